@@ -1,0 +1,10 @@
+# Sanitizer builds: NUVIK_SANITIZE=address (with undefined) or thread.
+if(NUVIK_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(NUVIK_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT NUVIK_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "NUVIK_SANITIZE must be empty, address or thread")
+endif()

@@ -1,0 +1,6 @@
+// console-stubs: the console settings with empty bodies, for programs linked
+// without a console window.
+#include <string>
+
+void setConsoleSize(double, double) {}
+void setConsoleFont(const std::string&) {}

@@ -1,0 +1,47 @@
+// guithread-qt: the GUI-thread hand-off on Qt's event loop.
+#include "guithread.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <chrono>
+#include <thread>
+
+namespace nuvik {
+
+void ensureGuiApplication() {
+    if (QCoreApplication::instance() != nullptr) return;
+    static int argc = 1;
+    static char name[] = "nuvik";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // lives until the process ends
+}
+
+void runOnGuiThread(std::function<void()> fn) {
+    ensureGuiApplication();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+}
+
+bool isGuiThread() {
+    QCoreApplication* app = QCoreApplication::instance();
+    return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+void sleepMilliseconds(int ms) {
+    if (ms <= 0) {
+        if (isGuiThread()) QCoreApplication::processEvents();
+        return;
+    }
+    if (!isGuiThread()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
+    }
+    QDeadlineTimer deadline(ms);
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(2, deadline.remainingTime())));
+    } while (!deadline.hasExpired());
+}
+
+}  // namespace nuvik

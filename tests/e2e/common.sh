@@ -1,0 +1,68 @@
+# Shared helpers for the end-to-end tests: sourced, not run.
+# Each test gets its own X display, so tests can run side by side.
+# Usage in a test: source "$(dirname "$0")/common.sh"; start_display; ...
+set -euo pipefail
+BUILD_DIR=${1:?build dir}
+SOURCE_DIR=${2:?source dir}
+WORK_DIR=$(mktemp -d)
+XVFB_PID=
+
+cleanup() {
+    local status=$?
+    [[ -n "${XVFB_PID}" ]] && kill "${XVFB_PID}" 2>/dev/null || true
+    jobs -p | xargs -r kill 2>/dev/null || true
+    rm -rf "${WORK_DIR}"
+    exit $status
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts Xvfb on a free display (screen WIDTHxHEIGHT, default 1280x1024) and exports DISPLAY.
+start_display() {
+    local size=${1:-1280x1024}
+    local fd_file="${WORK_DIR}/display"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"${fd_file}" 2>/dev/null &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [[ -s "${fd_file}" ]] && break
+        sleep 0.05
+    done
+    [[ -s "${fd_file}" ]] || fail "Xvfb did not start"
+    export DISPLAY=":$(cat "${fd_file}")"
+    export QT_QPA_PLATFORM=xcb
+}
+
+# Waits until a window whose title matches NAME exists; prints its id.
+wait_for_window() {
+    local name=$1 timeout=${2:-20}
+    local deadline=$((SECONDS + timeout))
+    while ((SECONDS < deadline)); do
+        local id
+        id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -1 || true)
+        if [[ -n "$id" ]]; then echo "$id"; return 0; fi
+        sleep 0.1
+    done
+    fail "no window named '$name' after ${timeout}s"
+}
+
+# Saves a PNG of the whole screen to FILE.
+screenshot() {
+    import -window root "$1"
+}
+
+# Prints the colour of the screen pixel X Y as #RRGGBB.
+pixel_at() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-Fa-f]\{6\}' | head -1
+}
+
+# Waits for process PID to end within SECONDS; prints its exit status.
+wait_exit() {
+    local pid=$1 timeout=${2:-10}
+    local deadline=$((SECONDS + timeout))
+    while kill -0 "$pid" 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "process $pid still running after ${timeout}s"
+        sleep 0.05
+    done
+    wait "$pid" && echo 0 || echo $?
+}
