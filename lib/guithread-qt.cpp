@@ -40,7 +40,8 @@ void sleepMilliseconds(int ms) {
     QDeadlineTimer deadline(ms);
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(2, deadline.remainingTime())));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::min<qint64>(2, deadline.remainingTime())));
     } while (!deadline.hasExpired());
 }
 

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     int result = 0;
     std::thread program([&] {
         result = RUN_ALL_TESTS();
-        QMetaObject::invokeMethod(&app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     });
     app.exec();
     program.join();
