@@ -1,16 +1,49 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every check: formatting, the test suite, the
-# sanitizer suites and the fuzz regressions. Fails when any check fails.
+# Sets up, builds and runs every check: formatting, the test suite, the test
+# suite under AddressSanitizer+UndefinedBehaviorSanitizer, the threaded tests
+# under ThreadSanitizer, and the fuzz regressions. Fails when any check fails.
+#
+# NUVIK_TEST_STAGES picks stages (default: "format tests asan tsan fuzz").
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
+stages=${NUVIK_TEST_STAGES:-format tests asan tsan fuzz}
+want() { [[ " $stages " == *" $1 "* ]]; }
+
 bash "$root/scripts/setup.sh"
 
-echo "== formatting"
-bash "$root/scripts/format.sh" --check
+if want format; then
+    echo "== formatting"
+    bash "$root/scripts/format.sh" --check
+fi
 
-echo "== build"
-bash "$root/scripts/build.sh" "$root/build"
+if want tests; then
+    echo "== build"
+    bash "$root/scripts/build.sh" "$root/build"
+    echo "== tests"
+    ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 300
+fi
 
-echo "== tests"
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 300
+export ASAN_OPTIONS="abort_on_error=0:halt_on_error=1:detect_leaks=1:exitcode=99"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export TSAN_OPTIONS="suppressions=$root/tests/sanitizers/tsan.supp:halt_on_error=1:exitcode=66:second_deadlock_stack=1"
+
+if want asan; then
+    echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"
+    BUILD_TYPE=Debug bash "$root/scripts/build.sh" "$root/build-asan" -DNUVIK_SANITIZE=address -DNUVIK_BUILD_BENCHMARKS=OFF
+    echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+    ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 600
+fi
+
+if want tsan; then
+    echo "== build with ThreadSanitizer"
+    BUILD_TYPE=Debug bash "$root/scripts/build.sh" "$root/build-tsan" -DNUVIK_SANITIZE=thread -DNUVIK_BUILD_BENCHMARKS=OFF
+    echo "== threaded tests under ThreadSanitizer"
+    ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" --timeout 600 -L threaded
+fi
+
+if want fuzz && [[ -f "$root/fuzz/CMakeLists.txt" ]]; then
+    echo "== fuzz regressions"
+    bash "$root/scripts/fuzz.sh" regress
+fi
