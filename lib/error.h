@@ -1,0 +1,36 @@
+// error: the one way to report a failure the caller cannot mend.
+#pragma once
+
+#include <atomic>
+#include <exception>
+#include <string>
+
+/**
+ * Reports a fatal failure with the message `msg`; never returns.
+ *
+ * Under `mainWrapper` it throws `ErrorException`. Before the wrapper runs (and
+ * always when the program runs without the shell), it writes "Error: " and the
+ * message on the standard error stream and ends the process with status 1
+ * through `std::exit`.
+ */
+[[noreturn]] void error(std::string msg);
+
+/// The exception `error` throws under the main wrapper.
+class ErrorException : public std::exception {
+  public:
+    /// Makes an exception that carries a copy of `message`.
+    explicit ErrorException(std::string message);
+
+    ~ErrorException() override;
+
+    /// The message given to `error`. `what()` is left to `std::exception`
+    /// and does not give it.
+    virtual std::string getMessage() const;
+
+  private:
+    std::string msg;
+};
+
+/// True once `mainWrapper` has started: `error` then throws instead of
+/// ending the process. Set once, never reset.
+extern std::atomic<bool> _errorsAreCatchable;

@@ -1,0 +1,49 @@
+// queue: Queue<T>, first in, first out, in a ring buffer that doubles when full.
+#pragma once
+
+#include "vector.h"
+
+/**
+ * A first-in, first-out collection kept in a ring of slots. The ring starts
+ * with 10 slots, keeps one free, and doubles when another element would
+ * fill it.
+ */
+template <typename T>
+class Queue {
+  public:
+    /// An empty queue with 10 slots.
+    Queue();
+
+    ~Queue();
+
+    /// The number of queued elements.
+    int size() const;
+
+    /// True when no element is queued.
+    bool isEmpty() const;
+
+    /// Removes every element and returns to 10 slots.
+    void clear();
+
+    /// Adds `value` at the back.
+    void enqueue(T value);
+
+    /// Removes the front element and returns it; an empty queue is an error.
+    T dequeue();
+
+  private:
+    Vector<T> ring;
+    int count;
+    int capacity;
+    int head;
+    int tail;
+
+    static constexpr int kInitialCapacity = 10;
+
+    // Doubles the ring, moving the queued elements to its start in order.
+    void expandRingBufferCapacity();
+
+    friend struct CollectionInspector;
+};
+
+#include "private/queueimpl.h"
