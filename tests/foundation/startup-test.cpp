@@ -1,0 +1,75 @@
+// startup-test: mainWrapper around a Main the tests choose.
+#include "startup.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "error.h"
+
+namespace {
+std::function<int()> mainBody;
+}
+
+int Main() {
+    return mainBody();
+}
+
+namespace {
+
+struct Tracked {
+    bool* destroyed;
+    ~Tracked() { *destroyed = true; }
+};
+
+void failDeepInside(int depth, bool* destroyed) {
+    Tracked guard{destroyed};
+    if (depth < 0) return;
+    if (depth == 0) error("x");
+    failDeepInside(depth - 1, destroyed);
+}
+
+}  // namespace
+
+class MainWrapper : public testing::Test {
+  protected:
+    void TearDown() override { _errorsAreCatchable = false; }
+};
+
+TEST_F(MainWrapper, ReturnsWhatMainReturnsAndMakesErrorsCatchable) {
+    bool sawCatchable = false;
+    mainBody = [&] {
+        sawCatchable = _errorsAreCatchable;
+        return 7;
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mainWrapper(), 7);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(sawCatchable);
+}
+
+TEST_F(MainWrapper, ErrorDeepInsideMainPrintsTheLineUnwindsAndReturnsOne) {
+    bool destroyed = false;
+    mainBody = [&] {
+        failDeepInside(5, &destroyed);
+        return 0;
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mainWrapper(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: x\n");
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(_errorsAreCatchable) << "the switch is never reset";
+}
+
+TEST_F(MainWrapper, OtherExceptionsPassThroughWithoutOutput) {
+    mainBody = []() -> int { throw std::runtime_error("other"); };
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(mainWrapper(), std::runtime_error);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(MainFlags, StartsAtZero) {
+    EXPECT_EQ(_mainFlags, 0);
+}
