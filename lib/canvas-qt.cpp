@@ -1,0 +1,215 @@
+// canvas-qt: the drawing primitives on a QImage with one held-open QPainter.
+// Straight edges are filled as whole window pixels so the pixel-box rule holds
+// at every device pixel ratio; curves use Qt's aliased stroking and filling.
+#include "canvas-qt.h"
+
+#include <QRegion>
+
+#include <algorithm>
+
+#include "images-qt.h"
+
+namespace nuvik {
+
+namespace {
+
+constexpr int kDefaultPixelSize = 12;  // for sizes below 1, as the classic text size 0
+
+QString fromBytes(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool isEmpty(const GPixelBox& box) {
+    return box.right <= box.left || box.bottom <= box.top;
+}
+
+// The classic arc angles (0 at twelve o'clock, clockwise) in Qt's sixteenths
+// of a degree (0 at three o'clock, anticlockwise).
+int qtStartAngle(int startAngle) {
+    return (90 - startAngle) * 16;
+}
+int qtSpanAngle(int arcAngle) {
+    return -arcAngle * 16;
+}
+
+}  // namespace
+
+QtCanvas::QtCanvas(QImage* image)
+    : bounds(QPoint(0, 0), image->deviceIndependentSize().toSize()),
+      strokeOffset(image->devicePixelRatio() > 1 ? 0.5 : 0.0) {
+    painter.begin(image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+QtCanvas::~QtCanvas() {
+    painter.end();
+}
+
+void QtCanvas::setPenColor(int rgb) {
+    QColor color = QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    if (color == penColor) return;
+    penColor = color;
+    mode = Mode::None;
+}
+
+void QtCanvas::useStroke() {
+    if (mode == Mode::Stroke) return;
+    painter.setPen(QPen(penColor, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    mode = Mode::Stroke;
+}
+
+// Fills are outlined too, so a filled shape covers exactly its outline's pixels.
+void QtCanvas::useFill() {
+    if (mode == Mode::Fill) return;
+    painter.setPen(QPen(penColor, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(penColor);
+    mode = Mode::Fill;
+}
+
+void QtCanvas::fillPixels(int left, int top, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    painter.fillRect(QRect(left, top, width, height), penColor);
+}
+
+// The geometric outline whose one-pixel stroke covers the box's edge pixels.
+QRectF QtCanvas::strokeBox(const GPixelBox& box) const {
+    return QRectF(box.left + strokeOffset, box.top + strokeOffset, box.right - box.left - 1,
+                  box.bottom - box.top - 1);
+}
+
+void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
+    if (from.x == to.x || from.y == to.y) {
+        int left = std::min(from.x, to.x);
+        int top = std::min(from.y, to.y);
+        fillPixels(left, top, std::abs(to.x - from.x) + 1, std::abs(to.y - from.y) + 1);
+        return;
+    }
+    useStroke();
+    painter.drawLine(QPointF(from.x + strokeOffset, from.y + strokeOffset),
+                     QPointF(to.x + strokeOffset, to.y + strokeOffset));
+    // Both end pixels belong to the line, whatever the stroker's caps do.
+    fillPixels(from.x, from.y, 1, 1);
+    fillPixels(to.x, to.y, 1, 1);
+}
+
+void QtCanvas::frameRect(const GPixelBox& box) {
+    if (isEmpty(box)) return;
+    int width = box.right - box.left;
+    int height = box.bottom - box.top;
+    if (width <= 2 || height <= 2) {
+        fillRect(box);
+        return;
+    }
+    fillPixels(box.left, box.top, width, 1);
+    fillPixels(box.left, box.bottom - 1, width, 1);
+    fillPixels(box.left, box.top + 1, 1, height - 2);
+    fillPixels(box.right - 1, box.top + 1, 1, height - 2);
+}
+
+void QtCanvas::fillRect(const GPixelBox& box) {
+    fillPixels(box.left, box.top, box.right - box.left, box.bottom - box.top);
+}
+
+void QtCanvas::frameOval(const GPixelBox& box) {
+    if (isEmpty(box)) return;
+    if (box.right - box.left <= 2 || box.bottom - box.top <= 2) {
+        fillRect(box);  // too thin to have an inside
+        return;
+    }
+    useStroke();
+    painter.drawEllipse(strokeBox(box));
+}
+
+void QtCanvas::fillOval(const GPixelBox& box) {
+    if (isEmpty(box)) return;
+    if (box.right - box.left <= 2 || box.bottom - box.top <= 2) {
+        fillRect(box);
+        return;
+    }
+    useFill();
+    painter.drawEllipse(strokeBox(box));
+}
+
+void QtCanvas::frameArc(const GPixelBox& box, int startAngle, int arcAngle) {
+    if (isEmpty(box) || arcAngle == 0) return;
+    if (std::abs(arcAngle) >= 360) {
+        frameOval(box);
+        return;
+    }
+    useStroke();
+    painter.drawArc(strokeBox(box), qtStartAngle(startAngle), qtSpanAngle(arcAngle));
+}
+
+void QtCanvas::fillArc(const GPixelBox& box, int startAngle, int arcAngle) {
+    if (isEmpty(box) || arcAngle == 0) return;
+    if (std::abs(arcAngle) >= 360) {
+        fillOval(box);
+        return;
+    }
+    useFill();
+    painter.drawPie(strokeBox(box), qtStartAngle(startAngle), qtSpanAngle(arcAngle));
+}
+
+bool QtCanvas::paintPolygon(const std::vector<GPixelPoint>& points, bool fill) {
+    QPolygon outline;
+    outline.reserve(static_cast<qsizetype>(points.size()));
+    for (const GPixelPoint& pt : points)
+        outline.append(QPoint(pt.x, pt.y));
+    QRegion region(outline, Qt::OddEvenFill);
+    if (!fill) {
+        // The frame is the region's pixels that have a 4-neighbour outside it.
+        QRegion inner = region & region.translated(1, 0) & region.translated(-1, 0) &
+                        region.translated(0, 1) & region.translated(0, -1);
+        region -= inner;
+    }
+    for (const QRect& rect : region)
+        painter.fillRect(rect, penColor);
+    return true;
+}
+
+void QtCanvas::erase() {
+    painter.fillRect(bounds, Qt::white);
+}
+
+void QtCanvas::setFont(const GFontChoice& font) {
+    if (currentFont && *currentFont == font) return;
+    QFont qfont(QString::fromStdString(font.family));
+    qfont.setPixelSize(font.pixelSize > 0 ? font.pixelSize : kDefaultPixelSize);
+    qfont.setBold(font.bold);
+    qfont.setItalic(font.italic);
+    painter.setFont(qfont);
+    currentFont = font;
+    fontMetrics.reset();
+}
+
+const QFontMetrics& QtCanvas::metrics() {
+    if (!fontMetrics) fontMetrics.emplace(painter.fontMetrics());
+    return *fontMetrics;
+}
+
+void QtCanvas::drawText(GPixelPoint origin, const std::string& text) {
+    if (text.empty()) return;
+    useStroke();
+    painter.drawText(QPoint(origin.x, origin.y), fromBytes(text));
+}
+
+int QtCanvas::textWidth(const std::string& text) {
+    if (text.empty()) return 0;
+    return metrics().horizontalAdvance(fromBytes(text));
+}
+
+GFontInfo QtCanvas::fontInfo() {
+    const QFontMetrics& fm = metrics();
+    return GFontInfo{fm.ascent(), fm.descent(), fm.maxWidth(), fm.leading()};
+}
+
+void QtCanvas::drawImage(const GImageData& image, GPixelPoint topLeft, int width, int height) {
+    const QImage& pixels = static_cast<const QtImageData&>(image).pixels();
+    bool scaled = width != pixels.width() || height != pixels.height();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
+    painter.drawImage(QRect(topLeft.x, topLeft.y, width, height), pixels);
+}
+
+}  // namespace nuvik

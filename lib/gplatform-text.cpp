@@ -1,0 +1,256 @@
+// gplatform-text: the font state and font strings ("Courier-Bold-24"), font
+// lookup, and drawing and measuring text.
+#include <cctype>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "error.h"
+#include "gplatform.h"
+#include "gwindow.h"
+#include "strlib.h"
+
+namespace nuvik::gplatform {
+
+std::string textFont = "Default";
+int textStyle = 0;
+int pointSize = 10;
+
+namespace {
+
+constexpr int kBold = 1;
+constexpr int kItalic = 2;
+constexpr int kSystemFont = 0;
+
+struct FamilyAlias {
+    const char* written;
+    const char* used;
+};
+
+// Applied to the family of a font string, first match wins.
+constexpr FamilyAlias kFamilyAliases[] = {
+    {"System", "Arial"},           {"Serif", "Times New Roman"}, {"SansSerif", "Helvetica Neue"},
+    {"Monospaced", "Courier New"}, {"Dialog", "Arial"},          {"DialogInput", "Arial"},
+};
+
+struct StyleName {
+    const char* name;
+    int code;
+};
+
+constexpr StyleName kStyleNames[] = {
+    {"Plain", 0}, {"Bold", kBold}, {"Italic", kItalic}, {"BoldItalic", kBold | kItalic}};
+
+// Font numbers: 0 the system font, n > 0 the family resolvedFamilies[n - 1].
+// Lookups are cached: the font database is asked once per name.
+std::mutex fontNumberMutex;
+std::map<std::string, int> fontNumbers;
+std::vector<std::string> resolvedFamilies;
+
+bool equalsIgnoreAsciiCase(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i] != '\0'; i++) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return i == a.size() && b[i] == '\0';
+}
+
+int lookUpPlatformFont(const std::string& family) {
+    std::lock_guard<std::mutex> lock(fontNumberMutex);
+    auto found = fontNumbers.find(family);
+    if (found != fontNumbers.end()) return found->second;
+    std::string resolved = family.empty() ? "" : gbackend::resolveFontFamily(family);
+    int number = -1;
+    if (!resolved.empty()) {
+        resolvedFamilies.push_back(resolved);
+        number = static_cast<int>(resolvedFamilies.size());
+    }
+    fontNumbers[family] = number;
+    return number;
+}
+
+std::string familyOfNumber(int number) {
+    if (number == kSystemFont) return gbackend::systemFontFamily();
+    std::lock_guard<std::mutex> lock(fontNumberMutex);
+    return resolvedFamilies[number - 1];
+}
+
+std::string applyFamilyAlias(const std::string& family) {
+    for (const FamilyAlias& alias : kFamilyAliases) {
+        if (equalsIgnoreCase(family, alias.written)) return alias.used;
+    }
+    return family;
+}
+
+bool isDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string styleText(int style) {
+    std::string text;
+    if (style & kBold) text += "Bold";
+    if (style & kItalic) text += "Italic";
+    return text;
+}
+
+std::string skipLeadingSpace(const std::string& text) {
+    size_t start = 0;
+    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start])))
+        start++;
+    return text.substr(start);
+}
+
+// The alternatives of a font list, each tried from the current state.
+void setFontFromList(const std::string& font) {
+    std::string list = font + ";";
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t end = list.find(';', start);
+        std::string alternative = skipLeadingSpace(list.substr(start, end - start));
+        std::string family = textFont;
+        int style = textStyle;
+        int size = pointSize;
+        parseFont(alternative, family, style, size);
+        if (getFontNumber(family) != -1) {
+            textFont = family;
+            textStyle = style;
+            pointSize = size;
+            return;
+        }
+        start = end + 1;
+    }
+    error("Unknown font " + list);
+}
+
+double fontMetric(int id, int GFontInfo::*field, bool withLeading) {
+    initCheck(id);
+    DrawingBracket bracket(1);  // metrics enter the bracket whatever the id
+    GCanvas* canvas = bracket.target();
+    if (canvas == nullptr) return 0;
+    prepareToDrawText(*canvas, bracket);
+    GFontInfo info = canvas->fontInfo();
+    if (withLeading) return info.ascent + info.descent + info.leading;
+    return info.*field;
+}
+
+}  // namespace
+
+void parseFont(std::string font, std::string& family, int& style, int& size) {
+    std::string familyText = "*";
+    std::string styleName = "*";
+    std::string sizeText = "*";
+    size_t dash = font.find('-');
+    if (dash == std::string::npos) {
+        familyText = font;
+    } else {
+        familyText = font.substr(0, dash);
+        size_t secondDash = font.find('-', dash + 1);
+        if (secondDash != std::string::npos) {
+            styleName = font.substr(dash + 1, secondDash - dash - 1);
+            sizeText = font.substr(secondDash + 1);
+        } else if (dash + 1 < font.size() && isDecimalDigit(font[dash + 1])) {
+            styleName = "Plain";  // Courier-12 is plain Courier at 12 points
+            sizeText = font.substr(dash + 1);
+        } else {
+            styleName = font.substr(dash + 1);
+        }
+    }
+    familyText = applyFamilyAlias(familyText);
+    if (familyText != "*") family = familyText;
+    if (styleName != "*") {
+        bool known = false;
+        for (const StyleName& entry : kStyleNames) {
+            if (equalsIgnoreCase(styleName, entry.name)) {
+                style = entry.code;
+                known = true;
+                break;
+            }
+        }
+        if (!known) error("Illegal style: " + styleName);
+    }
+    if (sizeText != "*") size = stringToInteger(sizeText);
+}
+
+int getFontNumber(std::string family) {
+    if (equalsIgnoreAsciiCase(family, "Default")) return lookUpPlatformFont("Geneva");
+    if (equalsIgnoreAsciiCase(family, "Chicago") || equalsIgnoreAsciiCase(family, "System")) {
+        return kSystemFont;
+    }
+    return lookUpPlatformFont(family);
+}
+
+void prepareToDrawText(GCanvas& canvas, DrawingBracket& bracket) {
+    applyPenColor(canvas);
+    int number = getFontNumber(textFont);
+    if (number == -1) {
+        bracket.leave();
+        error("Internal error: illegal font");
+    }
+    GFontChoice choice;
+    choice.family = familyOfNumber(number);
+    choice.pixelSize = pointSize;
+    choice.bold = (textStyle & kBold) != 0;
+    choice.italic = (textStyle & kItalic) != 0;
+    canvas.setFont(choice);
+}
+
+}  // namespace nuvik::gplatform
+
+using namespace nuvik::gplatform;
+
+void GPlatform::setFont(int id, std::string font) {
+    initCheck(id);
+    std::lock_guard<std::recursive_mutex> lock(osLock);
+    if (font.find('-') == std::string::npos) {
+        // A bare family name: taken as written when known, else ignored.
+        if (getFontNumber(font) != -1) textFont = font;
+        return;
+    }
+    setFontFromList(font);
+}
+
+std::string GPlatform::getFont(int id) {
+    initCheck(id);
+    std::lock_guard<std::recursive_mutex> lock(osLock);
+    std::string style = styleText(textStyle);
+    std::string font = textFont;
+    if (!style.empty()) font += "-" + style;
+    return font + "-" + integerToString(pointSize);
+}
+
+void GPlatform::drawString(int id, std::string text, double x, double y) {
+    DrawingBracket bracket(id);
+    nuvik::GCanvas* canvas = bracket.target();
+    if (canvas == nullptr) return;
+    prepareToDrawText(*canvas, bracket);
+    canvas->drawText({Round(x), Round(y)}, text);
+}
+
+double GPlatform::getStringWidth(int id, std::string text) {
+    initCheck(1);  // a closed window still measures
+    DrawingBracket bracket(id);
+    nuvik::GCanvas* canvas = bracket.target();
+    if (canvas == nullptr) return 0;
+    prepareToDrawText(*canvas, bracket);
+    return canvas->textWidth(text);
+}
+
+double GPlatform::getFontAscent(int id) {
+    return fontMetric(id, &nuvik::GFontInfo::ascent, false);
+}
+
+double GPlatform::getFontDescent(int id) {
+    return fontMetric(id, &nuvik::GFontInfo::descent, false);
+}
+
+double GPlatform::getFontHeight(int id) {
+    return fontMetric(id, &nuvik::GFontInfo::ascent, true);
+}
+
+double textStringWidth(int id, std::string text) {
+    GPlatform platform;
+    return platform.getStringWidth(id, text);
+}

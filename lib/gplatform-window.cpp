@@ -1,0 +1,311 @@
+// gplatform-window: the one graphics window, its offscreen buffer, the drawing
+// bracket, the flush onto the screen, repaint, pause, title and screen metrics.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+#include <vector>
+
+#include "error.h"
+#include "gplatform.h"
+#include "guithread.h"  // runOnGuiThread, sleepMilliseconds
+#include "gwindow.h"
+#include "shell.h"  // gAppTerminating, TerminateApp, CocoaConsoleResize
+
+namespace nuvik::gplatform {
+
+std::recursive_mutex osLock;
+std::atomic<bool> initialized{false};
+
+namespace {
+
+constexpr int kConsoleHeight = 250;
+constexpr int kMaxWindowSide = 32767;
+
+double windowWidth = 0;
+double windowHeight = 0;
+int xResolution = 0;
+int yResolution = 0;
+
+// The title is written on the program thread and read on the GUI thread.
+std::mutex titleMutex;
+std::string windowTitle = "Graphics Window";
+bool titleWasSet = false;
+
+// Guarded by osLock.
+GCanvas* buffer = nullptr;
+GCanvas* currentTarget = nullptr;
+std::vector<GCanvas*> savedTargets;
+GPainter* painter = nullptr;
+
+std::atomic<bool> needsFlush{false};
+// Set when a flush has been posted and has not started yet, so requests merge.
+std::atomic<bool> flushPending{false};
+
+// Pauses take a signed 32-bit count of milliseconds.
+int pauseMilliseconds(double milliseconds) {
+    if (!(milliseconds >= 1)) return 0;
+    if (milliseconds >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    return static_cast<int>(milliseconds);
+}
+
+std::string currentTitle(bool* wasSet) {
+    std::lock_guard<std::mutex> lock(titleMutex);
+    if (wasSet != nullptr) *wasSet = titleWasSet;
+    return windowTitle;
+}
+
+// GUI thread: the first showing; then the console goes below the window.
+void showWindows() {
+    gbackend::showWindow(static_cast<int>(windowWidth), static_cast<int>(windowHeight));
+    bool wasSet = false;
+    std::string title = currentTitle(&wasSet);
+    // A title set before the window existed would otherwise never reach it.
+    if (wasSet) gbackend::setWindowTitle(title);
+    double screenHeight = Round(gbackend::screenMetrics().height);
+    int consoleY = static_cast<int>(screenHeight - 48 - windowHeight - 20 - kConsoleHeight);
+    CocoaConsoleResize(0, consoleY, static_cast<int>(windowWidth), kConsoleHeight);
+}
+
+void updateTitle() {
+    gbackend::setWindowTitle(currentTitle(nullptr));
+}
+
+// Restores the drawing target even when the painter fails.
+class ScreenTarget {
+  public:
+    explicit ScreenTarget(GCanvas* screen) : saved(currentTarget) { currentTarget = screen; }
+    ~ScreenTarget() {
+        currentTarget = saved;
+        gbackend::endWindowUpdate();
+    }
+    ScreenTarget(const ScreenTarget&) = delete;
+    ScreenTarget& operator=(const ScreenTarget&) = delete;
+
+  private:
+    GCanvas* saved;
+};
+
+void callPainter() {
+    if (painter == nullptr) return;
+    try {
+        GWindow view(-1);
+        painter->repaint(view);
+    } catch (ErrorException& ex) {
+        // Nobody above the GUI thread's event loop could catch it: report it
+        // and drop the painter, which would fail again at every flush.
+        std::cerr << "Error: " << ex.getMessage() << std::endl;
+        delete painter;
+        painter = nullptr;
+    }
+}
+
+// GUI thread: copies the buffer onto the window, then the painter draws over it.
+void copyBitsOnscreen() {
+    flushPending = false;  // before the copy, so a later request posts a new flush
+    std::lock_guard<std::recursive_mutex> lock(osLock);
+    if (buffer == nullptr) return;
+    GCanvas* screen = gbackend::beginWindowUpdate();
+    if (screen == nullptr) return;
+    {
+        ScreenTarget target(screen);
+        callPainter();
+    }
+    needsFlush = false;
+}
+
+void requestFlush() {
+    if (!initialized) return;
+    if (!flushPending.exchange(true)) nuvik::runOnGuiThread(copyBitsOnscreen);
+}
+
+void createWindow() {
+    if (!(windowWidth >= 1 && windowHeight >= 1 && windowWidth <= kMaxWindowSide &&
+          windowHeight <= kMaxWindowSide)) {
+        error("initGraphics: Can't create window");
+    }
+    GCanvas* made =
+        gbackend::createBuffer(static_cast<int>(windowWidth), static_cast<int>(windowHeight));
+    if (made == nullptr) error("initGraphics: Can't create buffer for window");
+    {
+        std::lock_guard<std::recursive_mutex> lock(osLock);
+        buffer = made;
+        currentTarget = made;
+    }
+    nuvik::runOnGuiThread(showWindows);
+    nuvik::sleepMilliseconds(100);
+}
+
+}  // namespace
+
+int Round(double v) {
+    // Keeps the conversion defined; such coordinates lie far outside any window.
+    constexpr double kLimit = 1 << 24;
+    if (std::isnan(v)) return 0;
+    double r = std::floor(v + 0.5);
+    if (r > kLimit) return static_cast<int>(kLimit);
+    if (r < -kLimit) return static_cast<int>(-kLimit);
+    return static_cast<int>(r);
+}
+
+GPixelBox pixelBox(double x, double y, double width, double height) {
+    int left = Round(x);
+    int top = Round(y);
+    return {left, top, left + Round(width) + 1, top + Round(height) + 1};
+}
+
+void initCheck(int id) {
+    if (!initialized) error("initGraphics has not been called");
+    if (id == 0) error("Graphics window has been closed");
+    if (gAppTerminating) {
+        std::cout.flush();
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+}
+
+bool beginDrawing() {
+    osLock.lock();
+    savedTargets.push_back(currentTarget);
+    currentTarget = buffer;
+    return true;
+}
+
+void endDrawing() {
+    needsFlush = true;
+    currentTarget = savedTargets.back();
+    savedTargets.pop_back();
+    osLock.unlock();
+}
+
+DrawingBracket::DrawingBracket(int id) : bracketed(id >= 0), held(true) {
+    if (bracketed) {
+        beginDrawing();
+    } else {
+        osLock.lock();
+    }
+}
+
+DrawingBracket::~DrawingBracket() {
+    leave();
+}
+
+GCanvas* DrawingBracket::target() const {
+    return held ? currentTarget : nullptr;
+}
+
+void DrawingBracket::leave() {
+    if (!held) return;
+    held = false;
+    if (bracketed) {
+        endDrawing();
+    } else {
+        osLock.unlock();
+    }
+}
+
+}  // namespace nuvik::gplatform
+
+using namespace nuvik::gplatform;
+
+int GPlatform::createGWindow(double width, double height) {
+    if (initialized) return 1;
+    windowWidth = width;
+    windowHeight = height;
+    nuvik::GScreenMetrics screen = nuvik::gbackend::screenMetrics();
+    xResolution = screen.xResolution;
+    yResolution = screen.yResolution;
+    initialized = true;
+    createWindow();
+    initGraphicsState();
+    return 1;
+}
+
+void GPlatform::closeGWindow(int) {}
+
+void GPlatform::setVisible(int, bool) {}
+
+bool GPlatform::isVisible(int) {
+    return true;
+}
+
+std::string GPlatform::getWindowTitle(int) {
+    return currentTitle(nullptr);
+}
+
+void GPlatform::setWindowTitle(int, std::string title) {
+    {
+        std::lock_guard<std::mutex> lock(titleMutex);
+        windowTitle = std::move(title);
+        titleWasSet = true;
+    }
+    nuvik::runOnGuiThread(updateTitle);
+}
+
+double GPlatform::getWindowWidth(int id) {
+    initCheck(id);
+    return windowWidth;
+}
+
+double GPlatform::getWindowHeight(int id) {
+    initCheck(id);
+    return windowHeight;
+}
+
+void GPlatform::repaint(int) {
+    requestFlush();
+}
+
+void GPlatform::clear(int id) {
+    initCheck(id);
+    needsFlush = true;
+    eraseWindow();
+}
+
+void GPlatform::pause(double milliseconds) {
+    initCheck(1);
+    if (milliseconds < 0) error("Cannot call pause() with a negative value");
+    requestFlush();
+    nuvik::sleepMilliseconds(pauseMilliseconds(milliseconds));
+}
+
+void GPlatform::setPainter(GPainter* p) {
+    std::lock_guard<std::recursive_mutex> lock(osLock);
+    delete painter;
+    painter = p;
+}
+
+void setWindowSize(double width, double height) {
+    if (initialized) return;
+    windowWidth = width;
+    windowHeight = height;
+}
+
+void eraseWindow() {
+    DrawingBracket bracket(1);
+    if (nuvik::GCanvas* canvas = bracket.target()) canvas->erase();
+}
+
+double getScreenWidth() {
+    return nuvik::gbackend::screenMetrics().width;
+}
+
+double getScreenHeight() {
+    return nuvik::gbackend::screenMetrics().height;
+}
+
+double getScreenResolution() {
+    if (initialized) return xResolution;
+    return nuvik::gbackend::screenMetrics().xResolution;
+}
+
+double getYResolution() {
+    if (initialized) return yResolution;
+    return nuvik::gbackend::screenMetrics().yResolution;
+}
+
+void exitGraphics() {
+    if (currentWindow != nullptr) requestFlush();
+    TerminateApp();
+}

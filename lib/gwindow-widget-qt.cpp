@@ -1,0 +1,162 @@
+// gwindow-widget-qt: the graphics window's widget, the QImage buffer and the
+// window's copy of it, and the screen metrics, on Qt.
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "canvas-qt.h"
+#include "ginput-qt.h"  // deliverMouseEvent, deliverKeyEvent
+#include "gplatform.h"  // osLock
+#include "gwindow-qt.h"
+#include "guithread.h"
+
+namespace nuvik {
+
+namespace {
+
+constexpr int kWindowTop = 60;
+
+/// The graphics window: shows the image of the last flush and passes input on.
+class GraphicsWidget : public QWidget {
+  public:
+    GraphicsWidget()
+        : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+        setMouseTracking(true);  // moves without a button are events too
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        // Qt shows the application's name for an empty title; the window starts with none.
+        setWindowTitle(QStringLiteral(" "));
+    }
+
+    QImage image;  // the window's copy of the buffer, with the painter's overlay
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0), image);
+    }
+    void mousePressEvent(QMouseEvent* event) override { deliverMouseEvent(this, event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { deliverMouseEvent(this, event); }
+    void mouseMoveEvent(QMouseEvent* event) override { deliverMouseEvent(this, event); }
+    void keyPressEvent(QKeyEvent* event) override { deliverKeyEvent(event); }
+    void keyReleaseEvent(QKeyEvent* event) override { deliverKeyEvent(event); }
+    // The window cannot be closed; a window manager that offers it is ignored.
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+// Guarded by osLock: made on the program thread, read by the flush.
+QImage bufferImage;
+std::unique_ptr<QtCanvas> bufferCanvas;
+
+// GUI thread only.
+GraphicsWidget* widget = nullptr;
+std::unique_ptr<QtCanvas> windowCanvas;
+
+std::atomic<int> flushes{0};
+
+QScreen* primaryScreen() {
+    ensureGuiApplication();
+    return QGuiApplication::primaryScreen();
+}
+
+qreal screenPixelRatio() {
+    QScreen* screen = primaryScreen();
+    return screen != nullptr ? screen->devicePixelRatio() : 1.0;
+}
+
+}  // namespace
+
+namespace gbackend {
+
+GCanvas* createBuffer(int width, int height) {
+    qreal ratio = screenPixelRatio();
+    QImage image(static_cast<int>(std::ceil(width * ratio)),
+                 static_cast<int>(std::ceil(height * ratio)), QImage::Format_RGB32);
+    if (image.isNull()) return nullptr;
+    image.setDevicePixelRatio(ratio);
+    std::lock_guard<std::recursive_mutex> lock(gplatform::osLock);
+    bufferImage = std::move(image);
+    bufferCanvas = std::make_unique<QtCanvas>(&bufferImage);
+    bufferCanvas->erase();
+    return bufferCanvas.get();
+}
+
+void showWindow(int width, int height) {
+    if (widget == nullptr) {
+        widget = new GraphicsWidget;  // lives until the process ends
+        widget->image = QImage(bufferImage.size(), bufferImage.format());
+        widget->image.setDevicePixelRatio(bufferImage.devicePixelRatio());
+        widget->image.fill(Qt::white);
+        widget->setGeometry(0, kWindowTop, width, height);
+        widget->setFixedSize(width, height);
+    }
+    widget->show();
+    widget->raise();
+    widget->activateWindow();
+    widget->setFocus();
+}
+
+void setWindowTitle(const std::string& title) {
+    if (widget == nullptr) return;
+    // An empty title would show the application's name instead.
+    widget->setWindowTitle(title.empty() ? QStringLiteral(" ") : QString::fromStdString(title));
+}
+
+GCanvas* beginWindowUpdate() {
+    if (widget == nullptr) return nullptr;
+    QImage& image = widget->image;
+    // A deep copy: the buffer's painter keeps writing into its pixels.
+    std::memcpy(image.bits(), bufferImage.constBits(),
+                static_cast<size_t>(std::min(image.sizeInBytes(), bufferImage.sizeInBytes())));
+    windowCanvas = std::make_unique<QtCanvas>(&image);
+    return windowCanvas.get();
+}
+
+void endWindowUpdate() {
+    windowCanvas.reset();
+    flushes++;
+    if (widget != nullptr) widget->update();
+}
+
+GScreenMetrics screenMetrics() {
+    GScreenMetrics metrics;
+    QScreen* screen = primaryScreen();
+    if (screen == nullptr) return metrics;
+    QRect geometry = screen->geometry();
+    metrics.width = geometry.width();
+    metrics.height = geometry.height();
+    metrics.xResolution = static_cast<int>(std::lround(screen->logicalDotsPerInchX()));
+    metrics.yResolution = static_cast<int>(std::lround(screen->logicalDotsPerInchY()));
+    return metrics;
+}
+
+}  // namespace gbackend
+
+QImage bufferSnapshot() {
+    std::lock_guard<std::recursive_mutex> lock(gplatform::osLock);
+    return bufferImage.copy();
+}
+
+QImage windowSnapshot() {
+    return widget != nullptr ? widget->image.copy() : QImage();
+}
+
+QWidget* graphicsWidget() {
+    return widget;
+}
+
+int flushCount() {
+    return flushes;
+}
+
+}  // namespace nuvik

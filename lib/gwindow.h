@@ -1,0 +1,312 @@
+// gwindow: GWindow, the program's handle on the one graphics window, and the
+// free functions of the graphics layer (repaint, pause, colours, images, state).
+#pragma once
+
+#include <string>
+
+#include "gtypes.h"
+#include "vector.h"
+
+/**
+ * A handle on the process's one graphics window.
+ *
+ * The object holds only a window id: 1 for the window, 0 once closed, -1 for
+ * the view a painter receives during a flush. Every `GWindow` made by a program
+ * names the same window, shares its one graphics state, and draws into one
+ * offscreen buffer that reaches the screen on `repaint`, `pause` or an event
+ * wait. The first public constructor of the process creates the window with its
+ * size; later ones ignore theirs.
+ */
+class GWindow {
+  public:
+    /// The window, 500 by 300 when it is the first.
+    GWindow();
+
+    /// The window, 500 by 300 when it is the first; `visible` has no effect.
+    explicit GWindow(bool visible);
+
+    /// The window, `width` by `height` pixels when it is the first.
+    GWindow(double width, double height);
+
+    /// The window, `width` by `height` pixels when it is the first; `visible` has no effect.
+    GWindow(double width, double height, bool visible);
+
+    /// Wraps the window id `id` without touching the platform or `currentWindow`.
+    explicit GWindow(int id);
+
+    /// Closes this handle (the window itself stays on the screen).
+    ~GWindow();
+
+    /// Sets this handle's id to 0; checked operations on it then fail.
+    void close();
+
+    /// Width of the drawing area in pixels.
+    double getWidth() const;
+
+    /// Height of the drawing area in pixels.
+    double getHeight() const;
+
+    /// The title last set, "Graphics Window" until then.
+    std::string getWindowTitle() const;
+
+    /// Sets the title shown on the window's title bar.
+    void setWindowTitle(std::string title);
+
+    /// Always true: the window cannot be hidden.
+    bool isVisible() const;
+
+    /// Has no effect: the window cannot be hidden.
+    void setVisible(bool flag);
+
+    /// Asks for the buffer to be shown on the screen; returns at once.
+    void repaint();
+
+    /// Erases the buffer to white; the screen changes at the next repaint.
+    void clear();
+
+    /**
+     * Installs `fn` as the painter, called on the GUI thread after every flush
+     * with a view (id -1) that draws onto the screen over the copied buffer.
+     * Null removes the painter.
+     */
+    void setPainter(void (*fn)(GWindow&));
+
+    /// Pushes the pen colour and font family.
+    void saveGraphicsState();
+
+    /// Pops the colour and font family pushed last; an empty stack is an error.
+    void restoreGraphicsState();
+
+    /// Sets the pen colour from a name ("light gray") or "#RRGGBB"; empty means white.
+    void setColor(std::string color);
+
+    /// The pen colour as "#RRGGBB" (empty after `setColor("")`).
+    std::string getColor() const;
+
+    /**
+     * Sets the font from a font string: family, then optionally "-" and a style
+     * (Plain, Bold, Italic, BoldItalic), then optionally "-" and a size, such as
+     * "Courier-Bold-24" or "Courier-12"; "*" keeps a part. Alternatives may be
+     * separated by ";"; the first with a known family wins.
+     */
+    void setFont(std::string font);
+
+    /// The font as a font string, "Default-10" at start.
+    std::string getFont() const;
+
+    /// Advance width of `text` in whole pixels in the current font.
+    double getStringWidth(std::string text);
+
+    /// Ascent of the current font in pixels.
+    double getFontAscent() const;
+
+    /// Descent of the current font in pixels.
+    double getFontDescent() const;
+
+    /// Ascent plus descent plus leading of the current font, in pixels.
+    double getFontHeight() const;
+
+    /// Draws `text` with the left end of its baseline at (x, y).
+    void drawString(std::string text, double x, double y);
+
+    /// Draws `text` with the left end of its baseline at `pt`.
+    void drawString(std::string text, const GPoint& pt);
+
+    /// Draws the line between two points, both end pixels included.
+    void drawLine(double x0, double y0, double x1, double y1);
+
+    /// Draws the line between `p0` and `p1`, both end pixels included.
+    void drawLine(const GPoint& p0, const GPoint& p1);
+
+    /**
+     * Draws a line of length `r` from (x0, y0) at `theta` degrees anticlockwise
+     * from three o'clock and returns its end point, so polar lines chain.
+     */
+    GPoint drawPolarLine(double x0, double y0, double r, double theta);
+
+    /// `drawPolarLine` from `p0`.
+    GPoint drawPolarLine(const GPoint& p0, double r, double theta);
+
+    /// Outlines the rectangle: a width of 20 spans 21 pixel columns.
+    void drawRect(double x, double y, double width, double height);
+
+    /// Outlines `r`.
+    void drawRect(const GRectangle& r);
+
+    /// Fills the rectangle, edges included.
+    void fillRect(double x, double y, double width, double height);
+
+    /// Fills `r`, edges included.
+    void fillRect(const GRectangle& r);
+
+    /// Outlines the oval inscribed in the rectangle.
+    void drawOval(double x, double y, double width, double height);
+
+    /// Outlines the oval inscribed in `r`.
+    void drawOval(const GRectangle& r);
+
+    /// Fills the oval inscribed in the rectangle.
+    void fillOval(double x, double y, double width, double height);
+
+    /// Fills the oval inscribed in `r`.
+    void fillOval(const GRectangle& r);
+
+    /**
+     * Outlines the part of the inscribed oval from `start` degrees over `sweep`
+     * degrees (0 at three o'clock, positive anticlockwise).
+     */
+    void drawArc(double x, double y, double width, double height, double start, double sweep);
+
+    /// `drawArc` in `r`.
+    void drawArc(const GRectangle& r, double start, double sweep);
+
+    /// Fills the wedge between the oval's centre and the arc `drawArc` would draw.
+    void fillArc(double x, double y, double width, double height, double start, double sweep);
+
+    /// `fillArc` in `r`.
+    void fillArc(const GRectangle& r, double start, double sweep);
+
+    /// Outlines the closed polygon through `points`, each shifted by (dx, dy).
+    void drawPolygon(const Vector<GPoint>& points, double dx, double dy);
+
+    /// Outlines the closed polygon through `points`, each shifted by `offset`.
+    void drawPolygon(const Vector<GPoint>& points, const GPoint& offset);
+
+    /// Outlines the closed polygon through `points`.
+    void drawPolygon(const Vector<GPoint>& points);
+
+    /// Fills the polygon through `points` shifted by (dx, dy), by the even-odd rule.
+    void fillPolygon(const Vector<GPoint>& points, double dx, double dy);
+
+    /// Fills the polygon through `points` shifted by `offset`.
+    void fillPolygon(const Vector<GPoint>& points, const GPoint& offset);
+
+    /// Fills the polygon through `points`.
+    void fillPolygon(const Vector<GPoint>& points);
+
+    /// Draws the image file `name` (from "." or "images") at its size, top left at (x, y).
+    void drawImage(std::string name, double x, double y);
+
+    /// Draws the image file `name` at its size, top left at `pt`.
+    void drawImage(std::string name, const GPoint& pt);
+
+    /// Draws the image file `name` scaled into the rectangle.
+    void drawImage(std::string name, double x, double y, double width, double height);
+
+    /// Draws the image file `name` scaled into `r`.
+    void drawImage(std::string name, const GRectangle& r);
+
+    /// The rectangle (0, 0, width, height) of the image file `name`.
+    GRectangle getImageBounds(std::string name);
+
+  private:
+    int windowId;
+    std::string colorName;
+};
+
+/**
+ * The holder of a painter function; the platform owns the installed one and
+ * frees it when another (or none) replaces it.
+ */
+class GPainter {
+  public:
+    /// Holds `fn`.
+    explicit GPainter(void (*fn)(GWindow&));
+
+    virtual ~GPainter() = default;
+
+    /// Calls the held function with `gw`.
+    virtual void repaint(GWindow& gw);
+
+  private:
+    void (*paintFn)(GWindow&);
+};
+
+/// The most recently made public `GWindow`, null until the first one.
+extern GWindow* currentWindow;
+
+/// Shows the buffer on the screen soon; does nothing before any window exists.
+void repaint();
+
+/// Shows the buffer, then sleeps `milliseconds`; a negative value is an error.
+void pause(double milliseconds);
+
+/// Repaints the current window, if any, and ends the application.
+void exitGraphics();
+
+/// Sets the size of a window not yet made; no effect on a window that exists.
+void setWindowSize(double width, double height);
+
+/// Erases the whole buffer to white without flushing.
+void eraseWindow();
+
+/// Width of the primary screen in pixels.
+double getScreenWidth();
+
+/// Height of the primary screen in pixels.
+double getScreenHeight();
+
+/// Horizontal screen resolution in pixels per inch.
+double getScreenResolution();
+
+/// Vertical screen resolution in pixels per inch.
+double getYResolution();
+
+/**
+ * A colour text to a packed 0xRRGGBB: one of thirteen names in any case, with
+ * blanks or underscores ("Light_Gray"), or "#" and hexadecimal digits. The
+ * empty text gives -1, which draws white. Bad texts are errors.
+ */
+int convertColorToRGB(std::string color);
+
+/// A packed colour as "#RRGGBB" (upper-case digits); -1 gives the empty text.
+std::string convertRGBToColor(int rgb);
+
+/// Advance width of `text` in the current font, as `GWindow::getStringWidth`.
+double textStringWidth(int id, std::string text);
+
+/// Loads the image file `name` from "." or "images" and returns a new image id.
+int openImage(std::string name);
+
+/// Width in pixels of the image `imageId`.
+int getImageWidth(int imageId);
+
+/// Height in pixels of the image `imageId`.
+int getImageHeight(int imageId);
+
+/// Does nothing: image ids stay valid for the whole run.
+void closeImage(int imageId);
+
+/// Width in pixels of the picture file `name` in "Pictures".
+double getPictureWidth(std::string name);
+
+/// Height in pixels of the picture file `name` in "Pictures".
+double getPictureHeight(std::string name);
+
+/// Draws the picture file `name` from "Pictures" at the pen position.
+void drawNamedPicture(int id, std::string name);
+
+/**
+ * Resolves folder + "/" + name. When it names an existing file or folder,
+ * stores that path in `*path` (when `path` is not null) and returns 0;
+ * otherwise returns the nonzero errno value (such as ENOENT).
+ */
+short getFSSpec(std::string folder, std::string name, std::string* path);
+
+/// The font style bits: 1 bold, 2 italic.
+int getStyle();
+
+/// Sets the font style bits unchanged.
+void setStyle(int style);
+
+/// The font size in points (one point is one window pixel).
+int getPointSize();
+
+/// Sets the font size unchanged.
+void setPointSize(int size);
+
+/// The pen position's x, 0 (nothing moves the pen).
+double getCurrentX();
+
+/// The pen position's y, 0 (nothing moves the pen).
+double getCurrentY();

@@ -1,0 +1,64 @@
+// canvas-qt: GCanvas on a QImage through one QPainter held open, with the
+// pixel rules of the portable layer kept at any device pixel ratio.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+#include <optional>
+
+#include "gbackend.h"
+
+namespace nuvik {
+
+/**
+ * Draws into `*image` (which must outlive the canvas) in window pixels; an
+ * image whose device pixel ratio is above 1 gets blocks of device pixels for
+ * straight edges and sharper curves and text.
+ */
+class QtCanvas : public GCanvas {
+  public:
+    explicit QtCanvas(QImage* image);
+    ~QtCanvas() override;
+    QtCanvas(const QtCanvas&) = delete;
+    QtCanvas& operator=(const QtCanvas&) = delete;
+
+    void setPenColor(int rgb) override;
+    void drawLine(GPixelPoint from, GPixelPoint to) override;
+    void frameRect(const GPixelBox& box) override;
+    void fillRect(const GPixelBox& box) override;
+    void frameOval(const GPixelBox& box) override;
+    void fillOval(const GPixelBox& box) override;
+    void frameArc(const GPixelBox& box, int startAngle, int arcAngle) override;
+    void fillArc(const GPixelBox& box, int startAngle, int arcAngle) override;
+    bool paintPolygon(const std::vector<GPixelPoint>& points, bool fill) override;
+    void erase() override;
+    void setFont(const GFontChoice& font) override;
+    void drawText(GPixelPoint origin, const std::string& text) override;
+    int textWidth(const std::string& text) override;
+    GFontInfo fontInfo() override;
+    void drawImage(const GImageData& image, GPixelPoint topLeft, int width, int height) override;
+
+  private:
+    enum class Mode { None, Stroke, Fill };
+
+    void fillPixels(int left, int top, int width, int height);
+    void useStroke();
+    void useFill();
+    QRectF strokeBox(const GPixelBox& box) const;
+    const QFontMetrics& metrics();
+
+    QPainter painter;
+    QRect bounds;        // the whole image in window pixels
+    qreal strokeOffset;  // centres one-pixel strokes on their pixels above ratio 1
+    QColor penColor{Qt::black};
+    Mode mode = Mode::None;
+    std::optional<GFontChoice> currentFont;
+    std::optional<QFontMetrics> fontMetrics;
+};
+
+}  // namespace nuvik

@@ -1,0 +1,166 @@
+// gbackend: the seam between the portable graphics logic and the drawing back end.
+// The portable side hands over whole pixels and resolved fonts; the back end draws.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nuvik {
+
+/// A pixel box: columns left to right - 1, rows top to bottom - 1.
+struct GPixelBox {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+/// A pixel position.
+struct GPixelPoint {
+    int x;
+    int y;
+};
+
+/// A font the back end knows how to draw: an installed family, a size in window pixels.
+struct GFontChoice {
+    std::string family;
+    int pixelSize = 10;
+    bool bold = false;
+    bool italic = false;
+
+    bool operator==(const GFontChoice&) const = default;
+};
+
+/// Font information in whole window pixels.
+struct GFontInfo {
+    int ascent = 0;
+    int descent = 0;
+    int widMax = 0;
+    int leading = 0;
+};
+
+/// Decoded pixels of an image file, shared by every image id that shows it.
+class GImageData {
+  public:
+    virtual ~GImageData() = default;
+
+    /// Width in pixels.
+    virtual int width() const = 0;
+
+    /// Height in pixels.
+    virtual int height() const = 0;
+};
+
+/**
+ * A drawing target in window pixels: the offscreen buffer or the window's
+ * image during a flush. The pen replaces pixels (no blending) and is one
+ * window pixel wide; a target at a higher device pixel ratio draws each window
+ * pixel as a block of device pixels.
+ */
+class GCanvas {
+  public:
+    virtual ~GCanvas() = default;
+
+    /// Colour of all following drawing, 0xRRGGBB.
+    virtual void setPenColor(int rgb) = 0;
+
+    /// The line between two pixels, both included.
+    virtual void drawLine(GPixelPoint from, GPixelPoint to) = 0;
+
+    /// One-pixel outline just inside the box.
+    virtual void frameRect(const GPixelBox& box) = 0;
+
+    /// Every pixel of the box.
+    virtual void fillRect(const GPixelBox& box) = 0;
+
+    /// Outline of the ellipse inscribed in the box.
+    virtual void frameOval(const GPixelBox& box) = 0;
+
+    /// Inside of the ellipse inscribed in the box.
+    virtual void fillOval(const GPixelBox& box) = 0;
+
+    /**
+     * Part of the inscribed ellipse's outline. Angles are whole degrees in the
+     * classic convention: 0 at twelve o'clock, positive clockwise.
+     */
+    virtual void frameArc(const GPixelBox& box, int startAngle, int arcAngle) = 0;
+
+    /// The wedge between the ellipse's centre and the arc `frameArc` draws.
+    virtual void fillArc(const GPixelBox& box, int startAngle, int arcAngle) = 0;
+
+    /**
+     * The region the closed outline through `points` encloses (even-odd rule),
+     * filled or framed just inside its boundary. False when the region could not be made.
+     */
+    virtual bool paintPolygon(const std::vector<GPixelPoint>& points, bool fill) = 0;
+
+    /// The whole target in white.
+    virtual void erase() = 0;
+
+    /// Font of following text drawing and measuring.
+    virtual void setFont(const GFontChoice& font) = 0;
+
+    /// Glyphs of `text` (bytes, UTF-8) in the pen colour, baseline starting at `origin`.
+    virtual void drawText(GPixelPoint origin, const std::string& text) = 0;
+
+    /// Advance width of `text` in whole pixels.
+    virtual int textWidth(const std::string& text) = 0;
+
+    /// Metrics of the current font.
+    virtual GFontInfo fontInfo() = 0;
+
+    /// `image` in its own colours, scaled into the `width` by `height` pixels at `topLeft`.
+    virtual void drawImage(const GImageData& image, GPixelPoint topLeft, int width, int height) = 0;
+};
+
+/// Screen size in pixels and resolution in pixels per inch.
+struct GScreenMetrics {
+    double width = 0;
+    double height = 0;
+    int xResolution = 72;
+    int yResolution = 72;
+};
+
+/// Outcome of decoding an image file.
+enum class GDecodeStatus { Ok, UnknownFormat, ReadFailed };
+
+}  // namespace nuvik
+
+/// The back end's operations. Threads are as each says; none waits for another thread.
+namespace nuvik::gbackend {
+
+/// Program thread: makes the offscreen buffer, erased to white, at the screen's pixel ratio.
+GCanvas* createBuffer(int width, int height);
+
+/// GUI thread: creates the window widget with that content size at (0, 60) and shows it.
+void showWindow(int width, int height);
+
+/// GUI thread: applies `title` to the window, if it exists.
+void setWindowTitle(const std::string& title);
+
+/**
+ * GUI thread, under the offscreen lock: copies the buffer onto the window's
+ * image and returns a canvas on that image, for the painter.
+ */
+GCanvas* beginWindowUpdate();
+
+/// GUI thread, under the offscreen lock: ends the window's canvas and shows the image.
+void endWindowUpdate();
+
+/// Any thread: the primary screen's size and resolution.
+GScreenMetrics screenMetrics();
+
+/**
+ * Any thread: the installed family that draws `family` when it is installed or
+ * mapped to an installed family by an alias rule; empty when it only falls back.
+ */
+std::string resolveFontFamily(const std::string& family);
+
+/// Any thread: the system font's family.
+std::string systemFontFamily();
+
+/// Any thread: decodes the file at `path` into `*image`.
+GDecodeStatus decodeImage(const std::string& path, std::shared_ptr<const GImageData>* image);
+
+}  // namespace nuvik::gbackend

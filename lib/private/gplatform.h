@@ -1,0 +1,158 @@
+// gplatform: the platform layer behind GWindow: the one window and its buffer,
+// shapes, text, colours, images and the graphics state. Portable: no Qt here.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+#include "gbackend.h"
+#include "gtypes.h"
+#include "vector.h"
+
+class GWindow;
+class GPainter;
+
+/**
+ * The platform layer's operations. The class holds no data: every method works
+ * on the process-wide state of the platform layer, passing the facade's window
+ * id (1 the window, 0 closed, -1 the painter's view of the screen).
+ */
+class GPlatform {
+  public:
+    // Window (gplatform-window.cpp)
+    int createGWindow(double width, double height);
+    void closeGWindow(int id);
+    void setVisible(int id, bool flag);
+    bool isVisible(int id);
+    std::string getWindowTitle(int id);
+    void setWindowTitle(int id, std::string title);
+    double getWindowWidth(int id);
+    double getWindowHeight(int id);
+    void repaint(int id);
+    void clear(int id);
+    void pause(double milliseconds);
+    void setPainter(GPainter* p);
+
+    // Colour (gplatform-color.cpp)
+    int getColor(int id);
+    void setColor(int id, int rgb);
+
+    // Shapes (gplatform-shapes.cpp)
+    void drawLine(int id, double x0, double y0, double x1, double y1);
+    void drawRect(int id, double x, double y, double width, double height);
+    void fillRect(int id, double x, double y, double width, double height);
+    void drawOval(int id, double x, double y, double width, double height);
+    void fillOval(int id, double x, double y, double width, double height);
+    void drawArc(int id, double x, double y, double width, double height, double start,
+                 double sweep);
+    void fillArc(int id, double x, double y, double width, double height, double start,
+                 double sweep);
+    void drawPolygon(int id, const Vector<GPoint>& points, double dx, double dy);
+    void fillPolygon(int id, const Vector<GPoint>& points, double dx, double dy);
+
+    // Text (gplatform-text.cpp)
+    void setFont(int id, std::string font);
+    std::string getFont(int id);
+    void drawString(int id, std::string text, double x, double y);
+    double getStringWidth(int id, std::string text);
+    double getFontAscent(int id);
+    double getFontDescent(int id);
+    double getFontHeight(int id);
+
+    // Graphics state (gplatform-state.cpp)
+    void saveGraphicsState(int id);
+    void restoreGraphicsState(int id);
+
+    // Images (gplatform-images.cpp)
+    int openImage(std::string name);
+    int getImageWidth(int imageId);
+    int getImageHeight(int imageId);
+    void closeImage(int imageId);
+    void drawImage(int id, std::string name, double x, double y);
+    void drawImage(int id, std::string name, double x, double y, double width, double height);
+};
+
+/// The platform layer's shared helpers and state, used across its files.
+namespace nuvik::gplatform {
+
+/// Rounds half up to a whole pixel: floor(v + 0.5); NaN gives 0, huge values are clamped.
+int Round(double v);
+
+/// The pixel box of a shape at (x, y) of size width by height: both end rows
+/// and columns included, so a width of 20 spans 21 columns.
+GPixelBox pixelBox(double x, double y, double width, double height);
+
+/**
+ * Guards the operations that need a window: "initGraphics has not been called"
+ * before it exists, "Graphics window has been closed" for id 0, and ends the
+ * process with status 0 when the application is terminating.
+ */
+void initCheck(int id);
+
+/// Enters the offscreen lock and makes the buffer the drawing target; always true.
+bool beginDrawing();
+
+/// Marks the buffer as changed, brings back the previous target and leaves the lock.
+void endDrawing();
+
+/**
+ * The drawing bracket of one operation: for ids 0 and up, `beginDrawing` and
+ * `endDrawing`; for negative ids, the offscreen lock alone (re-entered by a
+ * painter, whose flush holds it) and whatever target is current.
+ */
+class DrawingBracket {
+  public:
+    explicit DrawingBracket(int id);
+    ~DrawingBracket();
+    DrawingBracket(const DrawingBracket&) = delete;
+    DrawingBracket& operator=(const DrawingBracket&) = delete;
+
+    /// The current drawing target, or null before the window exists.
+    GCanvas* target() const;
+
+    /// Leaves the bracket early, so an error can be reported without the lock.
+    void leave();
+
+  private:
+    bool bracketed;
+    bool held;
+};
+
+/// Guards the buffer, the drawing target and the graphics state.
+extern std::recursive_mutex osLock;
+
+/// True once `createGWindow` has run.
+extern std::atomic<bool> initialized;
+
+/// Sets the graphics state to its defaults (gplatform-state.cpp).
+void initGraphicsState();
+
+/// The pen colour, 0xRRGGBB or -1 (gplatform-color.cpp); read and written under osLock.
+extern int penColor;
+
+/// Sets the pen colour on `canvas` as drawing uses it: -1 draws white.
+void applyPenColor(GCanvas& canvas);
+
+// The font state (gplatform-text.cpp); read and written under osLock.
+extern std::string textFont;
+extern int textStyle;
+extern int pointSize;
+
+/// The pen position (gplatform-state.cpp); nothing moves it.
+extern double cx;
+extern double cy;
+
+/**
+ * Font number of a family: 0 the system font, a positive number an installed
+ * family, -1 unknown. "Default" is looked up as "Geneva".
+ */
+int getFontNumber(std::string family);
+
+/// Parses one font specification over the current family, style and size.
+void parseFont(std::string font, std::string& family, int& style, int& size);
+
+/// Sets the pen colour and the current font on `canvas`; reports an unknown stored family.
+void prepareToDrawText(GCanvas& canvas, DrawingBracket& bracket);
+
+}  // namespace nuvik::gplatform

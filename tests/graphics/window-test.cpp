@@ -1,0 +1,143 @@
+// The window: creation once per process, the window check, the flush on
+// request, pause, title, painter overlay, screen metrics and exitGraphics.
+#include <QWidget>
+
+#include <atomic>
+#include <thread>
+
+#include "gplatform.h"
+#include "guithread.h"
+#include "graphics-test.h"
+#include "gwindow.h"
+
+namespace {
+
+using WindowTest = GraphicsTest;
+
+TEST_F(WindowTest, BeforeAnyWindowChecksFailAndRepaintDoesNothing) {
+    EXPECT_EQ(errorMessageOf([] { GPlatform().getWindowHeight(1); }),
+              "initGraphics has not been called");
+    EXPECT_EQ(errorMessageOf([] { getStyle(); }), "initGraphics has not been called");
+    EXPECT_EQ(errorMessageOf([] { pause(10); }), "initGraphics has not been called");
+    repaint();
+    EXPECT_GT(getScreenResolution(), 0);
+    EXPECT_GT(getYResolution(), 0);
+    EXPECT_GT(getScreenWidth(), 0);
+    EXPECT_GT(getScreenHeight(), 0);
+    EXPECT_EQ(GPlatform().getWindowTitle(1), "Graphics Window");
+    EXPECT_EQ(nuvik::flushCount(), 0);
+}
+
+TEST_F(WindowTest, DefaultWindowIsFiveHundredByThreeHundredAndAlwaysVisible) {
+    GWindow window(false);
+    EXPECT_EQ(window.getWidth(), 500);
+    EXPECT_EQ(window.getHeight(), 300);
+    window.setVisible(false);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(currentWindow, &window);
+}
+
+TEST_F(WindowTest, LaterWindowsShareTheFirstSizeAndState) {
+    GWindow first(400, 200);
+    GWindow second(800, 600);
+    EXPECT_EQ(second.getWidth(), 400);
+    EXPECT_EQ(second.getHeight(), 200);
+    EXPECT_EQ(GPlatform().createGWindow(300, 100), 1);
+    first.setColor("#2222aa");
+    EXPECT_EQ(second.getColor(), "#2222AA");
+    EXPECT_EQ(currentWindow, &second);
+}
+
+TEST_F(WindowTest, SetWindowSizeCountsOnlyBeforeTheWindowExists) {
+    setWindowSize(800, 600);
+    GWindow window;  // the constructor's own size replaces it
+    EXPECT_EQ(window.getWidth(), 500);
+    setWindowSize(100, 100);
+    EXPECT_EQ(window.getHeight(), 300);
+}
+
+TEST_F(WindowTest, ClosedHandleFailsItsChecksWhileOthersWork) {
+    GWindow other(300, 200);
+    GWindow window(300, 200);
+    window.close();
+    EXPECT_EQ(errorMessageOf([&] { window.getWidth(); }), "Graphics window has been closed");
+    EXPECT_EQ(errorMessageOf([&] { window.getColor(); }), "Graphics window has been closed");
+    EXPECT_EQ(other.getWidth(), 300);
+    window.repaint();
+    pause(0);
+}
+
+TEST_F(WindowTest, WindowIsShownAtItsPlaceWithItsContentSize) {
+    GWindow window(320, 240);
+    ASSERT_TRUE(guitest::waitUntil(
+        [] { return nuvik::graphicsWidget() != nullptr && nuvik::graphicsWidget()->isVisible(); }));
+    guitest::onGuiThread([] {
+        QWidget* widget = nuvik::graphicsWidget();
+        EXPECT_EQ(widget->width(), 320);
+        EXPECT_EQ(widget->height(), 240);
+        EXPECT_EQ(widget->geometry().top(), 60);
+        EXPECT_TRUE(widget->hasMouseTracking());
+        EXPECT_EQ(widget->focusPolicy(), Qt::StrongFocus);
+    });
+}
+
+TEST_F(WindowTest, DrawingReachesTheWindowOnlyOnRepaint) {
+    GWindow window(100, 80);
+    window.setColor("blue");
+    window.fillRect(10, 10, 20, 20);
+    pause(0);  // shows the blue square
+    QImage shown = windowAfterFlushes(1);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(windowPixel(shown, 15, 15), 0x0000FF);
+
+    window.setColor("red");
+    window.fillRect(50, 10, 20, 20);
+    window.clear();
+    guitest::onGuiThread([] {});  // whatever was queued has run
+    QImage unchanged;
+    guitest::onGuiThread([&] { unchanged = nuvik::windowSnapshot(); });
+    EXPECT_EQ(windowPixel(unchanged, 15, 15), 0x0000FF) << "clear without repaint";
+    EXPECT_EQ(nuvik::flushCount(), 1);
+
+    window.repaint();
+    shown = windowAfterFlushes(2);
+    EXPECT_EQ(windowPixel(shown, 15, 15), 0xFFFFFF);
+}
+
+TEST_F(WindowTest, PauseRejectsNegativeTimesWithoutFlushing) {
+    GWindow window(100, 80);
+    EXPECT_EQ(errorMessageOf([] { pause(-1); }), "Cannot call pause() with a negative value");
+    guitest::onGuiThread([] {});
+    EXPECT_EQ(nuvik::flushCount(), 0);
+    pause(0.5);
+    EXPECT_FALSE(windowAfterFlushes(1).isNull());
+}
+
+TEST_F(WindowTest, RequestsBeforeTheFlushRunsMergeIntoOne) {
+    GWindow window(100, 80);
+    guitest::onGuiThread([] {});
+    // Hold the GUI thread so that every request arrives before it can flush.
+    std::atomic<bool> release{false};
+    nuvik::runOnGuiThread([&] {
+        while (!release)
+            std::this_thread::yield();
+    });
+    for (int i = 0; i < 50; i++)
+        repaint();
+    release = true;
+    ASSERT_FALSE(windowAfterFlushes(1).isNull());
+    guitest::onGuiThread([] {});
+    EXPECT_EQ(nuvik::flushCount(), 1);
+}
+
+TEST_F(WindowTest, TitleIsKeptAndShownOnTheWindow) {
+    GWindow window(100, 80);
+    EXPECT_EQ(window.getWindowTitle(), "Graphics Window");
+    window.setWindowTitle("First");
+    window.setWindowTitle("Zintu");
+    EXPECT_EQ(window.getWindowTitle(), "Zintu");
+    EXPECT_TRUE(guitest::waitUntil(
+        [] { return nuvik::graphicsWidget()->windowTitle() == QStringLiteral("Zintu"); }));
+}
+
+}  // namespace
