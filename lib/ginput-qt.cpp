@@ -1,10 +1,120 @@
-// ginput-qt: Qt mouse and key input for the event queue.
-// Temporary bodies until the event queue lands.
+// ginput-qt: translates the graphics widget's Qt mouse and key input into
+// calls of the portable event handlers.
 #include "ginput-qt.h"
+
+#include "geventqueue.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <cmath>
+#include <unordered_map>
 
 namespace nuvik {
 
-void deliverMouseEvent(QWidget*, QMouseEvent*) {}
-void deliverKeyEvent(QKeyEvent*) {}
+namespace {
+
+// The key table's code for a special key, or 0 for an ordinary one.
+int specialKeyCode(int qtKey) {
+    switch (qtKey) {
+        case Qt::Key_Escape:
+            return ESCAPE_KEY;
+        case Qt::Key_Backspace:
+            return BACKSPACE_KEY;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:  // Shift+Tab
+            return TAB_KEY;
+        case Qt::Key_Return:
+            return RETURN_KEY;
+        case Qt::Key_Clear:
+            return CLEAR_KEY;
+        case Qt::Key_Enter:
+            return ENTER_KEY;
+        case Qt::Key_Up:
+            return UP_ARROW_KEY;
+        case Qt::Key_Down:
+            return DOWN_ARROW_KEY;
+        case Qt::Key_Left:
+            return LEFT_ARROW_KEY;
+        case Qt::Key_Right:
+            return RIGHT_ARROW_KEY;
+        case Qt::Key_Help:
+            return HELP_KEY;
+        case Qt::Key_Home:
+            return HOME_KEY;
+        case Qt::Key_PageUp:
+            return PAGE_UP_KEY;
+        case Qt::Key_PageDown:
+            return PAGE_DOWN_KEY;
+        case Qt::Key_Delete:
+            return DELETE_KEY;
+        case Qt::Key_End:
+            return END_KEY;
+        default:
+            break;
+    }
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F15) return F1_KEY + (qtKey - Qt::Key_F1);
+    return 0;
+}
+
+// The Latin-1 code of the one character a key types, or -1 when it types
+// none (or one a key record cannot carry: codes above 255 would collide with
+// the special key codes).
+int typedCharacterCode(const QKeyEvent* event) {
+    const QString text = event->text();
+    if (text.size() != 1) return -1;
+    const char16_t unit = text.at(0).unicode();
+    return unit <= 255 ? unit : -1;
+}
+
+}  // namespace
+
+void deliverMouseEvent(QWidget* content, QMouseEvent* event) {
+    // Whole pixels, as drawing addresses them; fractional positions come
+    // from scaled screens.
+    const QPointF position = event->position();
+    const QPoint pixel(static_cast<int>(std::floor(position.x())),
+                       static_cast<int>(std::floor(position.y())));
+    // A drag goes on reaching the widget after it has left the content area.
+    if (!content->rect().contains(pixel)) return;
+
+    MouseKind kind;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:  // the second press of a double click
+            kind = MouseKind::DOWN;
+            break;
+        case QEvent::MouseButtonRelease:
+            kind = MouseKind::UP;
+            break;
+        case QEvent::MouseMove:
+            kind = event->buttons() == Qt::NoButton ? MouseKind::MOVED : MouseKind::DRAGGED;
+            break;
+        default:
+            return;
+    }
+    MouseEventHandler(kind, pixel.x(), pixel.y());
+}
+
+void deliverKeyEvent(QKeyEvent* event) {
+    const bool pressed = event->type() == QEvent::KeyPress;
+    if (!pressed && event->type() != QEvent::KeyRelease) return;
+
+    // Some platforms send releases without text: a release reports the code
+    // its press had. GUI thread only.
+    static std::unordered_map<int, int> codeOfPressedKey;
+
+    const int special = specialKeyCode(event->key());
+    const int character = typedCharacterCode(event);
+    int key = special != 0 ? special : (character >= 0 ? character : 0);
+    if (pressed) {
+        codeOfPressedKey[event->key()] = key;
+    } else if (key == 0) {
+        auto found = codeOfPressedKey.find(event->key());
+        if (found != codeOfPressedKey.end()) key = found->second;
+    }
+    KeyEventHandler(pressed, key, character >= 0);
+}
 
 }  // namespace nuvik

@@ -1,0 +1,281 @@
+// geventqueue: the event queue and its wake-up protocol, the waits and polls,
+// click detection, mouse and key records, and the interval timer's count-down.
+#include "geventqueue.h"
+
+#include "guithread.h"
+#include "gwindow.h"
+#include "queue.h"
+
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+// A semaphore whose count never exceeds 1: signals given while nobody waits
+// collapse into one wake-up, so a post between the waiter's test of the
+// queue and its wait is never lost.
+class OneSignalSemaphore {
+  public:
+    void signal() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            signalled = true;
+        }
+        wakeUp.notify_one();
+    }
+
+    void wait() {
+        std::unique_lock<std::mutex> lock(mutex);
+        wakeUp.wait(lock, [this] { return signalled; });
+        signalled = false;
+    }
+
+  private:
+    std::mutex mutex;
+    std::condition_variable wakeUp;
+    bool signalled = false;
+};
+
+// Made at static initialisation, so events can flow before any window exists.
+Queue<GEvent> eventQueue;
+std::mutex eventQueueLock;
+OneSignalSemaphore eventQueueSema;
+bool waitingForQueue = false;  // guarded by eventQueueLock
+
+// Touched only by the mouse handler, on the GUI thread.
+GMouseEvent lastMouseEvent;
+
+// The interval timer: started and stopped by the program thread, counted
+// down on the GUI thread. timerLock keeps a replacement from overlapping a
+// tick, so a stopped or replaced timer never posts and never eats the new
+// timer's count.
+std::mutex timerLock;
+nuvik::TimerId intervalTimer = 0;  // the running timer, 0 for none
+nuvik::TimerId lastTimerId = 0;
+int timerCount = -1;
+
+// Waiting on the GUI thread itself (no console): the GUI must keep running,
+// so poll the queue while serving its events instead of blocking.
+void waitServingGuiEvents(GEvent& e) {
+    while (!getNextEvent(e))
+        nuvik::sleepMilliseconds(2);
+}
+
+template <typename T>
+void waitForEventOfClass(T& e, int eventClass) {
+    while (true) {
+        GEvent next;
+        waitForEvent(next);
+        if (next.getEventClass() == eventClass) {
+            e = T(next);
+            return;
+        }
+    }
+}
+
+template <typename T>
+bool getNextEventOfClass(T& e, int eventClass) {
+    std::lock_guard<std::mutex> lock(eventQueueLock);
+    while (!eventQueue.isEmpty()) {
+        GEvent next = eventQueue.dequeue();
+        if (next.getEventClass() == eventClass) {
+            e = T(next);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---- Posting and taking ----
+
+void postEvent(GEvent e) {
+    bool wake;
+    {
+        std::lock_guard<std::mutex> lock(eventQueueLock);
+        eventQueue.enqueue(std::move(e));
+        wake = waitingForQueue;
+    }
+    if (wake) eventQueueSema.signal();
+}
+
+void waitForEvent(GEvent& e) {
+    if (currentWindow != nullptr) repaint();
+    if (nuvik::isGuiThread()) {
+        waitServingGuiEvents(e);
+        return;
+    }
+    std::unique_lock<std::mutex> lock(eventQueueLock);
+    while (eventQueue.isEmpty()) {
+        waitingForQueue = true;
+        lock.unlock();
+        eventQueueSema.wait();
+        lock.lock();
+        waitingForQueue = false;
+    }
+    e = eventQueue.dequeue();
+}
+
+void waitForEvent(GMouseEvent& e) {
+    waitForEventOfClass(e, MOUSE_EVENT);
+}
+void waitForEvent(GKeyEvent& e) {
+    waitForEventOfClass(e, KEY_EVENT);
+}
+void waitForEvent(GActionEvent& e) {
+    waitForEventOfClass(e, ACTION_EVENT);
+}
+void waitForEvent(GWindowEvent& e) {
+    waitForEventOfClass(e, WINDOW_EVENT);
+}
+
+bool getNextEvent(GEvent& e) {
+    std::lock_guard<std::mutex> lock(eventQueueLock);
+    if (eventQueue.isEmpty()) return false;
+    e = eventQueue.dequeue();
+    return true;
+}
+
+bool getNextEvent(GMouseEvent& e) {
+    return getNextEventOfClass(e, MOUSE_EVENT);
+}
+bool getNextEvent(GKeyEvent& e) {
+    return getNextEventOfClass(e, KEY_EVENT);
+}
+bool getNextEvent(GActionEvent& e) {
+    return getNextEventOfClass(e, ACTION_EVENT);
+}
+bool getNextEvent(GWindowEvent& e) {
+    return getNextEventOfClass(e, WINDOW_EVENT);
+}
+
+void waitForClick(GMouseEvent& e) {
+    do {
+        waitForEvent(e);
+    } while (e.getEventType() != MOUSE_CLICKED);
+}
+
+void waitForClick() {
+    GMouseEvent click;
+    waitForClick(click);
+}
+
+// ---- Interval timer ----
+
+void startIntervalTimer(double milliseconds, int count) {
+    nuvik::TimerId replaced;
+    nuvik::TimerId started;
+    {
+        std::lock_guard<std::mutex> lock(timerLock);
+        replaced = std::exchange(intervalTimer, 0);
+        started = ++lastTimerId;
+        intervalTimer = started;
+        timerCount = count;
+    }
+    if (replaced != 0) nuvik::removePlatformTimer(replaced);
+    nuvik::installPlatformTimer(started, milliseconds);
+}
+
+void startIntervalTimer(double milliseconds) {
+    startIntervalTimer(milliseconds, -1);
+}
+
+void stopIntervalTimer() {
+    nuvik::TimerId stopped;
+    {
+        std::lock_guard<std::mutex> lock(timerLock);
+        stopped = std::exchange(intervalTimer, 0);
+    }
+    if (stopped != 0) nuvik::removePlatformTimer(stopped);
+}
+
+// ---- Key codes ----
+
+int convertKeyCode(int code) {
+    struct KeyMapping {
+        int virtualKeyCode;
+        int keyCode;
+    };
+    static constexpr KeyMapping kSpecialKeys[] = {
+        {53, ESCAPE_KEY},      {51, BACKSPACE_KEY},    {48, TAB_KEY},       {36, RETURN_KEY},
+        {71, CLEAR_KEY},       {76, ENTER_KEY},        {126, UP_ARROW_KEY}, {125, DOWN_ARROW_KEY},
+        {123, LEFT_ARROW_KEY}, {124, RIGHT_ARROW_KEY}, {114, HELP_KEY},     {115, HOME_KEY},
+        {116, PAGE_UP_KEY},    {121, PAGE_DOWN_KEY},   {117, DELETE_KEY},   {119, END_KEY},
+        {122, F1_KEY},         {120, F2_KEY},          {99, F3_KEY},        {118, F4_KEY},
+        {96, F5_KEY},          {97, F6_KEY},           {98, F7_KEY},        {100, F8_KEY},
+        {101, F9_KEY},         {109, F10_KEY},         {103, F11_KEY},      {111, F12_KEY},
+        {105, F13_KEY},        {107, F14_KEY},         {113, F15_KEY},
+    };
+    // The identifier's bytes are 'k', 's', the virtual key code and 0.
+    constexpr int kSpecialKeyBase = 0x6B730000;
+    for (const KeyMapping& mapping : kSpecialKeys) {
+        if (code == kSpecialKeyBase + 256 * mapping.virtualKeyCode) return mapping.keyCode;
+    }
+    return 0;
+}
+
+namespace nuvik {
+
+// ---- Mouse and key input (GUI thread) ----
+
+bool isClick(GMouseEvent& e) {
+    if (!lastMouseEvent) return false;
+    return lastMouseEvent.getEventType() == MOUSE_PRESSED && e.getEventType() == MOUSE_RELEASED &&
+           std::fabs(e.getX() - lastMouseEvent.getX()) < 2 &&
+           std::fabs(e.getY() - lastMouseEvent.getY()) < 2 &&
+           e.getEventTime() - lastMouseEvent.getEventTime() < 500;
+}
+
+GMouseEvent lastMouseEventForTesting() {
+    return lastMouseEvent;
+}
+
+void MouseEventHandler(MouseKind kind, double x, double y) {
+    GMouseEvent record;
+    switch (kind) {
+        case MouseKind::DOWN:
+            record = GMouseEvent(MOUSE_PRESSED, currentWindow, x, y);
+            break;
+        case MouseKind::UP:
+            record = GMouseEvent(MOUSE_RELEASED, currentWindow, x, y);
+            break;
+        case MouseKind::MOVED:
+            record = GMouseEvent(MOUSE_MOVED, currentWindow, x, y);
+            break;
+        case MouseKind::DRAGGED:
+            record = GMouseEvent(MOUSE_DRAGGED, currentWindow, x, y);
+            break;
+    }
+    if (!record) return;
+    postEvent(record);
+    if (isClick(record)) postEvent(GMouseEvent(MOUSE_CLICKED, currentWindow, x, y));
+    lastMouseEvent = record;
+}
+
+void KeyEventHandler(bool pressed, int key, bool typesCharacter) {
+    postEvent(GKeyEvent(pressed ? KEY_PRESSED : KEY_RELEASED, currentWindow, key));
+    if (pressed && typesCharacter) postEvent(GKeyEvent(KEY_TYPED, currentWindow, key));
+}
+
+// ---- Interval timer (GUI thread) ----
+
+void TimerTicked(TimerId id) {
+    bool removeIt;
+    {
+        std::lock_guard<std::mutex> lock(timerLock);
+        if (id != intervalTimer) {
+            removeIt = true;  // stopped or replaced meanwhile: it must not post
+        } else {
+            postEvent(GTimerEvent(TIMER_TICKED));
+            if (timerCount > 0) --timerCount;
+            removeIt = timerCount == 0;
+            if (removeIt) intervalTimer = 0;
+        }
+    }
+    if (removeIt) removePlatformTimer(id);
+}
+
+}  // namespace nuvik

@@ -1,0 +1,288 @@
+// gevents: event records (mouse, key, action, window, timer) and the event
+// functions programs use to wait for them, poll for them and run timers.
+#pragma once
+
+#include <string>
+
+class GWindow;
+
+/// The class of an event record: which subclass views it.
+enum EventClassType {
+    NULL_EVENT = 0,
+    WINDOW_EVENT = 1,
+    ACTION_EVENT = 2,
+    TIMER_EVENT = 3,
+    MOUSE_EVENT = 4,
+    KEY_EVENT = 5,
+};
+
+/// Types of mouse events.
+enum MouseEventType {
+    MOUSE_PRESSED = 0,
+    MOUSE_RELEASED = 1,
+    MOUSE_CLICKED = 2,
+    MOUSE_MOVED = 3,
+    MOUSE_DRAGGED = 4,
+};
+
+/// Types of key events.
+enum KeyEventType {
+    KEY_PRESSED = 0,
+    KEY_RELEASED = 1,
+    KEY_TYPED = 2,
+};
+
+/// Types of window events.
+enum WindowEventType {
+    WINDOW_ACTIVATED = 0,
+    WINDOW_CLOSED = 1,
+    WINDOW_CLOSING = 2,
+    WINDOW_DEACTIVATED = 3,
+    WINDOW_DEICONIFIED = 4,
+    WINDOW_ICONIFIED = 5,
+    WINDOW_OPENED = 6,
+};
+
+/// Types of action events.
+enum ActionEventType {
+    ACTION_PERFORMED = 0,
+};
+
+/// Types of timer events.
+enum TimerEventType {
+    TIMER_TICKED = 0,
+};
+
+/// Key codes of the special keys, as carried by key events and returned by
+/// convertKeyCode; ordinary keys carry their character's code (0 to 255).
+enum SpecialKeyCode {
+    ESCAPE_KEY = 256,
+    BACKSPACE_KEY = 257,
+    TAB_KEY = 258,
+    RETURN_KEY = 259,
+    CLEAR_KEY = 260,
+    ENTER_KEY = 261,
+    UP_ARROW_KEY = 262,
+    DOWN_ARROW_KEY = 263,
+    LEFT_ARROW_KEY = 264,
+    RIGHT_ARROW_KEY = 265,
+    HELP_KEY = 266,
+    HOME_KEY = 267,
+    PAGE_UP_KEY = 268,
+    PAGE_DOWN_KEY = 269,
+    DELETE_KEY = 270,
+    END_KEY = 271,
+    F1_KEY = 272,
+    F2_KEY = 273,
+    F3_KEY = 274,
+    F4_KEY = 275,
+    F5_KEY = 276,
+    F6_KEY = 277,
+    F7_KEY = 278,
+    F8_KEY = 279,
+    F9_KEY = 280,
+    F10_KEY = 281,
+    F11_KEY = 282,
+    F12_KEY = 283,
+    F13_KEY = 284,
+    F14_KEY = 285,
+    F15_KEY = 286,
+};
+
+/**
+ * The general event record. The subclasses add no fields: each is a typed
+ * view with its own constructors, getters and text form, so a subclass
+ * record copied into a GEvent loses nothing.
+ */
+class GEvent {
+  public:
+    /// An invalid record of class NULL_EVENT.
+    GEvent();
+    virtual ~GEvent() = default;
+    GEvent(const GEvent&) = default;
+    GEvent& operator=(const GEvent&) = default;
+
+    /// The record's EventClassType value.
+    int getEventClass() const { return eventClass; }
+    /// Always 0: no part of the system stamps events with a time.
+    double getEventTime() const { return eventTime; }
+    /// Always 0: no modifier keys are recorded.
+    int getModifiers() const { return 0; }
+    /// True when the record holds an event.
+    operator bool() const { return valid; }
+
+    /// The text form of the subclass named by the event class, or
+    /// "GEvent(NULL)" / "GEvent(?)" for a null or unknown class.
+    virtual std::string toString() const;
+
+  protected:
+    // The views read the fields of the general record they convert.
+    friend class GMouseEvent;
+    friend class GKeyEvent;
+    friend class GActionEvent;
+    friend class GWindowEvent;
+    friend class GTimerEvent;
+
+    int eventClass;
+    int eventType;
+    double eventTime;
+    bool valid;
+    GWindow* window;
+    std::string actionCommand;
+    double x;
+    double y;
+    int key;
+
+    /// Copies class, type and time of e, and marks this record valid.
+    void takeHeader(const GEvent& e);
+};
+
+/// A mouse event at x, y in the window's content coordinates.
+class GMouseEvent : public GEvent {
+  public:
+    /// An invalid record of class NULL_EVENT.
+    GMouseEvent() = default;
+    /// A valid mouse event of the given type at x, y in window gw.
+    GMouseEvent(MouseEventType type, GWindow* gw, double x, double y);
+    /// Views e as a mouse event; invalid unless e is a valid mouse event.
+    GMouseEvent(GEvent e);
+
+    /// The event type; reports an invalid record through error().
+    MouseEventType getEventType() const;
+    /// The window the event belongs to; null when none.
+    GWindow* getWindow() const { return window; }
+    /// The x coordinate; reports an invalid record through error().
+    double getX() const;
+    /// The y coordinate; reports an invalid record through error().
+    double getY() const;
+
+    std::string toString() const override;
+};
+
+/// A key event carrying a character code or a SpecialKeyCode.
+class GKeyEvent : public GEvent {
+  public:
+    /// An invalid record of class NULL_EVENT.
+    GKeyEvent() = default;
+    /// A valid key event of the given type for key in window gw.
+    GKeyEvent(KeyEventType type, GWindow* gw, int key);
+    /// Views e as a key event; invalid (but of class KEY_EVENT) unless e is
+    /// a valid key event.
+    GKeyEvent(GEvent e);
+
+    /// The event type; reports an invalid record through error().
+    KeyEventType getEventType() const;
+    /// The window the event belongs to; null when none.
+    GWindow* getWindow() const { return window; }
+    /// The key as a (signed) character for codes 0 to 255, else the
+    /// character 0; reports an invalid record through error().
+    char getChar() const;
+    /// The key code; reports an invalid record through error().
+    int getKey() const;
+
+    std::string toString() const override;
+};
+
+/// An action event carrying a command text.
+class GActionEvent : public GEvent {
+  public:
+    /// An invalid record of class NULL_EVENT.
+    GActionEvent() = default;
+    /// A valid action event with the given command in window gw.
+    GActionEvent(ActionEventType type, GWindow* gw, std::string actionCommand);
+    /// Views e as an action event; invalid unless e is a valid action event.
+    GActionEvent(GEvent e);
+
+    /// The event type; reports an invalid record through error().
+    ActionEventType getEventType() const;
+    /// The window the event belongs to; null when none.
+    GWindow* getWindow() const { return window; }
+    /// The command text; reports an invalid record through error().
+    std::string getActionCommand() const;
+
+    std::string toString() const override;
+};
+
+/// A window event.
+class GWindowEvent : public GEvent {
+  public:
+    /// An invalid record of class NULL_EVENT.
+    GWindowEvent() = default;
+    /// A valid window event of the given type for window gw.
+    GWindowEvent(WindowEventType type, GWindow* gw);
+    /// Views e as a window event; invalid unless e is a valid window event.
+    GWindowEvent(GEvent e);
+
+    /// The event type; reports an invalid record through error().
+    WindowEventType getEventType() const;
+    /// The window the event belongs to; null when none.
+    GWindow* getWindow() const { return window; }
+
+    std::string toString() const override;
+};
+
+/// A tick of the interval timer.
+class GTimerEvent : public GEvent {
+  public:
+    /// An invalid record of class NULL_EVENT.
+    GTimerEvent() = default;
+    /// A valid timer event.
+    explicit GTimerEvent(TimerEventType type);
+    /// Views e as a timer event; invalid unless e is a valid timer event.
+    GTimerEvent(GEvent e);
+
+    /// The event type; reports an invalid record through error().
+    TimerEventType getEventType() const;
+
+    std::string toString() const override;
+};
+
+/// Appends a copy of e to the event queue and wakes a waiting program.
+/// Safe to call from any thread.
+void postEvent(GEvent e);
+
+/// Repaints the current window, then blocks until an event is queued and
+/// moves the oldest into e.
+void waitForEvent(GEvent& e);
+/// Blocks until a mouse event is taken; events of other classes are dropped.
+void waitForEvent(GMouseEvent& e);
+/// Blocks until a key event is taken; events of other classes are dropped.
+void waitForEvent(GKeyEvent& e);
+/// Blocks until an action event is taken; events of other classes are dropped.
+void waitForEvent(GActionEvent& e);
+/// Blocks until a window event is taken; events of other classes are dropped.
+void waitForEvent(GWindowEvent& e);
+
+/// Moves the oldest event into e and returns true, or returns false (e
+/// unchanged) when the queue is empty. Never blocks.
+bool getNextEvent(GEvent& e);
+/// Takes events until a mouse event arrives (true) or the queue is empty
+/// (false, e unchanged); other events taken on the way are dropped.
+bool getNextEvent(GMouseEvent& e);
+/// The same as getNextEvent(GMouseEvent&) for key events.
+bool getNextEvent(GKeyEvent& e);
+/// The same as getNextEvent(GMouseEvent&) for action events.
+bool getNextEvent(GActionEvent& e);
+/// The same as getNextEvent(GMouseEvent&) for window events.
+bool getNextEvent(GWindowEvent& e);
+
+/// Blocks until a MOUSE_CLICKED event is taken into e; every other event
+/// taken before it is dropped.
+void waitForClick(GMouseEvent& e);
+/// Blocks until the user clicks; the click itself is discarded.
+void waitForClick();
+
+/**
+ * Starts the interval timer, replacing one that runs: it posts a
+ * GTimerEvent every `milliseconds`, `count` times in all (once for 0,
+ * without end for a negative count). Needs no window.
+ */
+void startIntervalTimer(double milliseconds, int count);
+/// Starts an interval timer that runs until it is stopped or replaced.
+void startIntervalTimer(double milliseconds);
+/// Stops the interval timer; does nothing when none runs.
+void stopIntervalTimer();
+
+/// Maps a platform key identifier (0x6B730000 + 256 x virtual key code) of
+/// one of the 31 special keys to its SpecialKeyCode; 0 for any other value.
+int convertKeyCode(int code);

@@ -1,0 +1,56 @@
+// geventqueue: what the event queue shares with the input and timer back ends.
+// Portable: the back ends translate platform input and timer firings into
+// these calls, and implement the timer hooks below.
+#pragma once
+
+#include "gevents.h"
+
+#include <cstdint>
+
+namespace nuvik {
+
+/// The kinds of mouse input the handler turns into records.
+enum class MouseKind {
+    DOWN = 1,
+    UP = 2,
+    MOVED = 5,
+    DRAGGED = 6,
+};
+
+/**
+ * Turns one mouse input over the graphics window's content area, at x, y in
+ * content coordinates, into a GMouseEvent for currentWindow and posts it;
+ * a release that completes a click also posts MOUSE_CLICKED. GUI thread.
+ * Input outside the content area must not be passed in.
+ */
+void MouseEventHandler(MouseKind kind, double x, double y);
+
+/**
+ * Posts the key events of one key press (KEY_PRESSED, then KEY_TYPED when
+ * the key types a character) or release (KEY_RELEASED) for currentWindow.
+ * GUI thread.
+ */
+void KeyEventHandler(bool pressed, int key, bool typesCharacter);
+
+/// True when e, a release, completes a click begun by lastMouseEvent.
+bool isClick(GMouseEvent& e);
+
+/// The last mouse record the handler posted (never a click).
+GMouseEvent lastMouseEventForTesting();
+
+/// An interval timer's identity; every start makes a new one, 0 is none.
+using TimerId = std::uint64_t;
+
+/// Called by the timer back end on the GUI thread at each firing of timer id:
+/// posts its tick, counts down and stops a used-up timer. A timer that has
+/// been stopped or replaced posts nothing and is removed.
+void TimerTicked(TimerId id);
+
+// Implemented by the timer back end; called from any thread, never waiting.
+
+/// Installs timer id: first firing after milliseconds, then repeating.
+void installPlatformTimer(TimerId id, double milliseconds);
+/// Removes timer id; does nothing when it is already gone.
+void removePlatformTimer(TimerId id);
+
+}  // namespace nuvik

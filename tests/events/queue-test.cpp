@@ -1,0 +1,245 @@
+// queue-test: the event queue's order, drops and wake-ups, click detection
+// and key records from the portable handlers, and the key-code table.
+#include "gevents.h"
+
+#include "geventqueue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using nuvik::MouseKind;
+using std::chrono::milliseconds;
+
+// Takes every queued event and returns their texts, oldest first.
+std::vector<std::string> drainQueue() {
+    std::vector<std::string> texts;
+    GEvent e;
+    while (getNextEvent(e))
+        texts.push_back(e.toString());
+    return texts;
+}
+
+TEST(EventQueue, GeneralPollTakesEventsOldestFirst) {
+    postEvent(GMouseEvent(MOUSE_MOVED, nullptr, 1, 2));
+    postEvent(GKeyEvent(KEY_TYPED, nullptr, 'q'));
+    postEvent(GTimerEvent(TIMER_TICKED));
+    EXPECT_EQ(drainQueue(),
+              (std::vector<std::string>{"GMouseEvent:MOUSE_MOVED(1, 2)", "GKeyEvent:KEY_TYPED('q')",
+                                        "GTimerEvent:TIMER_TICKED()"}));
+}
+
+TEST(EventQueue, PollOnAnEmptyQueueLeavesTheArgumentAlone) {
+    GEvent general = GTimerEvent(TIMER_TICKED);
+    EXPECT_FALSE(getNextEvent(general));
+    EXPECT_EQ(general.toString(), "GTimerEvent:TIMER_TICKED()");
+
+    GMouseEvent mouse(MOUSE_PRESSED, nullptr, 4, 5);
+    EXPECT_FALSE(getNextEvent(mouse));
+    EXPECT_EQ(mouse.toString(), "GMouseEvent:MOUSE_PRESSED(4, 5)");
+}
+
+TEST(EventQueue, TypedPollDropsOtherClassesOnTheWay) {
+    postEvent(GTimerEvent(TIMER_TICKED));
+    postEvent(GTimerEvent(TIMER_TICKED));
+    postEvent(GMouseEvent(MOUSE_CLICKED, nullptr, 9, 8));
+    postEvent(GKeyEvent(KEY_TYPED, nullptr, 'z'));
+    GMouseEvent mouse;
+    ASSERT_TRUE(getNextEvent(mouse));
+    EXPECT_EQ(mouse.toString(), "GMouseEvent:MOUSE_CLICKED(9, 8)");
+    EXPECT_EQ(drainQueue(), std::vector<std::string>{"GKeyEvent:KEY_TYPED('z')"});
+
+    postEvent(GTimerEvent(TIMER_TICKED));
+    postEvent(GTimerEvent(TIMER_TICKED));
+    EXPECT_FALSE(getNextEvent(mouse));
+    EXPECT_EQ(mouse.toString(), "GMouseEvent:MOUSE_CLICKED(9, 8)");
+    EXPECT_TRUE(drainQueue().empty());
+}
+
+// Each typed wait and poll returns the first event of its class and drops
+// the others before it.
+template <typename T>
+void expectTypedTakesSkipOthers(const GEvent& wanted, const GEvent& other) {
+    postEvent(GTimerEvent(TIMER_TICKED));
+    postEvent(other);
+    postEvent(wanted);
+    postEvent(other);
+    T waited;
+    waitForEvent(waited);
+    EXPECT_EQ(waited.toString(), wanted.toString());
+    T polled;
+    EXPECT_FALSE(getNextEvent(polled));
+    EXPECT_TRUE(drainQueue().empty());
+
+    postEvent(other);
+    postEvent(wanted);
+    ASSERT_TRUE(getNextEvent(polled));
+    EXPECT_EQ(polled.toString(), wanted.toString());
+}
+
+TEST(EventQueue, EachTypedFormTakesOnlyItsClass) {
+    const GKeyEvent key(KEY_PRESSED, nullptr, 'k');
+    const GMouseEvent mouse(MOUSE_DRAGGED, nullptr, 3, 3);
+    expectTypedTakesSkipOthers<GMouseEvent>(mouse, key);
+    expectTypedTakesSkipOthers<GKeyEvent>(key, mouse);
+    expectTypedTakesSkipOthers<GActionEvent>(GActionEvent(ACTION_PERFORMED, nullptr, "OK"), key);
+    expectTypedTakesSkipOthers<GWindowEvent>(GWindowEvent(WINDOW_CLOSING, nullptr), mouse);
+}
+
+TEST(EventQueueWakeUp, WaiterSleepingOnAnEmptyQueueWakesOnPost) {
+    std::thread poster([] {
+        std::this_thread::sleep_for(milliseconds(100));
+        postEvent(GKeyEvent(KEY_TYPED, nullptr, 'w'));
+    });
+    GEvent e;
+    waitForEvent(e);
+    poster.join();
+    EXPECT_EQ(e.toString(), "GKeyEvent:KEY_TYPED('w')");
+}
+
+TEST(EventQueueWakeUp, NoEventIsLostOrReorderedBetweenTwoThreads) {
+    constexpr int kEvents = 20000;
+    std::thread poster([] {
+        for (int i = 0; i < kEvents; i++) {
+            postEvent(GMouseEvent(MOUSE_MOVED, nullptr, i, 0));
+            // Bursts and pauses, so the taker both finds events queued and
+            // has to sleep on the semaphore.
+            if (i % 1000 == 0) std::this_thread::sleep_for(milliseconds(2));
+        }
+    });
+    int expected = 0;
+    for (; expected < kEvents; expected++) {
+        GMouseEvent e;
+        waitForEvent(e);
+        if (e.getX() != expected) break;
+    }
+    poster.join();
+    EXPECT_EQ(expected, kEvents);
+    EXPECT_TRUE(drainQueue().empty());
+}
+
+TEST(EventQueueWakeUp, WaitForClickDropsEverythingElseAndKeepsWaiting) {
+    std::atomic<bool> returned{false};
+    std::thread user([&] {
+        postEvent(GMouseEvent(MOUSE_MOVED, nullptr, 1, 1));
+        postEvent(GMouseEvent(MOUSE_PRESSED, nullptr, 2, 2));
+        postEvent(GTimerEvent(TIMER_TICKED));
+        postEvent(GMouseEvent(MOUSE_RELEASED, nullptr, 2, 2));
+        std::this_thread::sleep_for(milliseconds(150));
+        EXPECT_FALSE(returned) << "returned without a click";
+        postEvent(GMouseEvent(MOUSE_CLICKED, nullptr, 30, 40));
+        postEvent(GMouseEvent(MOUSE_MOVED, nullptr, 5, 5));
+    });
+    GMouseEvent click;
+    waitForClick(click);
+    returned = true;
+    user.join();
+    EXPECT_EQ(click.toString(), "GMouseEvent:MOUSE_CLICKED(30, 40)");
+    EXPECT_EQ(drainQueue(), std::vector<std::string>{"GMouseEvent:MOUSE_MOVED(5, 5)"});
+}
+
+struct MouseInput {
+    MouseKind kind;
+    double x, y;
+};
+
+struct ClickCase {
+    const char* label;
+    std::vector<MouseInput> inputs;
+    std::vector<std::string> posted;
+};
+
+TEST(MouseHandler, PostsRecordsAndDetectsClicks) {
+    const MouseKind DOWN = MouseKind::DOWN, UP = MouseKind::UP, DRAG = MouseKind::DRAGGED,
+                    MOVE = MouseKind::MOVED;
+    const ClickCase cases[] = {
+        {"same point",
+         {{DOWN, 10, 10}, {UP, 10, 10}},
+         {"GMouseEvent:MOUSE_PRESSED(10, 10)", "GMouseEvent:MOUSE_RELEASED(10, 10)",
+          "GMouseEvent:MOUSE_CLICKED(10, 10)"}},
+        {"one pixel right",
+         {{DOWN, 10, 10}, {UP, 11, 10}},
+         {"GMouseEvent:MOUSE_PRESSED(10, 10)", "GMouseEvent:MOUSE_RELEASED(11, 10)",
+          "GMouseEvent:MOUSE_CLICKED(11, 10)"}},
+        {"one pixel up and left",
+         {{DOWN, 10, 10}, {UP, 9, 9}},
+         {"GMouseEvent:MOUSE_PRESSED(10, 10)", "GMouseEvent:MOUSE_RELEASED(9, 9)",
+          "GMouseEvent:MOUSE_CLICKED(9, 9)"}},
+        {"two pixels right",
+         {{DOWN, 10, 10}, {UP, 12, 10}},
+         {"GMouseEvent:MOUSE_PRESSED(10, 10)", "GMouseEvent:MOUSE_RELEASED(12, 10)"}},
+        {"two pixels down",
+         {{DOWN, 10, 10}, {UP, 10, 12}},
+         {"GMouseEvent:MOUSE_PRESSED(10, 10)", "GMouseEvent:MOUSE_RELEASED(10, 12)"}},
+        {"drag and back",
+         {{DOWN, 10, 10}, {DRAG, 30, 30}, {DRAG, 10, 10}, {UP, 10, 10}},
+         {"GMouseEvent:MOUSE_PRESSED(10, 10)", "GMouseEvent:MOUSE_DRAGGED(30, 30)",
+          "GMouseEvent:MOUSE_DRAGGED(10, 10)", "GMouseEvent:MOUSE_RELEASED(10, 10)"}},
+        {"release without press", {{UP, 10, 10}}, {"GMouseEvent:MOUSE_RELEASED(10, 10)"}},
+        {"second button pressed",
+         {{DOWN, 10, 10}, {DOWN, 10, 10}, {UP, 10, 10}, {UP, 10, 10}},
+         {"GMouseEvent:MOUSE_PRESSED(10, 10)", "GMouseEvent:MOUSE_PRESSED(10, 10)",
+          "GMouseEvent:MOUSE_RELEASED(10, 10)", "GMouseEvent:MOUSE_CLICKED(10, 10)",
+          "GMouseEvent:MOUSE_RELEASED(10, 10)"}},
+    };
+    for (const ClickCase& c : cases) {
+        // Start each case from a plain move, so no press is pending.
+        nuvik::MouseEventHandler(MOVE, 200, 200);
+        drainQueue();
+        for (const MouseInput& in : c.inputs)
+            nuvik::MouseEventHandler(in.kind, in.x, in.y);
+        EXPECT_EQ(drainQueue(), c.posted) << c.label;
+    }
+}
+
+TEST(MouseHandler, LastMouseEventIsTheReleaseNeverTheClick) {
+    EXPECT_FALSE(nuvik::lastMouseEventForTesting());
+    nuvik::MouseEventHandler(MouseKind::DOWN, 5, 6);
+    nuvik::MouseEventHandler(MouseKind::UP, 5, 6);
+    EXPECT_EQ(nuvik::lastMouseEventForTesting().toString(), "GMouseEvent:MOUSE_RELEASED(5, 6)");
+    GMouseEvent click;
+    waitForClick(click);
+    EXPECT_EQ(click.getX(), 5);
+    EXPECT_EQ(click.getY(), 6);
+}
+
+TEST(KeyHandler, PressTypesCharactersAndReleaseOnlyReleases) {
+    nuvik::KeyEventHandler(true, 'a', true);
+    nuvik::KeyEventHandler(false, 'a', true);
+    nuvik::KeyEventHandler(true, LEFT_ARROW_KEY, false);
+    nuvik::KeyEventHandler(true, RETURN_KEY, true);
+    EXPECT_EQ(drainQueue(), (std::vector<std::string>{
+                                "GKeyEvent:KEY_PRESSED('a')", "GKeyEvent:KEY_TYPED('a')",
+                                "GKeyEvent:KEY_RELEASED('a')", "GKeyEvent:KEY_PRESSED('\\0')",
+                                "GKeyEvent:KEY_PRESSED('\\0')", "GKeyEvent:KEY_TYPED('\\0')"}));
+}
+
+TEST(KeyCodes, SpecialKeyIdentifiersMapToTheTableAndNothingElseDoes) {
+    struct KeyCase {
+        int virtualKeyCode;
+        int keyCode;
+    };
+    const KeyCase table[] = {
+        {53, 256},  {51, 257},  {48, 258},  {36, 259},  {71, 260},  {76, 261},  {126, 262},
+        {125, 263}, {123, 264}, {124, 265}, {114, 266}, {115, 267}, {116, 268}, {121, 269},
+        {117, 270}, {119, 271}, {122, 272}, {120, 273}, {99, 274},  {118, 275}, {96, 276},
+        {97, 277},  {98, 278},  {100, 279}, {101, 280}, {109, 281}, {103, 282}, {111, 283},
+        {105, 284}, {107, 285}, {113, 286},
+    };
+    for (const KeyCase& k : table) {
+        EXPECT_EQ(convertKeyCode(0x6B730000 + 256 * k.virtualKeyCode), k.keyCode)
+            << "virtual key " << k.virtualKeyCode;
+    }
+    EXPECT_EQ(convertKeyCode(0x6B737A00), F1_KEY);
+    const int unmapped[] = {65, 0, -1, 0x6B730000, 0x6B737A01, 0x6B730000 + 256 * 0x41, 256};
+    for (int code : unmapped)
+        EXPECT_EQ(convertKeyCode(code), 0) << code;
+}
+
+}  // namespace
