@@ -1,0 +1,99 @@
+// window-input-test: input through QTest on the real graphics window reaches
+// the program thread's waits, carrying the window; waits show the drawing.
+#include "gevents.h"
+#include "gwindow.h"
+
+#include "gwindow-qt.h"
+#include "guitest.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+
+#include <string>
+#include <thread>
+
+namespace {
+
+// The shown graphics window's widget, once the GUI thread has shown it.
+QWidget* shownGraphicsWidget() {
+    QWidget* widget = nullptr;
+    guitest::waitUntil([&] {
+        widget = nuvik::graphicsWidget();
+        return widget != nullptr && widget->isVisible();
+    });
+    return widget;
+}
+
+TEST(GraphicsWindowInput, ClickRecordsCarryTheWindowAndEndWaitForClick) {
+    GWindow gw(200, 100);
+    QWidget* widget = shownGraphicsWidget();
+    ASSERT_NE(widget, nullptr);
+
+    guitest::onGuiThread([&] { QTest::mouseClick(widget, Qt::LeftButton, {}, {30, 40}); });
+    const MouseEventType expected[] = {MOUSE_PRESSED, MOUSE_RELEASED, MOUSE_CLICKED};
+    for (MouseEventType type : expected) {
+        GMouseEvent e;
+        waitForEvent(e);
+        EXPECT_EQ(e.getEventType(), type);
+        EXPECT_EQ(e.getX(), 30);
+        EXPECT_EQ(e.getY(), 40);
+        EXPECT_EQ(e.getWindow(), &gw);
+    }
+
+    // A click made while the program waits wakes it.
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        guitest::onGuiThread([&] {
+            QTest::mouseMove(widget, {70, 20});
+            QTest::mouseClick(widget, Qt::LeftButton, {}, {150, 90});
+        });
+    });
+    GMouseEvent click;
+    waitForClick(click);
+    user.join();
+    EXPECT_EQ(click.toString(), "GMouseEvent:MOUSE_CLICKED(150, 90)");
+    EXPECT_EQ(click.getWindow(), &gw);
+}
+
+TEST(GraphicsWindowInput, KeysOnTheWindowBecomeKeyEvents) {
+    GWindow gw(200, 100);
+    QWidget* widget = shownGraphicsWidget();
+    ASSERT_NE(widget, nullptr);
+
+    guitest::onGuiThread([&] {
+        QTest::keyClick(widget, Qt::Key_X);
+        QTest::keyClick(widget, Qt::Key_Escape);
+    });
+    const std::pair<KeyEventType, int> expected[] = {
+        {KEY_PRESSED, 'x'},        {KEY_TYPED, 'x'},        {KEY_RELEASED, 'x'},
+        {KEY_PRESSED, ESCAPE_KEY}, {KEY_TYPED, ESCAPE_KEY}, {KEY_RELEASED, ESCAPE_KEY}};
+    for (auto [type, key] : expected) {
+        GKeyEvent e;
+        waitForEvent(e);
+        EXPECT_EQ(e.getEventType(), type);
+        EXPECT_EQ(e.getKey(), key);
+        EXPECT_EQ(e.getWindow(), &gw);
+    }
+}
+
+TEST(GraphicsWindowInput, WaitingShowsWhatWasDrawn) {
+    GWindow gw(200, 100);
+    ASSERT_NE(shownGraphicsWidget(), nullptr);
+    gw.setColor("RED");
+    gw.fillRect(10, 10, 20, 20);
+    const int flushesBefore = nuvik::flushCount();
+
+    postEvent(GTimerEvent(TIMER_TICKED));
+    GEvent e;
+    waitForEvent(e);
+    QImage window;
+    ASSERT_TRUE(guitest::waitUntil([&] {
+        window = nuvik::windowSnapshot();
+        return nuvik::flushCount() > flushesBefore;
+    }));
+    EXPECT_EQ(window.pixel(15, 15) & 0xFFFFFF, 0xFF0000u);
+}
+
+}  // namespace
