@@ -3,13 +3,18 @@
 # and runs them.
 #   fuzz.sh regress            replays every seed corpus, then fuzzes each target briefly
 #   fuzz.sh run NAME SECONDS   fuzzes one target for SECONDS, growing a scratch corpus
+#   fuzz.sh list               names the targets
+# NUVIK_FUZZ_SECONDS sets the length of each brief run of regress (default 10).
+# A crashing input is kept in build-fuzz/artifacts/; replay it with build-fuzz/fuzz/fuzz-NAME FILE.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build-fuzz
+artifacts=$build/artifacts
 mode=${1:-regress}
 
 CC=clang CXX=clang++ BUILD_TYPE=RelWithDebInfo bash "$root/scripts/build.sh" "$build" \
     -DNUVIK_BUILD_FUZZERS=ON -DNUVIK_BUILD_TESTS=OFF -DNUVIK_BUILD_BENCHMARKS=OFF -DNUVIK_BUILD_EXAMPLES=OFF
+mkdir -p "$artifacts"
 
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
@@ -18,29 +23,49 @@ export QT_QPA_PLATFORM=offscreen
 
 targets() { find "$build/fuzz" -maxdepth 1 -type f -name 'fuzz-*' -perm -u+x | sort; }
 
+# Runs one fuzzer with its log in a file; shows the summary, or the whole log on failure.
+fuzz_once() {
+    local log=$1
+    shift
+    if "$@" -artifact_prefix="$artifacts/" >"$log" 2>&1; then
+        grep -E '^(Done|#[0-9]+[[:space:]]+DONE)|^stat::number_of_executed_units' "$log" | tail -2
+    else
+        cat "$log"
+        echo "fuzz: $* failed; the input is in $artifacts/" >&2
+        return 1
+    fi
+}
+
 case "$mode" in
 regress)
     seconds=${NUVIK_FUZZ_SECONDS:-10}
+    status=0
     for bin in $(targets); do
         name=${bin##*/fuzz-}
         corpus=$root/fuzz/corpus/$name
+        mkdir -p "$corpus"
         scratch=$(mktemp -d)
         echo "-- fuzz-$name: seeds, then ${seconds}s"
-        "$bin" -runs=0 "$corpus" 2>&1 | tail -1
-        "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 "$scratch" "$corpus" 2>&1 | tail -1
-        rm -rf "$scratch"
+        fuzz_once "$scratch.log" "$bin" -runs=0 "$corpus" || status=1
+        fuzz_once "$scratch.log" "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+            -print_final_stats=1 "$scratch" "$corpus" || status=1
+        rm -rf "$scratch" "$scratch.log"
     done
+    exit $status
     ;;
 run)
     name=${2:?target name}
     seconds=${3:-600}
-    scratch=$root/build-fuzz/corpus-$name
+    scratch=$build/corpus-$name
     mkdir -p "$scratch"
     "$build/fuzz/fuzz-$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-        -print_final_stats=1 "$scratch" "$root/fuzz/corpus/$name"
+        -print_final_stats=1 -artifact_prefix="$artifacts/" "$scratch" "$root/fuzz/corpus/$name"
+    ;;
+list)
+    for bin in $(targets); do echo "${bin##*/fuzz-}"; done
     ;;
 *)
-    echo "usage: fuzz.sh regress | run NAME SECONDS" >&2
+    echo "usage: fuzz.sh regress | run NAME SECONDS | list" >&2
     exit 2
     ;;
 esac
