@@ -2,7 +2,7 @@
 // arcs and polygons, read back pixel by pixel.
 #include <QImage>
 
-#include "graphics-test.h"
+#include "pixels.h"
 #include "gwindow.h"
 
 namespace {

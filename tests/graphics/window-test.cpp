@@ -7,7 +7,7 @@
 
 #include "gplatform.h"
 #include "guithread.h"
-#include "graphics-test.h"
+#include "pixels.h"
 #include "gwindow.h"
 
 namespace {
