@@ -38,10 +38,12 @@ class OneSignalSemaphore {
     bool signalled = false;
 };
 
-// Made at static initialisation, so events can flow before any window exists.
-Queue<GEvent> eventQueue;
-std::mutex eventQueueLock;
-OneSignalSemaphore eventQueueSema;
+// Made at static initialisation, so events can flow before any window
+// exists, and never destroyed: the process may end while the program thread
+// waits, and destroying a condition variable that has a waiter blocks for ever.
+Queue<GEvent>& eventQueue = *new Queue<GEvent>;
+std::mutex& eventQueueLock = *new std::mutex;
+OneSignalSemaphore& eventQueueSema = *new OneSignalSemaphore;
 bool waitingForQueue = false;  // guarded by eventQueueLock
 
 // Touched only by the mouse handler, on the GUI thread.
@@ -51,7 +53,7 @@ GMouseEvent lastMouseEvent;
 // down on the GUI thread. timerLock keeps a replacement from overlapping a
 // tick, so a stopped or replaced timer never posts and never eats the new
 // timer's count.
-std::mutex timerLock;
+std::mutex& timerLock = *new std::mutex;
 nuvik::TimerId intervalTimer = 0;  // the running timer, 0 for none
 nuvik::TimerId lastTimerId = 0;
 int timerCount = -1;

@@ -144,6 +144,22 @@ TEST(EventQueueWakeUp, WaitForClickDropsEverythingElseAndKeepsWaiting) {
     EXPECT_EQ(drainQueue(), std::vector<std::string>{"GMouseEvent:MOUSE_MOVED(5, 5)"});
 }
 
+TEST(EventQueueWakeUp, ProcessEndsWhileTheProgramWaits) {
+    // Quitting the application ends the process while the program thread
+    // may be blocked in a wait; the exit must not hang on the queue's state.
+    EXPECT_EXIT(
+        {
+            std::thread waiter([] {
+                GEvent e;
+                waitForEvent(e);
+            });
+            waiter.detach();
+            std::this_thread::sleep_for(milliseconds(100));
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 struct MouseInput {
     MouseKind kind;
     double x, y;
