@@ -89,7 +89,8 @@ void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
     useStroke();
     painter.drawLine(QPointF(from.x + strokeOffset, from.y + strokeOffset),
                      QPointF(to.x + strokeOffset, to.y + strokeOffset));
-    // Both end pixels belong to the line, whatever the stroker's caps do.
+    if (strokeOffset == 0) return;  // the aliased one-pixel line has both ends already
+    // Scaled, a slanted square cap need not cover the end pixels' whole blocks.
     fillPixels(from.x, from.y, 1, 1);
     fillPixels(to.x, to.y, 1, 1);
 }

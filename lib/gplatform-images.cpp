@@ -49,20 +49,27 @@ bool sameFile(const CachedImage& cached, const struct stat& info) {
            cached.modified.tv_nsec == info.st_mtim.tv_nsec;
 }
 
-// Caller holds imagesMutex.
-GDecodeStatus decodeFile(const std::string& path, ImagePtr* image) {
-    struct stat info {};
-    bool known = ::stat(path.c_str(), &info) == 0;
+// Caller holds imagesMutex; `info` is the file's status, just taken.
+GDecodeStatus decodeFile(const std::string& path, const struct stat& info, ImagePtr* image) {
     auto cached = decodedFiles.find(path);
-    if (known && cached != decodedFiles.end() && sameFile(cached->second, info)) {
+    if (cached != decodedFiles.end() && sameFile(cached->second, info)) {
         *image = cached->second.image;
         return GDecodeStatus::Ok;
     }
     GDecodeStatus status = nuvik::gbackend::decodeImage(path, image);
-    if (status == GDecodeStatus::Ok && *image && known) {
+    if (status == GDecodeStatus::Ok && *image) {
         decodedFiles[path] = CachedImage{info.st_size, info.st_mtim, *image};
     }
     return status;
+}
+
+// Resolves folder + "/" + name as getFSSpec does, keeping the file's status.
+int findFile(const std::string& folder, const std::string& name, std::string* path,
+             struct stat* info) {
+    std::string full = folder + "/" + name;
+    if (::stat(full.c_str(), info) != 0) return errno != 0 ? errno : ENOENT;
+    *path = full;
+    return 0;
 }
 
 ImagePtr imageOfId(int imageId) {
@@ -83,14 +90,15 @@ int addImageId(const ImagePtr& image) {
 
 ImagePtr loadImage(const std::string& name) {
     std::string path;
-    if (getFSSpec(".", name, &path) != 0 && getFSSpec("images", name, &path) != 0) {
+    struct stat info {};
+    if (findFile(".", name, &path, &info) != 0 && findFile("images", name, &path, &info) != 0) {
         error("Cannot find image named " + name);
     }
     ImagePtr image;
     GDecodeStatus status;
     {
         std::lock_guard<std::mutex> lock(imagesMutex);
-        status = decodeFile(path, &image);
+        status = decodeFile(path, info, &image);
     }
     if (status == GDecodeStatus::UnknownFormat) error("Invalid image format for " + name);
     if (status == GDecodeStatus::ReadFailed) error("Could not open image for " + name);
@@ -100,12 +108,13 @@ ImagePtr loadImage(const std::string& name) {
 
 ImagePtr getPictHandle(const std::string& name) {
     std::string path;
+    struct stat info {};
     ImagePtr picture;
-    if (getFSSpec("Pictures", name, &path) == 0) {
+    if (findFile("Pictures", name, &path, &info) == 0) {
         GDecodeStatus status;
         {
             std::lock_guard<std::mutex> lock(imagesMutex);
-            status = decodeFile(path, &picture);
+            status = decodeFile(path, info, &picture);
         }
         if (status == GDecodeStatus::UnknownFormat) error("Invalid picture format: " + name);
         if (status == GDecodeStatus::ReadFailed) error("Could not open picture: " + name);
@@ -127,11 +136,11 @@ void drawAt(int id, const GImageData& image, nuvik::GPixelPoint topLeft, int wid
 }  // namespace
 
 short getFSSpec(std::string folder, std::string name, std::string* path) {
-    std::string full = folder + "/" + name;
+    std::string found;
     struct stat info {};
-    if (::stat(full.c_str(), &info) != 0) return static_cast<short>(errno != 0 ? errno : ENOENT);
-    if (path != nullptr) *path = full;
-    return 0;
+    int result = findFile(folder, name, &found, &info);
+    if (result == 0 && path != nullptr) *path = found;
+    return static_cast<short>(result);
 }
 
 int GPlatform::openImage(std::string name) {

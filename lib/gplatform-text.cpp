@@ -183,14 +183,21 @@ int getFontNumber(std::string family) {
 }
 
 void prepareToDrawText(GCanvas& canvas, DrawingBracket& bracket) {
+    // The family of the last font drawn, so that text in one font skips the lookup.
+    static std::string lastTextFont;
+    static std::string lastFamily;
     applyPenColor(canvas);
-    int number = getFontNumber(textFont);
-    if (number == -1) {
-        bracket.leave();
-        error("Internal error: illegal font");
+    if (textFont != lastTextFont || lastFamily.empty()) {
+        int number = getFontNumber(textFont);
+        if (number == -1) {
+            bracket.leave();
+            error("Internal error: illegal font");
+        }
+        lastFamily = familyOfNumber(number);
+        lastTextFont = textFont;
     }
     GFontChoice choice;
-    choice.family = familyOfNumber(number);
+    choice.family = lastFamily;
     choice.pixelSize = pointSize;
     choice.bold = (textStyle & kBold) != 0;
     choice.italic = (textStyle & kItalic) != 0;

@@ -153,6 +153,7 @@ int getFontNumber(std::string family);
 void parseFont(std::string font, std::string& family, int& style, int& size);
 
 /// Sets the pen colour and the current font on `canvas`; reports an unknown stored family.
+/// Caller is inside a drawing bracket, so holds osLock.
 void prepareToDrawText(GCanvas& canvas, DrawingBracket& bracket);
 
 }  // namespace nuvik::gplatform

@@ -1,0 +1,303 @@
+// bench-graphics: the facade's drawing calls against the same work done with
+// one QPainter held open on a QImage, and the time from repaint() to the flush.
+//
+// Runs like a program: a QApplication on the main thread (offscreen unless
+// QT_QPA_PLATFORM says otherwise) and the benchmarks on a second thread.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gwindow.h"
+
+namespace {
+
+constexpr int kWidth = 504;
+constexpr int kHeight = 504;
+const char* const kImageName = "bench-graphics-image.png";
+
+using Clock = std::chrono::steady_clock;
+
+GWindow& window() {
+    static GWindow* shared = new GWindow(kWidth, kHeight);  // lives until the process ends
+    return *shared;
+}
+
+// The baseline: one painter held open on an image of the window's size.
+struct Baseline {
+    QImage image{kWidth, kHeight, QImage::Format_RGB32};
+    QPainter painter;
+    QColor colour{0x22, 0x22, 0xAA};
+    Baseline() {
+        image.fill(Qt::white);
+        painter.begin(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(colour, 1.0));
+        painter.setBrush(colour);
+        QFont font(QStringLiteral("Liberation Mono"));
+        font.setPixelSize(25);
+        font.setBold(true);
+        painter.setFont(font);
+    }
+};
+
+Baseline& baseline() {
+    static Baseline* shared = new Baseline;
+    return *shared;
+}
+
+int step(int i) {
+    return (i * 37) % 400;
+}
+
+void prepareWindow() {
+    window().setColor("#2222aa");
+    window().setFont("Courier-Bold-25");
+}
+
+// Facade benchmarks.
+void GWindow_fillRect(benchmark::State& state) {
+    prepareWindow();
+    int i = 0;
+    for (auto _ : state)
+        window().fillRect(step(i++), 50, 32, 32);
+}
+void GWindow_drawRect(benchmark::State& state) {
+    prepareWindow();
+    int i = 0;
+    for (auto _ : state)
+        window().drawRect(step(i++), 50, 32, 32);
+}
+void GWindow_fillOval(benchmark::State& state) {
+    prepareWindow();
+    int i = 0;
+    for (auto _ : state)
+        window().fillOval(step(i++), 50, 32, 32);
+}
+void GWindow_drawLine(benchmark::State& state) {
+    prepareWindow();
+    int i = 0;
+    for (auto _ : state) {
+        int x = step(i++);
+        window().drawLine(x, 50, x + 60, 90);
+    }
+}
+void GWindow_drawString(benchmark::State& state) {
+    prepareWindow();
+    int i = 0;
+    for (auto _ : state)
+        window().drawString("X", step(i++), 100);
+}
+void GWindow_getStringWidth(benchmark::State& state) {
+    prepareWindow();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(window().getStringWidth("X"));
+}
+void GWindow_drawImage(benchmark::State& state) {
+    int i = 0;
+    for (auto _ : state)
+        window().drawImage(kImageName, step(i++), 200);
+}
+
+// The same operations on the baseline painter.
+void QPainter_fillRect(benchmark::State& state) {
+    Baseline& b = baseline();
+    int i = 0;
+    for (auto _ : state)
+        b.painter.fillRect(QRect(step(i++), 50, 33, 33), b.colour);
+}
+void QPainter_drawRect(benchmark::State& state) {
+    Baseline& b = baseline();
+    int i = 0;
+    for (auto _ : state)
+        b.painter.drawRect(QRect(step(i++), 50, 32, 32));
+}
+void QPainter_fillOval(benchmark::State& state) {
+    Baseline& b = baseline();
+    int i = 0;
+    for (auto _ : state)
+        b.painter.drawEllipse(QRect(step(i++), 50, 32, 32));
+}
+void QPainter_drawLine(benchmark::State& state) {
+    Baseline& b = baseline();
+    int i = 0;
+    for (auto _ : state) {
+        int x = step(i++);
+        b.painter.drawLine(x, 50, x + 60, 90);
+    }
+}
+void QPainter_drawString(benchmark::State& state) {
+    Baseline& b = baseline();
+    int i = 0;
+    for (auto _ : state)
+        b.painter.drawText(QPoint(step(i++), 100), QStringLiteral("X"));
+}
+void QPainter_getStringWidth(benchmark::State& state) {
+    Baseline& b = baseline();
+    QFontMetrics metrics = b.painter.fontMetrics();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(metrics.horizontalAdvance(QStringLiteral("X")));
+}
+void QPainter_drawImage(benchmark::State& state) {
+    Baseline& b = baseline();
+    static const QImage decoded =
+        QImage(kImageName).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int i = 0;
+    for (auto _ : state)
+        b.painter.drawImage(QPoint(step(i++), 200), decoded);
+}
+
+// What drawing an image would cost if every call decoded the file again.
+void QPainter_decodeAndDrawImage(benchmark::State& state) {
+    Baseline& b = baseline();
+    int i = 0;
+    for (auto _ : state)
+        b.painter.drawImage(QPoint(step(i++), 200), QImage(kImageName));
+}
+
+// From repaint() on the program thread to the painter having run in the flush
+// on the GUI thread; the painter stamps the time.
+std::atomic<long long> flushedAt{0};
+
+long long nowNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+void stampFlush(GWindow&) {
+    flushedAt = nowNanoseconds();
+}
+
+std::vector<double> repaintLatencies;
+
+void Repaint_toFlush(benchmark::State& state) {
+    window().setPainter(stampFlush);
+    for (auto _ : state) {
+        window().fillRect(10, 10, 20, 20);
+        flushedAt = 0;
+        long long start = nowNanoseconds();
+        window().repaint();
+        while (flushedAt == 0)
+            std::this_thread::yield();
+        double seconds = (flushedAt - start) / 1e9;
+        state.SetIterationTime(seconds);
+        repaintLatencies.push_back(seconds * 1e3);
+    }
+    window().setPainter(nullptr);
+}
+
+const char* const kPairs[] = {"fillRect",   "drawRect",       "fillOval", "drawLine",
+                              "drawString", "getStringWidth", "drawImage"};
+
+void registerBenchmarks() {
+    struct Entry {
+        const char* name;
+        void (*fn)(benchmark::State&);
+    };
+    for (Entry e : {Entry{"GWindow_fillRect", GWindow_fillRect},
+                    Entry{"QPainter_fillRect", QPainter_fillRect},
+                    Entry{"GWindow_drawRect", GWindow_drawRect},
+                    Entry{"QPainter_drawRect", QPainter_drawRect},
+                    Entry{"GWindow_fillOval", GWindow_fillOval},
+                    Entry{"QPainter_fillOval", QPainter_fillOval},
+                    Entry{"GWindow_drawLine", GWindow_drawLine},
+                    Entry{"QPainter_drawLine", QPainter_drawLine},
+                    Entry{"GWindow_drawString", GWindow_drawString},
+                    Entry{"QPainter_drawString", QPainter_drawString},
+                    Entry{"GWindow_getStringWidth", GWindow_getStringWidth},
+                    Entry{"QPainter_getStringWidth", QPainter_getStringWidth},
+                    Entry{"GWindow_drawImage", GWindow_drawImage},
+                    Entry{"QPainter_drawImage", QPainter_drawImage},
+                    Entry{"QPainter_decodeAndDrawImage", QPainter_decodeAndDrawImage}}) {
+        benchmark::RegisterBenchmark(e.name, e.fn);
+    }
+    benchmark::RegisterBenchmark("Repaint_toFlush", Repaint_toFlush)
+        ->UseManualTime()
+        ->Iterations(1000)
+        ->Unit(benchmark::kMicrosecond);
+}
+
+// Keeps every run's time per iteration so the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            nanoseconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void printRatios() const {
+        std::printf("\nfacade / QPainter (aim: at most 1.5)\n");
+        for (const char* op : kPairs) {
+            auto facade = nanoseconds.find(std::string("GWindow_") + op);
+            auto base = nanoseconds.find(std::string("QPainter_") + op);
+            if (facade == nanoseconds.end() || base == nanoseconds.end()) continue;
+            std::printf("  %-16s %8.1f ns / %8.1f ns = %5.2f\n", op, facade->second, base->second,
+                        facade->second / base->second);
+        }
+        auto image = nanoseconds.find("GWindow_drawImage");
+        auto decoding = nanoseconds.find("QPainter_decodeAndDrawImage");
+        if (image != nanoseconds.end() && decoding != nanoseconds.end()) {
+            std::printf("  drawImage against decoding at every draw: %5.2f\n",
+                        image->second / decoding->second);
+        }
+    }
+
+  private:
+    std::map<std::string, double> nanoseconds;
+};
+
+void printLatencies() {
+    if (repaintLatencies.empty()) return;
+    std::vector<double> sorted = repaintLatencies;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double fraction) {
+        return sorted[std::min(sorted.size() - 1, static_cast<size_t>(fraction * sorted.size()))];
+    };
+    std::printf(
+        "\nrepaint() to flush, %zu samples: p50 %.3f ms, p99 %.3f ms, max %.3f ms"
+        " (aim: p99 below 16 ms)\n",
+        sorted.size(), at(0.5), at(0.99), sorted.back());
+}
+
+void writeImageFixture() {
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(QColor(255, 128, 0, 255));
+    image.save(QString::fromLatin1(kImageName), "PNG");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    benchmark::Initialize(&argc, argv);
+    QApplication app(argc, argv);
+    QDir::setCurrent(QDir::tempPath());
+    writeImageFixture();
+    registerBenchmarks();
+    std::thread program([&] {
+        window();  // the window and its first showing, outside the timings
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        reporter.printRatios();
+        printLatencies();
+        std::fflush(stdout);
+        QMetaObject::invokeMethod(
+            &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    });
+    app.exec();
+    program.join();
+    std::_Exit(0);  // platform state is process-wide and never freed
+}
