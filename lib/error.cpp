@@ -23,3 +23,7 @@ void error(std::string msg) {
     // exit rather than abort, so that atexit handlers and static destructors run.
     std::exit(1);
 }
+
+void errorOutOfLine(const char* msg) {
+    error(msg);
+}

@@ -15,6 +15,12 @@
  */
 [[noreturn]] void error(std::string msg);
 
+/**
+ * `error(msg)` for the library's own checks: kept out of line and cold, so a
+ * check on a hot path costs a comparison and builds no string when it passes.
+ */
+[[noreturn, gnu::cold]] void errorOutOfLine(const char* msg);
+
 /// The exception `error` throws under the main wrapper.
 class ErrorException : public std::exception {
   public:

@@ -40,8 +40,12 @@ class Queue {
 
     static constexpr int kInitialCapacity = 10;
 
+    // The slot after `slot` in ring order.
+    int nextSlot(int slot) const;
+
     // Doubles the ring, moving the queued elements to its start in order.
-    void expandRingBufferCapacity();
+    // Rare, so kept out of line to let enqueue inline.
+    [[gnu::noinline]] void expandRingBufferCapacity();
 
     friend struct CollectionInspector;
 };

@@ -70,7 +70,7 @@ bool Grid<T>::inBounds(int row, int col) const {
 
 template <typename T>
 T Grid<T>::get(int row, int col) const {
-    if (!inBounds(row, col)) error("get: Grid indices out of bounds");
+    if (!inBounds(row, col)) errorOutOfLine("get: Grid indices out of bounds");
     return elements[row * nCols + col];
 }
 
@@ -84,7 +84,7 @@ Grid<T>::GridRow::GridRow(Grid* grid, int rowIndex) : gridPtr(grid), row(rowInde
 
 template <typename T>
 T& Grid<T>::GridRow::operator[](int col) {
-    if (!gridPtr->inBounds(row, col)) error("Grid index values out of range");
+    if (!gridPtr->inBounds(row, col)) errorOutOfLine("Grid index values out of range");
     return gridPtr->elements[row * gridPtr->nCols + col];
 }
 

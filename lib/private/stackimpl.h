@@ -24,7 +24,7 @@ void Stack<T>::push(T value) {
 
 template <typename T>
 T Stack<T>::pop() {
-    if (isEmpty()) error("pop: Attempting to pop an empty stack");
+    if (isEmpty()) errorOutOfLine("pop: Attempting to pop an empty stack");
     T top = elements[size() - 1];
     elements.remove(size() - 1);
     return top;

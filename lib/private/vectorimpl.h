@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 
 template <typename T>
 Vector<T>::Vector() : elements(new T[kInitialCapacity]), capacity(kInitialCapacity), count(0) {}
@@ -52,7 +53,7 @@ bool Vector<T>::isEmpty() const {
 template <typename T>
 void Vector<T>::checkIndex(int index, int limit, const char* message) {
     // One unsigned comparison covers both index < 0 and index >= limit.
-    if (static_cast<unsigned>(index) >= static_cast<unsigned>(limit)) error(message);
+    if (static_cast<unsigned>(index) >= static_cast<unsigned>(limit)) errorOutOfLine(message);
 }
 
 template <typename T>
@@ -87,6 +88,12 @@ void Vector<T>::insert(int index, T value) {
 
 template <typename T>
 void Vector<T>::add(T value) {
+    // Appending to a vector that is not full is insert(count, value) with
+    // nothing to check and nothing to move.
+    if (count < capacity) {
+        elements[count++] = value;
+        return;
+    }
     insert(count, value);
 }
 
@@ -109,10 +116,18 @@ void Vector<T>::clear() {
 }
 
 template <typename T>
+void Vector<T>::swapStorage(Vector& other) {
+    std::swap(elements, other.elements);
+    std::swap(capacity, other.capacity);
+    std::swap(count, other.count);
+}
+
+template <typename T>
 void Vector<T>::expandCapacity() {
     // A vector made with (0, value) has no slots; doubling alone would keep it
     // at none and the next write would land outside the array.
-    if (capacity > INT_MAX / 2) error("insert: Vector cannot grow beyond its maximum size");
+    if (capacity > INT_MAX / 2)
+        errorOutOfLine("insert: Vector cannot grow beyond its maximum size");
     int newCapacity = capacity == 0 ? 1 : 2 * capacity;
     T* newElements = new T[newCapacity];
     for (int i = 0; i < count; i++)

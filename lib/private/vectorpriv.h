@@ -15,4 +15,10 @@ void copyInternalData(const Vector& src);
 // Reports `message` through error when index is outside [0, limit).
 static void checkIndex(int index, int limit, const char* message);
 
+// Exchanges the arrays of two vectors; the queue uses it to take a new ring
+// without copying it once more.
+void swapStorage(Vector& other);
+
+template <typename>
+friend class Queue;
 friend struct CollectionInspector;

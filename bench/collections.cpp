@@ -1,0 +1,317 @@
+// collections: speed of the checked collections against the standard containers.
+// Prints each pair's time ratio (ours / standard) after the runs; aim at most 1.5.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "map.h"
+#include "queue.h"
+#include "set.h"
+#include "vector.h"
+
+namespace {
+
+constexpr int kElements = 10000;
+
+std::vector<int> shuffledKeys(int n) {
+    std::vector<int> keys(n);
+    for (int i = 0; i < n; i++)
+        keys[i] = i * 7;
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(2024));
+    return keys;
+}
+
+std::vector<std::string> shuffledNames(int n) {
+    std::vector<std::string> names;
+    for (int key : shuffledKeys(n))
+        names.push_back("color-name-" + std::to_string(key));
+    return names;
+}
+
+// Lookups alternate between present keys and absent ones (odd multiples).
+std::vector<int> probeKeys(int n) {
+    std::vector<int> probes = shuffledKeys(n);
+    for (int i = 0; i < n; i += 2)
+        probes[i] += 1;
+    return probes;
+}
+
+void VectorAdd(benchmark::State& state) {
+    for (auto _ : state) {
+        Vector<int> v;
+        for (int i = 0; i < kElements; i++)
+            v.add(i);
+        benchmark::DoNotOptimize(v[kElements - 1]);
+    }
+}
+
+void StdVectorPushBack(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<int> v;
+        for (int i = 0; i < kElements; i++)
+            v.push_back(i);
+        benchmark::DoNotOptimize(v[kElements - 1]);
+    }
+}
+
+void VectorIndexedRead(benchmark::State& state) {
+    Vector<int> v;
+    for (int i = 0; i < kElements; i++)
+        v.add(i);
+    for (auto _ : state) {
+        long long sum = 0;
+        for (int i = 0; i < kElements; i++)
+            sum += v[i];
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void StdVectorAt(benchmark::State& state) {
+    std::vector<int> v;
+    for (int i = 0; i < kElements; i++)
+        v.push_back(i);
+    for (auto _ : state) {
+        long long sum = 0;
+        for (int i = 0; i < kElements; i++)
+            sum += v.at(i);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void MapIntInsertLookup(benchmark::State& state) {
+    std::vector<int> keys = shuffledKeys(kElements);
+    std::vector<int> probes = probeKeys(kElements);
+    for (auto _ : state) {
+        Map<int, int> m;
+        for (int key : keys)
+            m[key] = key;
+        int found = 0;
+        for (int key : probes)
+            found += m.containsKey(key);
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+void StdMapIntInsertLookup(benchmark::State& state) {
+    std::vector<int> keys = shuffledKeys(kElements);
+    std::vector<int> probes = probeKeys(kElements);
+    for (auto _ : state) {
+        std::map<int, int> m;
+        for (int key : keys)
+            m[key] = key;
+        int found = 0;
+        for (int key : probes)
+            found += m.count(key) != 0;
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+void MapStringInsertLookup(benchmark::State& state) {
+    std::vector<std::string> names = shuffledNames(kElements);
+    std::vector<std::string> probes = shuffledNames(kElements);
+    for (int i = 0; i < kElements; i += 2)
+        probes[i] += "?";
+    for (auto _ : state) {
+        Map<std::string, int> m;
+        for (const std::string& name : names)
+            m[name] = 1;
+        int found = 0;
+        for (const std::string& name : probes)
+            found += m.containsKey(name);
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+void StdMapStringInsertLookup(benchmark::State& state) {
+    std::vector<std::string> names = shuffledNames(kElements);
+    std::vector<std::string> probes = shuffledNames(kElements);
+    for (int i = 0; i < kElements; i += 2)
+        probes[i] += "?";
+    for (auto _ : state) {
+        std::map<std::string, int> m;
+        for (const std::string& name : names)
+            m[name] = 1;
+        int found = 0;
+        for (const std::string& name : probes)
+            found += m.count(name) != 0;
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+void SetIntAddContains(benchmark::State& state) {
+    std::vector<int> keys = shuffledKeys(kElements);
+    std::vector<int> probes = probeKeys(kElements);
+    for (auto _ : state) {
+        Set<int> s;
+        for (int key : keys)
+            s.add(key);
+        int found = 0;
+        for (int key : probes)
+            found += s.contains(key);
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+void StdSetIntInsertCount(benchmark::State& state) {
+    std::vector<int> keys = shuffledKeys(kElements);
+    std::vector<int> probes = probeKeys(kElements);
+    for (auto _ : state) {
+        std::set<int> s;
+        for (int key : keys)
+            s.insert(key);
+        int found = 0;
+        for (int key : probes)
+            found += s.count(key) != 0;
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+// A burst of 10000 that makes the ring grow from 10 slots to 10240, then as
+// many single steps through the full ring.
+void QueueEnqueueDequeue(benchmark::State& state) {
+    for (auto _ : state) {
+        Queue<int> q;
+        long long sum = 0;
+        for (int i = 0; i < kElements; i++)
+            q.enqueue(i);
+        for (int i = 0; i < kElements; i++) {
+            q.enqueue(i);
+            sum += q.dequeue();
+        }
+        while (!q.isEmpty())
+            sum += q.dequeue();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void StdDequePushPop(benchmark::State& state) {
+    for (auto _ : state) {
+        std::deque<int> q;
+        long long sum = 0;
+        for (int i = 0; i < kElements; i++)
+            q.push_back(i);
+        for (int i = 0; i < kElements; i++) {
+            q.push_back(i);
+            sum += q.front();
+            q.pop_front();
+        }
+        while (!q.empty()) {
+            sum += q.front();
+            q.pop_front();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// The event queue's pattern: a few dozen events queued, one in, one out.
+void QueueSteady(benchmark::State& state) {
+    Queue<int> q;
+    for (int i = 0; i < 50; i++)
+        q.enqueue(i);
+    for (auto _ : state) {
+        long long sum = 0;
+        for (int i = 0; i < kElements; i++) {
+            q.enqueue(i);
+            sum += q.dequeue();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void StdDequeSteady(benchmark::State& state) {
+    std::deque<int> q;
+    for (int i = 0; i < 50; i++)
+        q.push_back(i);
+    for (auto _ : state) {
+        long long sum = 0;
+        for (int i = 0; i < kElements; i++) {
+            q.push_back(i);
+            sum += q.front();
+            q.pop_front();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// Each case runs several times and the fastest run counts: on a shared
+// machine the other runs mostly measure the neighbours.
+double fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
+
+#define COLLECTION_BENCHMARK(fn) \
+    BENCHMARK(fn)->Repetitions(7)->ReportAggregatesOnly(true)->ComputeStatistics("min", fastest)
+
+COLLECTION_BENCHMARK(VectorAdd);
+COLLECTION_BENCHMARK(StdVectorPushBack);
+COLLECTION_BENCHMARK(VectorIndexedRead);
+COLLECTION_BENCHMARK(StdVectorAt);
+COLLECTION_BENCHMARK(MapIntInsertLookup);
+COLLECTION_BENCHMARK(StdMapIntInsertLookup);
+COLLECTION_BENCHMARK(MapStringInsertLookup);
+COLLECTION_BENCHMARK(StdMapStringInsertLookup);
+COLLECTION_BENCHMARK(SetIntAddContains);
+COLLECTION_BENCHMARK(StdSetIntInsertCount);
+COLLECTION_BENCHMARK(QueueEnqueueDequeue);
+COLLECTION_BENCHMARK(StdDequePushPop);
+COLLECTION_BENCHMARK(QueueSteady);
+COLLECTION_BENCHMARK(StdDequeSteady);
+
+// Keeps each case's fastest time per iteration (the time of its only run
+// when not repeated) so the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const std::string& name = run.run_name.function_name;
+            bool isMin = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+            if (isMin || (run.run_type == Run::RT_Iteration && !times.count(name))) {
+                times[name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatios() const {
+        const char* pairs[][3] = {
+            {"Vector add vs std::vector push_back", "VectorAdd", "StdVectorPushBack"},
+            {"Vector indexed read vs std::vector at", "VectorIndexedRead", "StdVectorAt"},
+            {"Map<int,int> insert+lookup vs std::map", "MapIntInsertLookup",
+             "StdMapIntInsertLookup"},
+            {"Map<std::string,int> insert+lookup vs std::map", "MapStringInsertLookup",
+             "StdMapStringInsertLookup"},
+            {"Set<int> add+contains vs std::set", "SetIntAddContains", "StdSetIntInsertCount"},
+            {"Queue<int> burst of 10000 vs std::deque", "QueueEnqueueDequeue", "StdDequePushPop"},
+            {"Queue<int> steady 50 queued vs std::deque", "QueueSteady", "StdDequeSteady"},
+        };
+        std::printf("\nRatios of the fastest runs (ours / standard, aim <= 1.5):\n");
+        for (const auto& pair : pairs) {
+            auto ours = times.find(pair[1]);
+            auto theirs = times.find(pair[2]);
+            if (ours == times.end() || theirs == times.end()) continue;
+            std::printf("  %-50s %5.2f\n", pair[0], ours->second / theirs->second);
+        }
+    }
+
+  private:
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}
