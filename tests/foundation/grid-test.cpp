@@ -95,7 +95,8 @@ TEST_F(GridTest, CopiesAreDeepAndIndependent) {
     EXPECT_EQ(assigned.get(0, 1), "a");
     g[0][1] = "c";
     EXPECT_EQ(assigned.get(0, 1), "a");
-    assigned = assigned;
+    const auto& same = assigned;
+    assigned = same;
     EXPECT_EQ(assigned.get(0, 1), "a");
 
     Grid<int> never;

@@ -153,7 +153,8 @@ TEST(Map, CopiesAreDeepWithTheSameShape) {
     assigned = source;
     EXPECT_FALSE(assigned.containsKey("old"));
     EXPECT_EQ(assigned.size(), source.size());
-    assigned = assigned;
+    const auto& same = assigned;
+    assigned = same;
     EXPECT_EQ(assigned.size(), source.size());
     source.clear();
     EXPECT_EQ(source.size(), 0);

@@ -125,7 +125,8 @@ TEST_F(VectorTest, CopiesAreIndependentAndHaveOneHundredFreeSlots) {
     assigned[150] = "mine";
     EXPECT_EQ(source[150], "extra");
 
-    assigned = assigned;  // self-assignment keeps the contents
+    const auto& same = assigned;
+    assigned = same;  // self-assignment keeps the contents
     EXPECT_EQ(assigned[150], "mine");
 }
 
