@@ -23,6 +23,10 @@ void runOnGuiThread(std::function<void()> fn) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
 }
 
+bool hasGuiApplication() {
+    return QCoreApplication::instance() != nullptr;
+}
+
 bool isGuiThread() {
     QCoreApplication* app = QCoreApplication::instance();
     return app != nullptr && QThread::currentThread() == app->thread();

@@ -16,6 +16,9 @@ void runOnGuiThread(std::function<void()> fn);
 // True on the thread that runs the GUI event loop.
 bool isGuiThread();
 
+// True once the application object exists.
+bool hasGuiApplication();
+
 // Makes the application object on the calling thread if there is none.
 void ensureGuiApplication();
 

@@ -1,0 +1,375 @@
+// ConsoleTextView-qt: the console's text view and its window on Qt.
+#include "ConsoleTextView-qt.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSocketNotifier>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "shell.h"
+
+namespace {
+
+// Bytes read from a pipe per event-loop turn: large enough for throughput,
+// small enough that a flood of output never starves timers and input.
+constexpr int kReadChunk = 64 * 1024;
+constexpr int kLargestFontSize = 512;
+constexpr int kTabStopCharacters = 8;
+
+// The window manager's close button quits, like the Quit item.
+class ConsoleWindow : public QMainWindow {
+  protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        TerminateApp();
+    }
+};
+
+void setNonBlocking(int fd) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+QTextCharFormat colouredFormat(const QColor& colour) {
+    QTextCharFormat format;
+    format.setForeground(colour);
+    return format;
+}
+
+bool isTextInput(const QKeyEvent* event) {
+    const QString text = event->text();
+    return !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == u'\t');
+}
+
+bool isForwardDelete(const QKeyEvent* event) {
+    return event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord) ||
+           event->matches(QKeySequence::DeleteEndOfLine);
+}
+
+}  // namespace
+
+ConsoleTextView* ConsoleTextView::createConsoleInWindow(QMenuBar* menuBar) {
+    auto* window = new ConsoleWindow;  // lives until the process ends
+    window->setWindowTitle("Console Window");
+    if (menuBar != nullptr) window->setMenuBar(menuBar);
+    auto* view = new ConsoleTextView(window);
+    window->setCentralWidget(view);
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const int menuHeight = menuBar != nullptr ? menuBar->sizeHint().height() : 0;
+    window->setGeometry(screen.x() + (screen.width() - kConsoleWidth) / 2, screen.y() + kWindowTop,
+                        kConsoleWidth, kConsoleHeight + menuHeight);
+    return view;
+}
+
+ConsoleTextView::ConsoleTextView(QWidget* parent)
+    : QPlainTextEdit(parent), _quit([] { TerminateApp(); }) {
+    setFrameShape(QFrame::NoFrame);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setUndoRedoEnabled(true);
+
+    // Black on white whatever the desktop's colour scheme, so the three
+    // stream colours always read.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
+    setPalette(colours);
+
+    setConsoleFont(consoleFont(0));
+}
+
+ConsoleTextView::~ConsoleTextView() {
+    stopWatchingPipes();
+}
+
+QFont ConsoleTextView::consoleFont(int pointSize) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (pointSize > 0) font.setPixelSize(std::min(pointSize, kLargestFontSize));
+    return font;
+}
+
+void ConsoleTextView::setConsoleFont(const QFont& font) {
+    setFont(font);
+    // The formats carry only colours: all text follows the view's font.
+    _inAttr = colouredFormat(Qt::blue);
+    _outAttr = colouredFormat(Qt::black);
+    _errAttr = colouredFormat(Qt::red);
+    setCurrentCharFormat(_inAttr);
+    setTabStopDistance(kTabStopCharacters * QFontMetricsF(font).horizontalAdvance(u' '));
+}
+
+void ConsoleTextView::setConsoleProps(int pointSize, int pixelWidth, int pixelHeight) {
+    setConsoleFont(consoleFont(pointSize));
+    QMainWindow* frame = qobject_cast<QMainWindow*>(window());
+    const int menuHeight =
+        frame != nullptr && frame->menuBar() != nullptr ? frame->menuBar()->sizeHint().height() : 0;
+    // resize keeps the top-left corner, so the top edge stays where it was.
+    window()->resize(std::clamp(pixelWidth, 1, QWIDGETSIZE_MAX),
+                     std::clamp(pixelHeight, 1, QWIDGETSIZE_MAX - menuHeight) + menuHeight);
+}
+
+void ConsoleTextView::setInput(int input, int output, int error) {
+    _in = input;
+    setNonBlocking(_in);
+    _inWritable = new QSocketNotifier(_in, QSocketNotifier::Write, this);
+    _inWritable->setEnabled(false);
+    connect(_inWritable, &QSocketNotifier::activated, this, [this] { flushPendingInput(); });
+    watch(_err, error);
+    connect(_err.notifier, &QSocketNotifier::activated, this, &ConsoleTextView::gotDataOnErr);
+    watch(_out, output);
+    connect(_out.notifier, &QSocketNotifier::activated, this, &ConsoleTextView::gotDataOnOut);
+}
+
+void ConsoleTextView::watch(PipeReader& reader, int fd) {
+    reader.fd = fd;
+    setNonBlocking(fd);
+    reader.notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+}
+
+void ConsoleTextView::stopWatchingPipes() {
+    for (QSocketNotifier** notifier : {&_out.notifier, &_err.notifier, &_inWritable}) {
+        delete *notifier;
+        *notifier = nullptr;
+    }
+    _in = _out.fd = _err.fd = -1;
+}
+
+void ConsoleTextView::gotDataOnOut() {
+    readPipe(_out, _outAttr);
+}
+
+void ConsoleTextView::gotDataOnErr() {
+    readPipe(_err, _errAttr);
+}
+
+void ConsoleTextView::readPipe(PipeReader& reader, const QTextCharFormat& format) {
+    static char buffer[kReadChunk];
+    ssize_t count = ::read(reader.fd, buffer, sizeof buffer);
+    if (count < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    std::u16string text;
+    if (count > 0) {
+        reader.decoder.decode(buffer, static_cast<std::size_t>(count), text);
+    } else {
+        reader.decoder.finish(text);  // every writer is gone: nothing more will come
+        reader.notifier->setEnabled(false);
+    }
+    if (!text.empty()) {
+        appendString(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())), format);
+    }
+}
+
+void ConsoleTextView::appendString(const QString& text, const QTextCharFormat& format) {
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text, format);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    commit();
+    bringToFront(false);
+}
+
+void ConsoleTextView::commit() {
+    _commitedLen = textLength();
+    // Undo may only take back what the user typed since.
+    document()->clearUndoRedoStacks();
+}
+
+int ConsoleTextView::textLength() const {
+    return document()->characterCount() - 1;  // without the document's final separator
+}
+
+void ConsoleTextView::studentProgramCompleted() {
+    _studentProgramCompleted = true;
+    bringToFront(true);
+}
+
+void ConsoleTextView::bringToFront(bool focus) {
+    QWidget* frame = window();
+    if (focus && frame->isMinimized()) frame->showNormal();
+    if (!frame->isVisible()) frame->show();
+    frame->raise();
+    if (focus) {
+        frame->activateWindow();
+        setFocus();
+    }
+}
+
+void ConsoleTextView::setQuitHandler(std::function<void()> quit) {
+    _quit = std::move(quit);
+}
+
+void ConsoleTextView::moveCursorToEnd() {
+    QTextCursor cursor = textCursor();
+    cursor.movePosition(QTextCursor::End);
+    setTextCursor(cursor);
+}
+
+void ConsoleTextView::redirectEditToEnd() {
+    if (textCursor().selectionStart() < _commitedLen) moveCursorToEnd();
+    setCurrentCharFormat(_inAttr);
+}
+
+bool ConsoleTextView::deleteBackward(QTextCursor::MoveOperation extent) {
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection()) {
+        if (cursor.selectionStart() < _commitedLen) return false;
+    } else {
+        const int end = cursor.position();
+        if (end <= _commitedLen) return false;
+        cursor.movePosition(extent, QTextCursor::KeepAnchor);
+        if (cursor.position() < _commitedLen) {
+            cursor.setPosition(_commitedLen);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+        }
+    }
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+    return true;
+}
+
+bool ConsoleTextView::deleteInputLine() {
+    QTextCursor cursor = textCursor();
+    if (cursor.selectionStart() < _commitedLen) return false;
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    const int end = cursor.position();
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    cursor.setPosition(std::max(cursor.position(), _commitedLen));
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    if (!cursor.hasSelection()) return false;
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+    return true;
+}
+
+void ConsoleTextView::keyPressEvent(QKeyEvent* event) {
+    setCurrentCharFormat(_inAttr);
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        returnPressed();
+    } else if (event->matches(QKeySequence::Cut)) {
+        cutToClipboard();
+    } else if (event->matches(QKeySequence::Paste)) {
+        pasteFromClipboard();
+    } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
+        if (!deleteBackward(QTextCursor::PreviousWord)) QApplication::beep();
+    } else if (event->matches(QKeySequence::DeleteCompleteLine)) {
+        if (!deleteInputLine()) QApplication::beep();
+    } else if (key == Qt::Key_Backspace) {
+        if (!deleteBackward(QTextCursor::PreviousCharacter)) QApplication::beep();
+    } else {
+        if (isTextInput(event) || isForwardDelete(event)) redirectEditToEnd();
+        QPlainTextEdit::keyPressEvent(event);
+    }
+}
+
+void ConsoleTextView::returnPressed() {
+    // The whole input line is sent, wherever in it the cursor stands.
+    moveCursorToEnd();
+    QTextCursor cursor = textCursor();
+    cursor.insertText("\n", _inAttr);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    if (_studentProgramCompleted) {
+        _quit();
+        return;
+    }
+    sendLine();
+}
+
+void ConsoleTextView::sendLine() {
+    QTextCursor line(document());
+    line.setPosition(_commitedLen);
+    line.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    QString text = line.selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    writeInput(text.toUtf8());
+    commit();
+}
+
+void ConsoleTextView::writeInput(const QByteArray& bytes) {
+    if (_in < 0) return;
+    _pendingInput += bytes;
+    flushPendingInput();
+}
+
+// The input pipe holds only so much that the program has not read; the GUI
+// thread never blocks on it, the rest waits for room.
+void ConsoleTextView::flushPendingInput() {
+    while (!_pendingInput.isEmpty()) {
+        ssize_t written = ::write(_in, _pendingInput.constData(), _pendingInput.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno == EAGAIN) break;
+        if (written < 0) {
+            _pendingInput.clear();  // the program's end is gone
+            break;
+        }
+        _pendingInput.remove(0, written);
+    }
+    if (_inWritable != nullptr) _inWritable->setEnabled(!_pendingInput.isEmpty());
+}
+
+void ConsoleTextView::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty() || !event->preeditString().isEmpty()) {
+        redirectEditToEnd();
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void ConsoleTextView::insertFromMimeData(const QMimeData* source) {
+    if (source == nullptr || !source->hasText()) return;
+    redirectEditToEnd();
+    QTextCursor cursor = textCursor();
+    cursor.insertText(source->text(), _inAttr);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void ConsoleTextView::dropEvent(QDropEvent* event) {
+    // Dropped text is copied in, never moved: a move would delete its source.
+    if (!event->mimeData()->hasText()) return;
+    QTextCursor target = cursorForPosition(event->position().toPoint());
+    if (target.position() >= _commitedLen) setTextCursor(target);
+    insertFromMimeData(event->mimeData());
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void ConsoleTextView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    const bool selected = textCursor().hasSelection();
+    menu.addAction("Cut", this, &ConsoleTextView::cutToClipboard)->setEnabled(selected);
+    menu.addAction("Copy", this, &QPlainTextEdit::copy)->setEnabled(selected);
+    menu.addAction("Paste", this, &ConsoleTextView::pasteFromClipboard)->setEnabled(canPaste());
+    menu.addSeparator();
+    menu.addAction("Select All", this, &QPlainTextEdit::selectAll);
+    menu.exec(event->globalPos());
+}
+
+void ConsoleTextView::cutToClipboard() {
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) return;
+    copy();
+    if (cursor.selectionStart() >= _commitedLen) {
+        cursor.removeSelectedText();
+        setTextCursor(cursor);
+    }
+}
+
+void ConsoleTextView::pasteFromClipboard() {
+    paste();  // arrives in insertFromMimeData, which keeps committed text intact
+}

@@ -1,0 +1,193 @@
+// console: the console settings and the standard streams' pipes and hooks.
+// Portable: the window itself is reached through consoleview.h.
+#include "console.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <ext/stdio_sync_filebuf.h>  // std::cin and std::cerr on the hooked C streams
+#include <iostream>
+
+#include "consolepriv.h"
+#include "consoleview.h"
+#include "gwindow.h"  // repaint() before a read blocks
+
+namespace {
+
+// Written by the program thread or the shell, read when applied; the last
+// writer wins, as for any setting.
+std::atomic<int> pointSize{18};
+std::atomic<int> pixelWidth{600};
+std::atomic<int> pixelHeight{300};
+
+constexpr int kDiscardLimit = 1024;
+constexpr useconds_t kErrorWritePause = 100000;
+
+struct StreamHook {
+    int fd;
+};
+
+// Rounds half up as the size conversion asks, saturating instead of
+// overflowing for sizes no window can have.
+int roundedSize(double size) {
+    if (std::isnan(size)) return 0;
+    double shifted = size + 0.5;
+    if (shifted >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (shifted <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(shifted);
+}
+
+ssize_t orig_read_fn(int fd, char* buf, size_t n) {
+    ssize_t result;
+    do {
+        result = ::read(fd, buf, n);
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
+ssize_t orig_errwrite_fn(int fd, const char* buf, size_t n) {
+    size_t written = 0;
+    while (written < n) {
+        ssize_t result = ::write(fd, buf + written, n - written);
+        if (result < 0 && errno == EINTR) continue;
+        if (result < 0) return written > 0 ? static_cast<ssize_t>(written) : -1;
+        written += static_cast<size_t>(result);
+    }
+    return static_cast<ssize_t>(written);
+}
+
+// Input typed before the program asked for it is not meant for this read.
+void discardWaitingInput(int fd) {
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0) return;
+    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    char scratch[kDiscardLimit];
+    orig_read_fn(fd, scratch, sizeof scratch);
+    fcntl(fd, F_SETFL, flags);
+}
+
+ssize_t patched_read(void* cookie, char* buf, size_t n) {
+    int fd = static_cast<StreamHook*>(cookie)->fd;
+    std::fflush(stdout);  // a prompt without a line end must be visible before we block
+    discardWaitingInput(fd);
+    nuvik::consoleview::bringToFront(true);
+    repaint();
+    return orig_read_fn(fd, buf, n);
+}
+
+ssize_t patched_errwrite(void* cookie, const char* buf, size_t n) {
+    int fd = static_cast<StreamHook*>(cookie)->fd;
+    // The pauses let output written just before reach the console first.
+    usleep(kErrorWritePause);
+    ssize_t result = orig_errwrite_fn(fd, buf, n);
+    usleep(kErrorWritePause);
+    return result;
+}
+
+void setCloseOnExec(int fd) {
+    fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
+}
+
+// Points C stdio and the C++ standard streams at the hooked streams.
+void hookStandardStreams() {
+    // Line-buffered like a terminal, so each finished line shows at once.
+    std::fflush(stdout);
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+
+    FILE* in = openHookedInput(STDIN_FILENO);
+    FILE* err = openHookedErrorOutput(STDERR_FILENO);
+    if (in == nullptr || err == nullptr) return;
+    stdin = in;
+    stderr = err;
+
+    static __gnu_cxx::stdio_sync_filebuf<char> cinBuffer(in);
+    static __gnu_cxx::stdio_sync_filebuf<char> cerrBuffer(err);
+    std::cin.rdbuf(&cinBuffer);
+    std::cerr.rdbuf(&cerrBuffer);
+    std::clog.rdbuf(&cerrBuffer);
+}
+
+}  // namespace
+
+std::array<int, 3> gPipesToClose{-1, -1, -1};
+
+ConsoleSettings consoleSettings() {
+    return {pointSize.load(), pixelWidth.load(), pixelHeight.load()};
+}
+
+ConsoleContentSize getContentSize(int, int width, int height) {
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+void mmSetConsoleProps(int points, int width, int height) {
+    nuvik::consoleview::setProps(points, width, height);
+}
+
+void setConsoleSize(double width, double height) {
+    pixelWidth = roundedSize(width);
+    pixelHeight = roundedSize(height);
+    mmSetConsoleProps(pointSize, pixelWidth, pixelHeight);
+}
+
+void setConsoleFont(const std::string& font) {
+    int size;
+    if (std::sscanf(font.c_str(), "%*[^-]-%d", &size) == 1) pointSize = size;
+    mmSetConsoleProps(pointSize, pixelWidth, pixelHeight);
+}
+
+FILE* openHookedInput(int fd) {
+    auto* hook = new StreamHook{fd};  // lives as long as the stream: the process
+    return fopencookie(hook, "r", {patched_read, nullptr, nullptr, nullptr});
+}
+
+FILE* openHookedErrorOutput(int fd) {
+    auto* hook = new StreamHook{fd};
+    FILE* stream = fopencookie(hook, "w", {nullptr, patched_errwrite, nullptr, nullptr});
+    if (stream != nullptr) std::setvbuf(stream, nullptr, _IONBF, 0);  // stderr is unbuffered
+    return stream;
+}
+
+bool ConnectConsoleToStdio() {
+    int outputPipe[2], errorPipe[2], inputPipe[2];
+    if (pipe(outputPipe) != 0) return false;
+    if (pipe(errorPipe) != 0) {
+        close(outputPipe[0]), close(outputPipe[1]);
+        return false;
+    }
+    if (pipe(inputPipe) != 0) {
+        close(outputPipe[0]), close(outputPipe[1]), close(errorPipe[0]), close(errorPipe[1]);
+        return false;
+    }
+    // Writes after the console has gone must fail, not kill the process.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(outputPipe[1], STDOUT_FILENO);
+    dup2(errorPipe[1], STDERR_FILENO);
+    dup2(inputPipe[0], STDIN_FILENO);
+    // Programs the user starts inherit 0, 1 and 2, not the spare ends.
+    for (int fd :
+         {outputPipe[0], outputPipe[1], errorPipe[0], errorPipe[1], inputPipe[0], inputPipe[1]}) {
+        setCloseOnExec(fd);
+    }
+    gPipesToClose = {inputPipe[1], outputPipe[0], errorPipe[0]};
+
+    hookStandardStreams();
+    nuvik::consoleview::attachPipes(inputPipe[1], outputPipe[0], errorPipe[0]);
+    return true;
+}
+
+void closeConsolePipes() {
+    nuvik::consoleview::detachPipes();
+    for (int& fd : gPipesToClose) {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+}

@@ -1,0 +1,84 @@
+// consoleview-qt: the console window's back end: the one console view and
+// the hand-off of every request to the GUI thread.
+#include "consoleview.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <atomic>
+
+#include "ConsoleTextView-qt.h"
+#include "consoleviewpriv-qt.h"
+#include "guithread.h"
+
+namespace {
+
+// Set once on the GUI thread before the program thread starts; read by both.
+std::atomic<ConsoleTextView*> gConsoleView{nullptr};
+
+// Runs fn with the console view on the GUI thread: at once when already
+// there, otherwise posted without waiting.
+template <typename Fn>
+void withConsole(Fn fn) {
+    if (gConsoleView.load() == nullptr) return;
+    auto call = [fn] {
+        if (ConsoleTextView* view = gConsoleView.load()) fn(*view);
+    };
+    if (nuvik::isGuiThread()) {
+        call();
+    } else {
+        nuvik::runOnGuiThread(call);
+    }
+}
+
+// Frame given with the origin at the screen's lower left, title bar included.
+void placeFrame(QWidget& window, int x, int y, int width, int height) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize decoration = window.frameGeometry().size() - window.geometry().size();
+    window.move(screen.x() + x, screen.y() + screen.height() - (y + height));
+    window.resize(std::max(1, width - decoration.width()),
+                  std::max(1, height - decoration.height()));
+}
+
+}  // namespace
+
+void setConsoleView(ConsoleTextView* view) {
+    gConsoleView = view;
+}
+
+ConsoleTextView* consoleView() {
+    return gConsoleView;
+}
+
+namespace nuvik::consoleview {
+
+bool exists() {
+    return gConsoleView.load() != nullptr;
+}
+
+void attachPipes(int inputWrite, int outputRead, int errorRead) {
+    withConsole([=](ConsoleTextView& view) { view.setInput(inputWrite, outputRead, errorRead); });
+}
+
+void detachPipes() {
+    withConsole([](ConsoleTextView& view) { view.stopWatchingPipes(); });
+}
+
+void setProps(int pointSize, int width, int height) {
+    withConsole([=](ConsoleTextView& view) { view.setConsoleProps(pointSize, width, height); });
+}
+
+void setFrame(int x, int y, int width, int height) {
+    withConsole([=](ConsoleTextView& view) { placeFrame(*view.window(), x, y, width, height); });
+}
+
+void bringToFront(bool focus) {
+    withConsole([=](ConsoleTextView& view) { view.bringToFront(focus); });
+}
+
+void programCompleted() {
+    withConsole([](ConsoleTextView& view) { view.studentProgramCompleted(); });
+}
+
+}  // namespace nuvik::consoleview

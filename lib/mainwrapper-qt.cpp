@@ -1,0 +1,160 @@
+// mainwrapper-qt: the console-mode application on Qt: the application
+// object, the menus, the About box and the event loop.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdlib>
+
+#include "ConsoleTextView-qt.h"
+#include "consolepriv.h"
+#include "consoleviewpriv-qt.h"
+#include "mainwrapperpriv.h"
+#include "shell.h"
+
+namespace {
+
+const QString kApplicationName = QStringLiteral("Nuvik Project");
+
+// One row of a menu: a null title makes a separator; key is the letter used
+// with Ctrl, empty for none.
+struct menuitem {
+    const char* title;
+    void (*action)();
+    const char* key;
+};
+
+// The terminal the program was started from, for Qt's own diagnostics.
+int diagnosticsFd = -1;
+
+void writeDiagnostic(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (diagnosticsFd < 0) return;
+    const QByteArray line = message.toLocal8Bit() + '\n';
+    [[maybe_unused]] ssize_t ignored = ::write(diagnosticsFd, line.constData(), line.size());
+}
+
+// Qt's messages must not reach the console: they would show as the
+// program's errors, and the GUI thread writing into the error pipe it alone
+// drains could block for good.
+void keepDiagnosticsOutOfConsole() {
+    diagnosticsFd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    qInstallMessageHandler(writeDiagnostic);
+}
+
+void showAbout() {
+    static QPointer<QMessageBox> about;
+    if (about == nullptr) {
+        about = new QMessageBox(QMessageBox::NoIcon, "About " + kApplicationName, kApplicationName,
+                                QMessageBox::Ok);
+        about->setInformativeText(QStringLiteral("Info: Nuvik library built on %1")
+                                      .arg(QStringLiteral(NUVIK_BUILD_DATE)));
+        about->setAttribute(Qt::WA_DeleteOnClose);
+        about->setModal(false);
+    }
+    about->show();
+    about->raise();
+    about->activateWindow();
+}
+
+void hideApplication() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) window->showMinimized();
+    }
+}
+
+void quitApplication() {
+    TerminateApp();
+}
+
+void editConsole(void (ConsoleTextView::*edit)()) {
+    if (ConsoleTextView* view = consoleView()) (view->*edit)();
+}
+
+void cutConsole() {
+    editConsole(&ConsoleTextView::cutToClipboard);
+}
+void copyConsole() {
+    editConsole(&QPlainTextEdit::copy);
+}
+void pasteConsole() {
+    editConsole(&ConsoleTextView::pasteFromClipboard);
+}
+void selectAllConsole() {
+    editConsole(&QPlainTextEdit::selectAll);
+}
+
+QMenu* CreateMenuWithItems(const QString& title, const menuitem* items, int count,
+                           Qt::ShortcutContext shortcutContext) {
+    auto* menu = new QMenu(title);
+    for (int i = 0; i < count; ++i) {
+        const menuitem& row = items[i];
+        if (row.title == nullptr) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* item = menu->addAction(QString::fromUtf8(row.title));
+        QObject::connect(item, &QAction::triggered, item, row.action);
+        if (*row.key != '\0') {
+            item->setShortcut(
+                QKeySequence(QStringLiteral("Ctrl+%1").arg(QChar(row.key[0]).toUpper())));
+            item->setShortcutContext(shortcutContext);
+        }
+    }
+    return menu;
+}
+
+QMenuBar* CreateMenus() {
+    auto* menuBar = new QMenuBar;
+
+    static const menuitem applicationItems[] = {
+        {"About ", showAbout, ""}, {nullptr, nullptr, ""},          {"Hide ", hideApplication, "h"},
+        {nullptr, nullptr, ""},    {"Quit ", quitApplication, "q"},
+    };
+    // A menu needs a title to be reached in a window's menu bar; the
+    // application's name stands where the desktop would show it.
+    QMenu* applicationMenu =
+        CreateMenuWithItems(kApplicationName, applicationItems, 5, Qt::ApplicationShortcut);
+    QAction* about = applicationMenu->actions().first();
+    about->setText(about->text() + kApplicationName);
+    menuBar->addMenu(applicationMenu);
+
+    static const menuitem editItems[] = {
+        {"Cut ", cutConsole, "x"},
+        {"Copy", copyConsole, "c"},
+        {"Paste", pasteConsole, "v"},
+        {"Select All", selectAllConsole, "a"},
+    };
+    menuBar->addMenu(CreateMenuWithItems("Edit", editItems, 4, Qt::WindowShortcut));
+    return menuBar;
+}
+
+}  // namespace
+
+void CustomApplicationMain(int argc, char** argv) {
+    static int applicationArgc = argc;  // QApplication keeps a reference to it
+    auto* application = new QApplication(applicationArgc, argv);  // lives until the process ends
+    application->setApplicationName(kApplicationName);
+    // The graphics window may close; only quitting ends the application.
+    application->setQuitOnLastWindowClosed(false);
+
+    QMenuBar* menus = CreateMenus();
+    ChdirToAppDirectory();
+    setConsoleView(ConsoleTextView::createConsoleInWindow(menus));
+    keepDiagnosticsOutOfConsole();
+    ConnectConsoleToStdio();
+    applyConsoleFontFile();
+
+    // Once the loop runs, as the end of launching is announced.
+    QTimer::singleShot(0, application, applicationDidFinishLaunching);
+    QApplication::exec();
+
+    // Something ended the loop without quitting: finish as quitting does.
+    applicationWillTerminate();
+    std::_Exit(0);
+}

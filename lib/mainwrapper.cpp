@@ -1,0 +1,82 @@
+// mainwrapper: the application shell's portable logic: the two modes, the
+// program thread, the working directory and the console font file.
+#include "mainwrapper.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "console.h"
+#include "consolepriv.h"
+#include "consoleview.h"
+#include "gwindow.h"  // repaint() after Main returns
+#include "mainwrapperpriv.h"
+#include "shell.h"
+#include "startup.h"
+
+namespace {
+
+void no_op(int) {}
+
+}  // namespace
+
+void startupMain(int argc, char** argv) {
+    if (std::getenv("NOCONSOLE") != nullptr) {
+        Main();
+    } else {
+        CustomApplicationMain(argc, argv);
+    }
+    std::exit(0);
+}
+
+void ChdirToAppDirectory() {
+    std::error_code failure;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", failure);
+    if (failure || !executable.has_parent_path()) return;
+    std::filesystem::current_path(executable.parent_path(), failure);
+}
+
+std::string userHomeDirectory() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+    const passwd* user = getpwuid(getuid());
+    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+}
+
+std::optional<std::string> readConsoleFontFile(const std::string& homeDirectory) {
+    std::ifstream file(homeDirectory + "/.consoleFont");
+    std::string firstLine;
+    if (!file || !std::getline(file, firstLine)) return std::nullopt;
+    return firstLine;
+}
+
+void applyConsoleFontFile() {
+    if (auto font = readConsoleFontFile(userHomeDirectory())) setConsoleFont(*font);
+}
+
+void applicationDidFinishLaunching() {
+    std::thread(studentMain).detach();
+}
+
+void studentMain() {
+    std::signal(SIGINT, no_op);
+    try {
+        mainWrapper();
+        if (_mainFlags & 2) repaint();
+    } catch (...) {
+        // The program's own exceptions end it silently; the shell finishes in order.
+    }
+    std::cout << "\n\n[Program finished -- Hit RETURN to exit] " << std::flush;
+    nuvik::consoleview::programCompleted();
+}
+
+void applicationWillTerminate() {
+    gAppTerminating = true;
+    closeConsolePipes();
+}

@@ -1,0 +1,118 @@
+// ConsoleTextView-qt: the console's text view, which shows the program's
+// output and error streams and sends the lines the user types.
+#pragma once
+
+#include <QByteArray>
+#include <QPlainTextEdit>
+#include <QTextCharFormat>
+
+#include <functional>
+
+#include "utf8decoder.h"
+
+class QMenuBar;
+class QSocketNotifier;
+
+/**
+ * A plain-text view over three pipes: output text in black, error text in
+ * red, typed text in blue. Text that has been shown or sent is committed and
+ * cannot be edited; edits aimed at it go to the end. Return or Enter sends
+ * the text typed since the last commit. Lives on the GUI thread.
+ */
+class ConsoleTextView : public QPlainTextEdit {
+  public:
+    /// Content size of a new console window, and its distance below the screen's top.
+    static constexpr int kConsoleWidth = 750;
+    static constexpr int kConsoleHeight = 300;
+    static constexpr int kWindowTop = 100;
+
+    /// Makes the console window (titled "Console Window", hidden) with the
+    /// given menu bar, which it takes over, and returns its text view.
+    static ConsoleTextView* createConsoleInWindow(QMenuBar* menuBar);
+
+    explicit ConsoleTextView(QWidget* parent = nullptr);
+    ~ConsoleTextView() override;
+
+    /// Sets the font and rebuilds the three text formats with it.
+    void setConsoleFont(const QFont& font);
+
+    /// The fixed-pitch font at pointSize pixels; 0 or less gives its default size.
+    static QFont consoleFont(int pointSize);
+
+    /// Applies the console settings: font, then content size, top edge kept.
+    void setConsoleProps(int pointSize, int pixelWidth, int pixelHeight);
+
+    /// Reads output and error text from the two read ends; writes typed lines to input.
+    void setInput(int input, int output, int error);
+
+    /// Stops reading the pipes and writing to the input pipe.
+    void stopWatchingPipes();
+
+    /// Appends text at the end, commits everything, brings the window forward.
+    void appendString(const QString& text, const QTextCharFormat& format);
+
+    /// Everything now in the view becomes committed.
+    void commit();
+
+    /// The program has finished: Return now quits; the window comes forward with focus.
+    void studentProgramCompleted();
+
+    /// Shows the window in front; with focus, it also takes the keyboard.
+    void bringToFront(bool focus);
+
+    /// Edit menu actions; cutting committed text only copies it.
+    void cutToClipboard();
+    void pasteFromClipboard();
+
+    /// What Return does once the program has finished (TerminateApp by default).
+    void setQuitHandler(std::function<void()> quit);
+
+    /// Number of characters at the start that cannot be edited.
+    int commitedLength() const { return _commitedLen; }
+
+    /// The three text formats: typed input, standard output, standard error.
+    const QTextCharFormat& inputFormat() const { return _inAttr; }
+    const QTextCharFormat& outputFormat() const { return _outAttr; }
+    const QTextCharFormat& errorFormat() const { return _errAttr; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    struct PipeReader {
+        int fd = -1;
+        QSocketNotifier* notifier = nullptr;
+        nuvik::Utf8Decoder decoder;
+    };
+
+    void watch(PipeReader& reader, int fd);
+    void readPipe(PipeReader& reader, const QTextCharFormat& format);
+    void gotDataOnOut();
+    void gotDataOnErr();
+
+    int textLength() const;
+    void moveCursorToEnd();
+    void redirectEditToEnd();
+    bool deleteBackward(QTextCursor::MoveOperation extent);
+    bool deleteInputLine();
+    void returnPressed();
+    void sendLine();
+    void writeInput(const QByteArray& bytes);
+    void flushPendingInput();
+
+    QTextCharFormat _inAttr;
+    QTextCharFormat _outAttr;
+    QTextCharFormat _errAttr;
+    int _in = -1;
+    QSocketNotifier* _inWritable = nullptr;
+    QByteArray _pendingInput;  // typed bytes the full input pipe could not yet take
+    PipeReader _out;
+    PipeReader _err;
+    int _commitedLen = 0;
+    bool _studentProgramCompleted = false;
+    std::function<void()> _quit;
+};
