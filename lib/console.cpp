@@ -3,6 +3,7 @@
 #include "console.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ext/stdio_sync_filebuf.h>  // std::cin and std::cerr on the hooked C streams
+#include <fstream>
 #include <iostream>
 
 #include "consolepriv.h"
@@ -190,4 +192,21 @@ void closeConsolePipes() {
         if (fd >= 0) close(fd);
         fd = -1;
     }
+}
+
+std::string userHomeDirectory() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+    const passwd* user = getpwuid(getuid());
+    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+}
+
+std::optional<std::string> readConsoleFontFile(const std::string& homeDirectory) {
+    std::ifstream file(homeDirectory + "/.consoleFont");
+    std::string firstLine;
+    if (!file || !std::getline(file, firstLine)) return std::nullopt;
+    return firstLine;
+}
+
+void applyConsoleFontFile() {
+    if (auto font = readConsoleFontFile(userHomeDirectory())) setConsoleFont(*font);
 }

@@ -2,19 +2,15 @@
 // program thread, the working directory and the console font file.
 #include "mainwrapper.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <thread>
 
-#include "console.h"
-#include "consolepriv.h"
 #include "consoleview.h"
 #include "gwindow.h"  // repaint() after Main returns
 #include "mainwrapperpriv.h"
@@ -43,23 +39,6 @@ void ChdirToAppDirectory() {
     std::filesystem::current_path(executable.parent_path(), failure);
 }
 
-std::string userHomeDirectory() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-    const passwd* user = getpwuid(getuid());
-    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
-}
-
-std::optional<std::string> readConsoleFontFile(const std::string& homeDirectory) {
-    std::ifstream file(homeDirectory + "/.consoleFont");
-    std::string firstLine;
-    if (!file || !std::getline(file, firstLine)) return std::nullopt;
-    return firstLine;
-}
-
-void applyConsoleFontFile() {
-    if (auto font = readConsoleFontFile(userHomeDirectory())) setConsoleFont(*font);
-}
-
 void applicationDidFinishLaunching() {
     std::thread(studentMain).detach();
 }
@@ -74,9 +53,4 @@ void studentMain() {
     }
     std::cout << "\n\n[Program finished -- Hit RETURN to exit] " << std::flush;
     nuvik::consoleview::programCompleted();
-}
-
-void applicationWillTerminate() {
-    gAppTerminating = true;
-    closeConsolePipes();
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "consolepriv.h"
 #include "consoleview.h"
 #include "guithread.h"
 #include "mainwrapperpriv.h"
@@ -28,6 +29,11 @@ void terminateNow() {
 }
 
 }  // namespace
+
+void applicationWillTerminate() {
+    gAppTerminating = true;
+    closeConsolePipes();
+}
 
 void TerminateApp() {
     if (!nuvik::hasGuiApplication() || nuvik::isGuiThread()) {

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 /// The console's three settings: font size and content size, in pixels.
 struct ConsoleSettings {
@@ -48,3 +50,13 @@ FILE* openHookedInput(int fd);
 /// A stream that writes descriptor fd through the error-write hook, which
 /// holds each write 0.1 s before and after it.
 FILE* openHookedErrorOutput(int fd);
+
+/// The first line of the console font file, "$HOME/.consoleFont"; nothing
+/// when the file is missing, unreadable or empty.
+std::optional<std::string> readConsoleFontFile(const std::string& homeDirectory);
+
+/// The current user's home directory: $HOME, else the password database.
+std::string userHomeDirectory();
+
+/// Applies the console font file, when there is one, through setConsoleFont.
+void applyConsoleFontFile();

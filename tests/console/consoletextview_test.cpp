@@ -1,0 +1,376 @@
+// consoletextview_test: the console view over real pipes on the offscreen
+// platform: colours, committed text, line input and heavy output.
+#include "ConsoleTextView-qt.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "guitest.h"
+
+namespace {
+
+using guitest::onGuiThread;
+using guitest::waitUntil;
+
+void writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        ASSERT_GT(n, 0);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// The program's side of the three pipes, the view on the GUI thread.
+class ConsoleView : public testing::Test {
+  protected:
+    void SetUp() override {
+        int in[2], out[2], err[2];
+        ASSERT_EQ(pipe(in), 0);
+        ASSERT_EQ(pipe(out), 0);
+        ASSERT_EQ(pipe(err), 0);
+        programIn = in[0];
+        programOut = out[1];
+        programErr = err[1];
+        onGuiThread([&] {
+            view = ConsoleTextView::createConsoleInWindow(nullptr);
+            view->setInput(in[1], out[0], err[0]);
+            view->setQuitHandler([this] { ++quitRequests; });
+            view->window()->show();
+            view->setFocus();
+        });
+    }
+
+    std::string text() {
+        std::string result;
+        onGuiThread([&] { result = view->toPlainText().toStdString(); });
+        return result;
+    }
+
+    void writeOutput(const std::string& bytes) { writeAll(programOut, bytes); }
+    void writeError(const std::string& bytes) { writeAll(programErr, bytes); }
+
+    bool waitForText(const std::string& expected) {
+        return waitUntil([&] { return view->toPlainText().toStdString() == expected; });
+    }
+
+    void type(const QString& keys) {
+        onGuiThread([&] { QTest::keyClicks(view, keys); });
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        onGuiThread([&] { QTest::keyClick(view, key, modifiers); });
+    }
+
+    // What the program would read from its standard input within ms.
+    std::string readInput(int ms = 2000) {
+        std::string got;
+        pollfd ready{programIn, POLLIN, 0};
+        while (poll(&ready, 1, ms) > 0) {
+            char buffer[4096];
+            ssize_t n = ::read(programIn, buffer, sizeof buffer);
+            if (n <= 0) break;
+            got.append(buffer, static_cast<std::size_t>(n));
+            ms = 50;  // the rest of what was sent follows at once
+        }
+        return got;
+    }
+
+    // Foreground colour of the character at position in the view's text.
+    QColor colourAt(int position) {
+        QColor colour;
+        onGuiThread([&] {
+            QTextCursor cursor(view->document());
+            cursor.setPosition(position + 1);
+            colour = cursor.charFormat().foreground().color();
+        });
+        return colour;
+    }
+
+    int commited() {
+        int length = 0;
+        onGuiThread([&] { length = view->commitedLength(); });
+        return length;
+    }
+
+    ConsoleTextView* view = nullptr;
+    int programIn = -1, programOut = -1, programErr = -1;
+    int quitRequests = 0;
+};
+
+TEST_F(ConsoleView, WindowStartsHiddenWithTitleAndSize) {
+    onGuiThread([&] {
+        ConsoleTextView* fresh = ConsoleTextView::createConsoleInWindow(nullptr);
+        EXPECT_FALSE(fresh->window()->isVisible());
+        EXPECT_EQ(fresh->window()->windowTitle(), "Console Window");
+        EXPECT_EQ(fresh->window()->size(), QSize(750, 300));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        EXPECT_EQ(fresh->window()->geometry().top(), screen.top() + 100);
+        EXPECT_EQ(fresh->window()->geometry().center().x(), screen.center().x());
+    });
+}
+
+TEST_F(ConsoleView, OutputBlackErrorRedInputBlue) {
+    writeOutput("out\n");
+    ASSERT_TRUE(waitForText("out\n"));
+    writeError("err\n");
+    ASSERT_TRUE(waitForText("out\nerr\n"));
+    type("in");
+    ASSERT_EQ(text(), "out\nerr\nin");
+    EXPECT_EQ(colourAt(0), QColor(Qt::black));
+    EXPECT_EQ(colourAt(4), QColor(Qt::red));
+    EXPECT_EQ(colourAt(8), QColor(Qt::blue));
+}
+
+TEST_F(ConsoleView, ErrorTextIsRedOnScreen) {
+    writeError("MMMMMMMMMMMMMMMMMMMM\n");
+    ASSERT_TRUE(waitForText("MMMMMMMMMMMMMMMMMMMM\n"));
+    int redPixels = 0, otherInk = 0;
+    onGuiThread([&] {
+        QImage shot = view->viewport()->grab().toImage();
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                QColor c = shot.pixelColor(x, y);
+                if (c == Qt::white) continue;
+                bool reddish = c.red() > 150 && c.green() < 120 && c.blue() < 120;
+                reddish ? ++redPixels : ++otherInk;
+            }
+        }
+    });
+    EXPECT_GT(redPixels, 50);
+    EXPECT_LT(otherInk, redPixels);  // antialiased edges only
+}
+
+TEST_F(ConsoleView, TypedLineIsSentOnReturnAndCommitted) {
+    writeOutput("Enter a number: ");
+    ASSERT_TRUE(waitForText("Enter a number: "));
+    type("42");
+    EXPECT_EQ(readInput(100), "");  // nothing before Return
+    press(Qt::Key_Return);
+    EXPECT_EQ(readInput(), "42\n");
+    EXPECT_EQ(text(), "Enter a number: 42\n");
+    EXPECT_EQ(commited(), 19);
+    type("7");
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(readInput(), "7\n");
+}
+
+TEST_F(ConsoleView, ReturnSendsWholeLineWhereverTheCursorIs) {
+    type("123");
+    press(Qt::Key_Left);
+    press(Qt::Key_Left);
+    press(Qt::Key_Return);
+    EXPECT_EQ(readInput(), "123\n");
+}
+
+TEST_F(ConsoleView, TypedUnicodeIsSentAsUtf8) {
+    onGuiThread([&] {
+        for (QChar c : QString::fromUtf8("d\u00E9j\u00E0 \u20AC")) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(view, &key);
+        }
+    });
+    press(Qt::Key_Return);
+    EXPECT_EQ(readInput(), "d\xC3\xA9j\xC3\xA0 \xE2\x82\xAC\n");
+}
+
+TEST_F(ConsoleView, BackspaceAtBoundaryLeavesPromptIntact) {
+    writeOutput("prompt: ");
+    ASSERT_TRUE(waitForText("prompt: "));
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(text(), "prompt: ");
+    type("ab");
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(text(), "prompt: ");
+    type("xy");
+    press(Qt::Key_Backspace, Qt::ControlModifier);  // a word that reaches back into the prompt
+    EXPECT_EQ(text(), "prompt: ");
+}
+
+TEST_F(ConsoleView, EditsInCommittedTextGoToTheEnd) {
+    writeOutput("first line\nsecond: ");
+    ASSERT_TRUE(waitForText("first line\nsecond: "));
+    onGuiThread([&] {
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(3);
+        view->setTextCursor(cursor);
+    });
+    type("zz");
+    EXPECT_EQ(text(), "first line\nsecond: zz");
+
+    // A selection over committed text is not replaced, and Delete removes nothing.
+    onGuiThread([&] {
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(5, QTextCursor::KeepAnchor);
+        view->setTextCursor(cursor);
+    });
+    press(Qt::Key_Delete);
+    type("!");
+    EXPECT_EQ(text(), "first line\nsecond: zz!");
+}
+
+TEST_F(ConsoleView, ClickIntoEarlierTextThenTypeAppends) {
+    writeOutput("line one\nline two\n");
+    ASSERT_TRUE(waitForText("line one\nline two\n"));
+    onGuiThread([&] {
+        QRect firstChar = view->cursorRect(QTextCursor(view->document()));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          firstChar.center() + QPoint(10, 0));
+        EXPECT_LT(view->textCursor().position(), 5);
+    });
+    type("x");
+    EXPECT_EQ(text(), "line one\nline two\nx");
+}
+
+TEST_F(ConsoleView, PasteGoesToEndAndCutKeepsCommittedText) {
+    writeOutput("keep this\n");
+    ASSERT_TRUE(waitForText("keep this\n"));
+    onGuiThread([&] {
+        QApplication::clipboard()->setText("pasted");
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(2);
+        view->setTextCursor(cursor);
+        view->pasteFromClipboard();
+
+        cursor.setPosition(0);
+        cursor.setPosition(4, QTextCursor::KeepAnchor);
+        view->setTextCursor(cursor);
+        view->cutToClipboard();
+        EXPECT_EQ(QApplication::clipboard()->text(), "keep");
+    });
+    EXPECT_EQ(text(), "keep this\npasted");
+    EXPECT_EQ(colourAt(10), QColor(Qt::blue));
+}
+
+TEST_F(ConsoleView, UndoCannotTakeBackShownText) {
+    writeOutput("shown\n");
+    ASSERT_TRUE(waitForText("shown\n"));
+    type("ab");
+    press(Qt::Key_Z, Qt::ControlModifier);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), "shown\n");
+}
+
+TEST_F(ConsoleView, OutputCommitsHalfTypedLine) {
+    writeOutput("? ");
+    ASSERT_TRUE(waitForText("? "));
+    type("ab");
+    writeOutput("news\n");
+    ASSERT_TRUE(waitForText("? abnews\n"));
+    type("cd");
+    press(Qt::Key_Return);
+    EXPECT_EQ(readInput(), "cd\n");
+}
+
+TEST_F(ConsoleView, CharacterSplitAcrossWritesIsJoined) {
+    writeOutput("caf\xC3");
+    writeOutput("\xA9\n");
+    EXPECT_TRUE(waitForText("caf\u00E9\n"));
+}
+
+TEST_F(ConsoleView, ReturnQuitsOnlyAfterProgramCompleted) {
+    press(Qt::Key_Return);
+    EXPECT_EQ(quitRequests, 0);
+    EXPECT_EQ(readInput(), "\n");
+    onGuiThread([&] { view->studentProgramCompleted(); });
+    type("x");
+    press(Qt::Key_Return);
+    EXPECT_EQ(quitRequests, 1);
+    EXPECT_EQ(readInput(100), "");
+}
+
+TEST_F(ConsoleView, LongLinesWrapWithoutHorizontalScrolling) {
+    writeOutput(std::string(2000, 'w') + "\n");
+    ASSERT_TRUE(waitUntil([&] { return view->document()->characterCount() > 2000; }));
+    onGuiThread([&] {
+        EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+        EXPECT_GT(view->document()->firstBlock().layout()->lineCount(), 5);
+    });
+}
+
+TEST_F(ConsoleView, SettingsResizeContentKeepingTopEdge) {
+    onGuiThread([&] {
+        QWidget* frame = view->window();
+        const int top = frame->geometry().top();
+        view->setConsoleProps(12, 640, 481);
+        EXPECT_EQ(frame->size(), QSize(640, 481));
+        EXPECT_EQ(frame->geometry().top(), top);
+        EXPECT_EQ(view->font().pixelSize(), 12);
+        EXPECT_TRUE(QFontInfo(view->font()).fixedPitch());
+    });
+}
+
+TEST_F(ConsoleView, LongTypedInputNeverBlocksTheGuiThread) {
+    // More than a pipe holds: the rest waits until the program reads.
+    std::string pasted;
+    for (int i = 0; i < 4000; ++i)
+        pasted += std::string(49, 'k') + "\n";
+    onGuiThread([&] {
+        QApplication::clipboard()->setText(QString::fromStdString(pasted));
+        view->pasteFromClipboard();
+        QTest::keyClick(view, Qt::Key_Return);
+    });
+    std::string received;
+    while (received.size() <= pasted.size()) {
+        std::string more = readInput();
+        if (more.empty()) break;
+        received += more;
+    }
+    EXPECT_EQ(received, pasted + "\n");
+}
+
+TEST_F(ConsoleView, FloodOfOutputIsShownInFullWhileGuiKeepsAnswering) {
+    constexpr int kLines = 200000;
+    const std::string line(99, 'o');  // with its line end, 100 bytes: 20 MB in all
+    std::atomic<int> ticksDuringFlood{0};
+    std::atomic<bool> flooding{true};
+    QTimer* ticker = nullptr;
+    onGuiThread([&] {
+        ticker = new QTimer;
+        QObject::connect(ticker, &QTimer::timeout, [&] {
+            if (flooding) ++ticksDuringFlood;
+        });
+        ticker->start(20);
+    });
+    std::thread writer([&] {
+        std::string chunk;
+        for (int i = 0; i < kLines; ++i) {
+            chunk += line;
+            chunk += '\n';
+            if (chunk.size() >= 8192) writeOutput(chunk), chunk.clear();
+        }
+        writeOutput(chunk);
+    });
+    writer.join();
+    flooding = false;
+    const int expectedLength = kLines * 100;
+    EXPECT_TRUE(waitUntil([&] { return view->document()->characterCount() - 1 == expectedLength; },
+                          120000));
+    onGuiThread([&] {
+        EXPECT_EQ(view->document()->blockCount(), kLines + 1);
+        delete ticker;
+    });
+    EXPECT_GT(ticksDuringFlood.load(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// shell_process_test: whole runs of shell-program: the no-console mode's
+// streams and statuses, and the console mode's set-up and quitting.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status = -1;  // exit status, or -1 when it did not exit by itself in time
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Runs shell-program in dir with extra environment entries, stdin empty.
+ProgramRun runProgram(const std::vector<std::string>& extraEnv, const fs::path& dir,
+                      int timeoutSeconds = 20) {
+    // The inherited environment without NOCONSOLE and the entries replaced.
+    auto overridden = [&](const std::string& entry) {
+        if (entry.rfind("NOCONSOLE=", 0) == 0) return true;
+        for (const std::string& extra : extraEnv) {
+            if (entry.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!overridden(*entry)) env.emplace_back(*entry);
+    }
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const fs::path outFile = dir / "stdout.txt", errFile = dir / "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir);
+    char program[] = SHELL_PROGRAM;
+    char* argv[] = {program, nullptr};
+    pid_t pid = -1;
+    int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
+    fs::current_path(previous);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0);
+
+    ProgramRun run;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &wstatus, 0);
+            return run;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    run.out = slurp(outFile);
+    run.err = slurp(errFile);
+    return run;
+}
+
+class ShellProcess : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("nuvik-shell-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(ShellProcess, NoConsoleErrorEndsWithStatus1) {
+    ProgramRun run = runProgram({"NOCONSOLE=", "NUVIK_TEST_MAIN=error"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "running error\n");
+    EXPECT_EQ(run.err, "Error: boom\n");
+}
+
+TEST_F(ShellProcess, NoConsoleNormalEndIsStatus0WhateverMainReturns) {
+    ProgramRun run = runProgram({"NOCONSOLE=1", "NUVIK_TEST_MAIN=five"}, dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "running five\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(ShellProcess, ConsoleModeRunsNextToExecutableWithFontFile) {
+    const fs::path home = dir / "home";
+    fs::create_directories(home);
+    std::ofstream(home / ".consoleFont") << "Monaco-12\nignored-30\n";
+    const fs::path report = dir / "report.txt";
+    ProgramRun run = runProgram({"QT_QPA_PLATFORM=offscreen", "HOME=" + home.string(),
+                                 "NUVIK_TEST_MAIN=where", "NUVIK_TEST_OUT=" + report.string()},
+                                dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(slurp(report), fs::path(SHELL_PROGRAM).parent_path().string() + " 12");
+    EXPECT_EQ(run.out, "");  // the standard streams went to the console
+}
+
+TEST_F(ShellProcess, ConsoleModeWithEmptyFontFileKeepsDefaults) {
+    const fs::path home = dir / "home";
+    fs::create_directories(home);
+    std::ofstream(home / ".consoleFont").flush();
+    const fs::path report = dir / "report.txt";
+    ProgramRun run = runProgram({"QT_QPA_PLATFORM=offscreen", "HOME=" + home.string(),
+                                 "NUVIK_TEST_MAIN=where", "NUVIK_TEST_OUT=" + report.string()},
+                                dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(slurp(report).find(" 18"), std::string::npos);
+}
+
+TEST_F(ShellProcess, QuitWhileProgramBlocksOnReadEndsWithStatus0) {
+    ProgramRun run =
+        runProgram({"QT_QPA_PLATFORM=offscreen", "NUVIK_TEST_MAIN=quit-while-reading"}, dir);
+    EXPECT_EQ(run.status, 0);
+}
+
+}  // namespace

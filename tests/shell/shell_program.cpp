@@ -1,0 +1,54 @@
+// shell_program: a program for the shell tests; NUVIK_TEST_MAIN chooses what
+// its Main does, NUVIK_TEST_OUT names a file for what it reports.
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "consolepriv.h"
+#include "error.h"
+#include "shell.h"
+
+namespace {
+
+std::string mode() {
+    const char* value = std::getenv("NUVIK_TEST_MAIN");
+    return value != nullptr ? value : "";
+}
+
+void report(const std::string& text) {
+    if (const char* path = std::getenv("NUVIK_TEST_OUT")) std::ofstream(path) << text;
+}
+
+struct OwnException {};
+
+}  // namespace
+
+int Main() {
+    const std::string what = mode();
+    std::cout << "running " << what << std::endl;
+    if (what == "error") error("boom");
+    if (what == "throw") throw OwnException{};
+    if (what == "where") {
+        char cwd[PATH_MAX];
+        report(std::string(getcwd(cwd, sizeof cwd)) + " " +
+               std::to_string(consoleSettings().pointSize));
+        TerminateApp();
+    }
+    if (what == "quit-while-reading") {
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            TerminateApp();
+        }).detach();
+        std::string line;
+        std::getline(std::cin, line);
+        report("read returned");
+        std::this_thread::sleep_for(std::chrono::seconds(60));
+    }
+    return 5;
+}
