@@ -109,7 +109,7 @@ void ConsoleTextView::setConsoleFont(const QFont& font) {
     _inAttr = colouredFormat(Qt::blue);
     _outAttr = colouredFormat(Qt::black);
     _errAttr = colouredFormat(Qt::red);
-    setCurrentCharFormat(_inAttr);
+    useInputFormat();
     setTabStopDistance(kTabStopCharacters * QFontMetricsF(font).horizontalAdvance(u' '));
 }
 
@@ -221,7 +221,12 @@ void ConsoleTextView::moveCursorToEnd() {
 
 void ConsoleTextView::redirectEditToEnd() {
     if (textCursor().selectionStart() < _commitedLen) moveCursorToEnd();
-    setCurrentCharFormat(_inAttr);
+    useInputFormat();
+}
+
+void ConsoleTextView::useInputFormat() {
+    // With a selection, setCurrentCharFormat would recolour the selected text.
+    if (!textCursor().hasSelection()) setCurrentCharFormat(_inAttr);
 }
 
 bool ConsoleTextView::deleteBackward(QTextCursor::MoveOperation extent) {
@@ -257,7 +262,7 @@ bool ConsoleTextView::deleteInputLine() {
 }
 
 void ConsoleTextView::keyPressEvent(QKeyEvent* event) {
-    setCurrentCharFormat(_inAttr);
+    useInputFormat();
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         returnPressed();

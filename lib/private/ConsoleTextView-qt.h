@@ -97,6 +97,7 @@ class ConsoleTextView : public QPlainTextEdit {
     int textLength() const;
     void moveCursorToEnd();
     void redirectEditToEnd();
+    void useInputFormat();
     bool deleteBackward(QTextCursor::MoveOperation extent);
     bool deleteInputLine();
     void returnPressed();

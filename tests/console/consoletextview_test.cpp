@@ -137,6 +137,21 @@ TEST_F(ConsoleView, OutputBlackErrorRedInputBlue) {
     EXPECT_EQ(colourAt(8), QColor(Qt::blue));
 }
 
+TEST_F(ConsoleView, KeysWithAllTextSelectedKeepItsColours) {
+    writeOutput("out\n");
+    ASSERT_TRUE(waitForText("out\n"));
+    writeError("err\n");
+    ASSERT_TRUE(waitForText("out\nerr\n"));
+    onGuiThread([&] { view->selectAll(); });
+    press(Qt::Key_C, Qt::ControlModifier);
+    press(Qt::Key_End, Qt::ControlModifier);
+    type("i");
+    EXPECT_EQ(text(), "out\nerr\ni");
+    EXPECT_EQ(colourAt(0), QColor(Qt::black));
+    EXPECT_EQ(colourAt(4), QColor(Qt::red));
+    EXPECT_EQ(colourAt(8), QColor(Qt::blue));
+}
+
 TEST_F(ConsoleView, ErrorTextIsRedOnScreen) {
     writeError("MMMMMMMMMMMMMMMMMMMM\n");
     ASSERT_TRUE(waitForText("MMMMMMMMMMMMMMMMMMMM\n"));
