@@ -1,0 +1,168 @@
+// console benchmark: bytes per second through the console view against the
+// same bytes through a pipe read and thrown away; the GUI thread's longest
+// stall under a 20 MB flood.
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "ConsoleTextView-qt.h"
+
+namespace {
+
+constexpr int kLineBytes = 100;
+
+// Lines of 99 characters and a line end, written in 8 KiB pieces as a
+// line-buffered program writing quickly would.
+void writeLines(int fd, int lines) {
+    const std::string line = std::string(kLineBytes - 1, 'o') + "\n";
+    std::string chunk;
+    for (int i = 0; i < lines; ++i) {
+        chunk += line;
+        if (chunk.size() >= 8192 || i + 1 == lines) {
+            for (std::size_t done = 0; done < chunk.size();) {
+                ssize_t n = ::write(fd, chunk.data() + done, chunk.size() - done);
+                if (n <= 0) std::abort();
+                done += static_cast<std::size_t>(n);
+            }
+            chunk.clear();
+        }
+    }
+}
+
+struct ConsoleRun {
+    double seconds;
+    double longestStallMs;
+};
+
+// Sends lines through a fresh console view; returns when every byte is shown.
+ConsoleRun runThroughConsole(int lines) {
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) std::abort();
+    auto* view = ConsoleTextView::createConsoleInWindow(nullptr);
+    view->setInput(in[1], out[0], err[0]);
+    view->window()->show();
+    QCoreApplication::processEvents();
+
+    // A timer due every 10 ms: how late it fires is how long the GUI stalled.
+    double longestStallMs = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestStallMs = std::max(longestStallMs, sinceTick.nsecsElapsed() / 1e6 - 10);
+        sinceTick.restart();
+    });
+
+    const int expected = lines * kLineBytes;
+    QElapsedTimer clock;
+    clock.start();
+    sinceTick.start();
+    ticker.start(10);
+    std::thread writer(writeLines, out[1], lines);
+    QEventLoop loop;
+    while (view->document()->characterCount() - 1 < expected) loop.processEvents();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    writer.join();
+    ticker.stop();
+
+    view->stopWatchingPipes();
+    delete view->window();
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    return {seconds, longestStallMs};
+}
+
+double runThroughPipe(int lines) {
+    int fds[2];
+    if (pipe(fds) != 0) std::abort();
+    const long expected = static_cast<long>(lines) * kLineBytes;
+    auto start = std::chrono::steady_clock::now();
+    std::thread reader([&] {
+        char buffer[64 * 1024];
+        long total = 0;
+        while (total < expected) {
+            ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+            if (n <= 0) std::abort();
+            total += n;
+        }
+    });
+    writeLines(fds[1], lines);
+    reader.join();
+    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    close(fds[0]);
+    close(fds[1]);
+    return elapsed.count();
+}
+
+double consoleSeconds = 0, pipeSeconds = 0;
+double floodStallMs = 0;
+
+void BM_ConsoleThroughput(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    double total = 0;
+    for (auto _ : state) {
+        ConsoleRun run = runThroughConsole(lines);
+        state.SetIterationTime(run.seconds);
+        total += run.seconds;
+    }
+    consoleSeconds = total / static_cast<double>(state.iterations());
+    state.SetBytesProcessed(state.iterations() * lines * kLineBytes);
+}
+
+void BM_PipeBaseline(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    double total = 0;
+    for (auto _ : state) {
+        double seconds = runThroughPipe(lines);
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    pipeSeconds = total / static_cast<double>(state.iterations());
+    state.SetBytesProcessed(state.iterations() * lines * kLineBytes);
+}
+
+// The load case: 20 MB in 200000 lines; the figure is the longest GUI stall.
+void BM_ConsoleFlood20MB(benchmark::State& state) {
+    for (auto _ : state) {
+        ConsoleRun run = runThroughConsole(200000);
+        state.SetIterationTime(run.seconds);
+        floodStallMs = std::max(floodStallMs, run.longestStallMs);
+    }
+    state.counters["longest_stall_ms"] = floodStallMs;
+    state.SetBytesProcessed(state.iterations() * 200000 * kLineBytes);
+}
+
+BENCHMARK(BM_PipeBaseline)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConsoleThroughput)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConsoleFlood20MB)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The offscreen platform's notes on raise() would drown the figures.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (consoleSeconds > 0 && pipeSeconds > 0) {
+        std::printf("console throughput / pipe throughput: %.3f (pipe %.1fx faster)\n",
+                    pipeSeconds / consoleSeconds, consoleSeconds / pipeSeconds);
+    }
+    if (floodStallMs > 0) {
+        std::printf("20 MB flood: longest GUI-thread stall %.1f ms (target: under 200 ms)\n",
+                    floodStallMs);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
