@@ -15,6 +15,7 @@
 #include "ConsoleTextView-qt.h"
 #include "consolepriv.h"
 #include "consoleviewpriv-qt.h"
+#include "mainwrapperpriv-qt.h"
 #include "mainwrapperpriv.h"
 #include "shell.h"
 
@@ -109,6 +110,8 @@ QMenu* CreateMenuWithItems(const QString& title, const menuitem* items, int coun
     return menu;
 }
 
+}  // namespace
+
 QMenuBar* CreateMenus() {
     auto* menuBar = new QMenuBar;
 
@@ -133,8 +136,6 @@ QMenuBar* CreateMenus() {
     menuBar->addMenu(CreateMenuWithItems("Edit", editItems, 4, Qt::WindowShortcut));
     return menuBar;
 }
-
-}  // namespace
 
 void CustomApplicationMain(int argc, char** argv) {
     static int applicationArgc = argc;  // QApplication keeps a reference to it

@@ -1,0 +1,119 @@
+// menus_test: the menu bar's items, shortcuts and actions, the About box,
+// and placing the console window from lower-left screen coordinates.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QScreen>
+
+#include "ConsoleTextView-qt.h"
+#include "consoleview.h"
+#include "consoleviewpriv-qt.h"
+#include "guitest.h"
+#include "mainwrapperpriv-qt.h"
+#include "shell.h"
+
+int Main() {
+    return 0;  // the shell's entry is linked in; these tests never start it
+}
+
+namespace {
+
+using guitest::onGuiThread;
+using guitest::waitUntil;
+
+// Title and shortcut of each item; separators as "-".
+QStringList describe(QMenu* menu) {
+    QStringList rows;
+    for (QAction* item : menu->actions()) {
+        rows << (item->isSeparator() ? QString("-")
+                                     : item->text() + "|" + item->shortcut().toString());
+    }
+    return rows;
+}
+
+class ShellMenus : public testing::Test {
+  protected:
+    void SetUp() override {
+        onGuiThread([&] {
+            menuBar = CreateMenus();
+            view = ConsoleTextView::createConsoleInWindow(menuBar);
+            setConsoleView(view);
+            view->window()->show();
+        });
+    }
+    QMenu* menu(int index) { return menuBar->actions().at(index)->menu(); }
+    QAction* item(int menuIndex, const QString& title) {
+        for (QAction* action : menu(menuIndex)->actions()) {
+            if (action->text() == title) return action;
+        }
+        return nullptr;
+    }
+
+    QMenuBar* menuBar = nullptr;
+    ConsoleTextView* view = nullptr;
+};
+
+TEST_F(ShellMenus, ItemsTitlesAndShortcuts) {
+    onGuiThread([&] {
+        ASSERT_EQ(menuBar->actions().size(), 2);
+        EXPECT_EQ(describe(menu(0)),
+                  QStringList({"About Nuvik Project|", "-", "Hide |Ctrl+H", "-", "Quit |Ctrl+Q"}));
+        EXPECT_EQ(menuBar->actions().at(1)->text(), "Edit");
+        EXPECT_EQ(describe(menu(1)),
+                  QStringList({"Cut |Ctrl+X", "Copy|Ctrl+C", "Paste|Ctrl+V", "Select All|Ctrl+A"}));
+    });
+}
+
+TEST_F(ShellMenus, AboutShowsLibraryBuildDate) {
+    onGuiThread([&] { item(0, "About Nuvik Project")->trigger(); });
+    QString info;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) {
+                info = box->informativeText();
+                return true;
+            }
+        }
+        return false;
+    }));
+    EXPECT_TRUE(QRegularExpression("^Info: Nuvik library built on [A-Z][a-z]{2} [ 0-9]\\d \\d{4}$")
+                    .match(info)
+                    .hasMatch())
+        << info.toStdString();
+}
+
+TEST_F(ShellMenus, EditItemsActOnTheConsole) {
+    onGuiThread([&] {
+        view->appendString("shown text", view->outputFormat());
+        item(1, "Select All")->trigger();
+        item(1, "Copy")->trigger();
+        EXPECT_EQ(QApplication::clipboard()->text(), "shown text");
+        item(1, "Cut ")->trigger();  // committed: copied, not removed
+        EXPECT_EQ(view->toPlainText(), "shown text");
+        QApplication::clipboard()->setText("42");
+        item(1, "Paste")->trigger();
+        EXPECT_EQ(view->toPlainText(), "shown text42");
+    });
+}
+
+TEST_F(ShellMenus, HideMinimisesTheWindows) {
+    onGuiThread([&] { item(0, "Hide ")->trigger(); });
+    EXPECT_TRUE(waitUntil([&] { return view->window()->isMinimized(); }));
+}
+
+TEST_F(ShellMenus, ConsolePlacedFromLowerLeftCoordinates) {
+    // Below a 504-pixel graphics window, as the graphics layer asks.
+    int screenHeight = 0;
+    onGuiThread([&] { screenHeight = QGuiApplication::primaryScreen()->geometry().height(); });
+    const int y = screenHeight - 48 - 504 - 20 - 250;
+    CocoaConsoleResize(0, y, 504, 250);  // from the program thread: handed over
+    EXPECT_TRUE(waitUntil(
+        [&] { return view->window()->frameGeometry() == QRect(0, 48 + 504 + 20, 504, 250); }));
+}
+
+}  // namespace
