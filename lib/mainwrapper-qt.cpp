@@ -55,6 +55,7 @@ void showAbout() {
                                 QMessageBox::Ok);
         about->setInformativeText(QStringLiteral("Info: Nuvik library built on %1")
                                       .arg(QStringLiteral(NUVIK_BUILD_DATE)));
+        about->setStyleSheet("QLabel { min-width: 260px; }");  // one line for the date
         about->setAttribute(Qt::WA_DeleteOnClose);
         about->setModal(false);
     }
