@@ -71,14 +71,16 @@ ConsoleRun runThroughConsole(int lines) {
     ticker.start(10);
     std::thread writer(writeLines, out[1], lines);
     QEventLoop loop;
-    while (view->document()->characterCount() - 1 < expected) loop.processEvents();
+    while (view->document()->characterCount() - 1 < expected)
+        loop.processEvents();
     const double seconds = clock.nsecsElapsed() / 1e9;
     writer.join();
     ticker.stop();
 
     view->stopWatchingPipes();
     delete view->window();
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+        close(fd);
     return {seconds, longestStallMs};
 }
 
