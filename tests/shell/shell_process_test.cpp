@@ -147,4 +147,36 @@ TEST_F(ShellProcess, QuitWhileProgramBlocksOnReadEndsWithStatus0) {
     EXPECT_EQ(run.status, 0);
 }
 
+struct GraphicsCase {
+    const char* name;
+    std::vector<std::string> env;
+};
+
+class GraphicsProgram : public testing::TestWithParam<GraphicsCase> {};
+
+// A graphics program ends with status 0 in both modes, by returning or by
+// exitGraphics while it goes on drawing.
+TEST_P(GraphicsProgram, EndsWithStatus0) {
+    const fs::path dir = fs::temp_directory_path() / ("nuvik-gfx-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path report = dir / "report.txt";
+    std::vector<std::string> env = GetParam().env;
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+    env.push_back("NUVIK_TEST_OUT=" + report.string());
+    ProgramRun run = runProgram(env, dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_FALSE(fs::exists(report)) << slurp(report);
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, GraphicsProgram,
+    testing::Values(GraphicsCase{"NoConsoleReturns", {"NOCONSOLE=", "NUVIK_TEST_MAIN=graphics"}},
+                    GraphicsCase{"NoConsoleExitGraphics",
+                                 {"NOCONSOLE=", "NUVIK_TEST_MAIN=graphics-exit"}},
+                    GraphicsCase{"ConsoleExitGraphics", {"NUVIK_TEST_MAIN=graphics-exit"}}),
+    [](const testing::TestParamInfo<GraphicsCase>& param) {
+        return std::string(param.param.name);
+    });
+
 }  // namespace

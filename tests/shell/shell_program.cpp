@@ -12,6 +12,7 @@
 
 #include "consolepriv.h"
 #include "error.h"
+#include "gwindow.h"
 #include "shell.h"
 
 namespace {
@@ -49,6 +50,23 @@ int Main() {
         std::getline(std::cin, line);
         report("read returned");
         std::this_thread::sleep_for(std::chrono::seconds(60));
+    }
+    if (what == "graphics") {
+        GWindow window(200, 100);
+        window.fillRect(10, 10, 50, 50);
+        pause(50);
+    }
+    if (what == "graphics-exit") {
+        GWindow window(200, 100);
+        window.fillRect(10, 10, 50, 50);
+        pause(50);
+        exitGraphics();
+        // The window check ends the process once quitting has begun.
+        for (int i = 0; i < 1000; ++i) {
+            window.fillRect(0, 0, 10, 10);
+            pause(10);
+        }
+        report("still running");
     }
     return 5;
 }
