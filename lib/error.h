@@ -27,6 +27,7 @@ class ErrorException : public std::exception {
     /// Makes an exception that carries a copy of `message`.
     explicit ErrorException(std::string message);
 
+    /// Destroys the exception and its message.
     ~ErrorException() override;
 
     /// The message given to `error`. `what()` is left to `std::exception`

@@ -25,6 +25,7 @@ class Grid {
     /// Replaces the cells and shape by a deep copy of `src`.
     Grid& operator=(const Grid& src);
 
+    /// Frees the cells.
     ~Grid();
 
     /**

@@ -17,6 +17,7 @@ class Map {
     /// Orders the keys of a map.
     class Comparator {
       public:
+        /// Comparators are owned and deleted through this base.
         virtual ~Comparator() = default;
 
         /// True when `a` orders before `b`.
@@ -33,6 +34,7 @@ class Map {
         /// A comparator using `function`.
         explicit TemplateComparator(F function = F());
 
+        /// The function object's answer for (a, b).
         bool lessThan(const K& a, const K& b) override;
 
         /// A new comparator made from a default `F`.
@@ -51,6 +53,7 @@ class Map {
     /// Replaces the contents and comparator by deep copies of `src`'s.
     Map& operator=(const Map& src);
 
+    /// Deletes the comparator, then every node.
     ~Map();
 
     /// The number of keys.

@@ -14,6 +14,7 @@ class Queue {
     /// An empty queue with 10 slots.
     Queue();
 
+    /// Destroys the ring.
     ~Queue();
 
     /// The number of queued elements.

@@ -10,6 +10,7 @@ class Set {
     /// An empty set.
     Set();
 
+    /// Destroys the members.
     ~Set();
 
     /// The number of members.

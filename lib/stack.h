@@ -10,6 +10,7 @@ class Stack {
     /// An empty stack.
     Stack();
 
+    /// Destroys the elements.
     ~Stack();
 
     /// The number of elements.

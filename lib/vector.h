@@ -27,6 +27,7 @@ class Vector {
     /// Replaces the contents by a deep copy of `src`.
     Vector& operator=(const Vector& src);
 
+    /// Frees the array, destroying every slot.
     ~Vector();
 
     /// The number of elements.
