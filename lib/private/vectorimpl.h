@@ -1,6 +1,7 @@
 // vectorimpl: the member definitions of Vector<T>.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <utility>
@@ -16,8 +17,7 @@ Vector<T>::Vector(int n, T value) : elements(nullptr), capacity(0), count(0) {
     elements = new T[n];
     capacity = n;
     count = n;
-    for (int i = 0; i < n; i++)
-        elements[i] = value;
+    std::fill_n(elements, n, value);
 }
 
 template <typename T>
