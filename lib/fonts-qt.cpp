@@ -45,7 +45,8 @@ QString matchedFamily(const QString& family) {
 
 // What a family the machine does not know at all falls back to.
 const QString& fallbackFamily() {
-    static const QString fallback = matchedFamily(QStringLiteral("Nuvik No Such Family"));
+    static const QString& fallback =
+        *new QString(matchedFamily(QStringLiteral("Nuvik No Such Family")));
     return fallback;
 }
 

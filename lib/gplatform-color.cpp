@@ -24,7 +24,7 @@ void applyPenColor(GCanvas& canvas) {
 
 namespace {
 
-Map<std::string, int> colorTable;
+Map<std::string, int>& colorTable = *new Map<std::string, int>;  // never destroyed
 // A painter on the GUI thread may look up the first name at the same time.
 std::mutex colorTableMutex;
 

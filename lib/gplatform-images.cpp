@@ -40,8 +40,8 @@ struct ImageRun {
 // The image list: ids grow by one at every openImage, stored as runs of the
 // same image so that a loop drawing one image keeps a constant size.
 std::mutex imagesMutex;
-std::map<std::string, CachedImage> decodedFiles;
-std::vector<ImageRun> imageRuns;
+std::map<std::string, CachedImage>& decodedFiles = *new std::map<std::string, CachedImage>;
+std::vector<ImageRun>& imageRuns = *new std::vector<ImageRun>;
 int imageCount = 0;
 
 bool sameFile(const CachedImage& cached, const struct stat& info) {

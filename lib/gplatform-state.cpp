@@ -12,7 +12,7 @@ struct GState {
     std::string savedFont;
 };
 
-Stack<GState> stateStack;  // guarded by osLock
+Stack<GState>& stateStack = *new Stack<GState>;  // guarded by osLock, never destroyed
 
 }  // namespace
 

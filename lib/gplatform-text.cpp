@@ -12,7 +12,7 @@
 
 namespace nuvik::gplatform {
 
-std::string textFont = "Default";
+std::string& textFont = *new std::string("Default");  // never destroyed
 int textStyle = 0;
 int pointSize = 10;
 
@@ -44,8 +44,8 @@ constexpr StyleName kStyleNames[] = {
 // Font numbers: 0 the system font, n > 0 the family resolvedFamilies[n - 1].
 // Lookups are cached: the font database is asked once per name.
 std::mutex fontNumberMutex;
-std::map<std::string, int> fontNumbers;
-std::vector<std::string> resolvedFamilies;
+std::map<std::string, int>& fontNumbers = *new std::map<std::string, int>;
+std::vector<std::string>& resolvedFamilies = *new std::vector<std::string>;
 
 bool equalsIgnoreAsciiCase(const std::string& a, const char* b) {
     size_t i = 0;
@@ -184,8 +184,8 @@ int getFontNumber(std::string family) {
 
 void prepareToDrawText(GCanvas& canvas, DrawingBracket& bracket) {
     // The family of the last font drawn, so that text in one font skips the lookup.
-    static std::string lastTextFont;
-    static std::string lastFamily;
+    static std::string& lastTextFont = *new std::string;
+    static std::string& lastFamily = *new std::string;
     applyPenColor(canvas);
     if (textFont != lastTextFont || lastFamily.empty()) {
         int number = getFontNumber(textFont);

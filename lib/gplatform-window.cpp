@@ -28,15 +28,18 @@ double windowHeight = 0;
 int xResolution = 0;
 int yResolution = 0;
 
+// Platform state is never destroyed: the GUI thread may still use it while
+// the process exits.
+
 // The title is written on the program thread and read on the GUI thread.
 std::mutex titleMutex;
-std::string windowTitle = "Graphics Window";
+std::string& windowTitle = *new std::string("Graphics Window");
 bool titleWasSet = false;
 
 // Guarded by osLock.
 GCanvas* buffer = nullptr;
 GCanvas* currentTarget = nullptr;
-std::vector<GCanvas*> savedTargets;
+std::vector<GCanvas*>& savedTargets = *new std::vector<GCanvas*>;
 GPainter* painter = nullptr;
 
 std::atomic<bool> needsFlush{false};
@@ -101,17 +104,28 @@ void callPainter() {
     }
 }
 
+void requestFlush();
+
+// GUI thread only: a painter that pauses serves events, a flush among them.
+bool flushing = false;
+
 // GUI thread: copies the buffer onto the window, then the painter draws over it.
 void copyBitsOnscreen() {
     flushPending = false;  // before the copy, so a later request posts a new flush
+    if (flushing) {
+        requestFlush();  // the window's image is being drawn: flush again afterwards
+        return;
+    }
     std::lock_guard<std::recursive_mutex> lock(osLock);
     if (buffer == nullptr) return;
     GCanvas* screen = gbackend::beginWindowUpdate();
     if (screen == nullptr) return;
+    flushing = true;
     {
         ScreenTarget target(screen);
         callPainter();
     }
+    flushing = false;
     needsFlush = false;
 }
 

@@ -54,13 +54,16 @@ class GraphicsWidget : public QWidget {
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
 
+// Never destroyed, like all platform state: the GUI thread may still flush
+// while another thread ends the process.
+
 // Guarded by osLock: made on the program thread, read by the flush.
-QImage bufferImage;
-std::unique_ptr<QtCanvas> bufferCanvas;
+QImage& bufferImage = *new QImage;
+QtCanvas* bufferCanvas = nullptr;
 
 // GUI thread only.
 GraphicsWidget* widget = nullptr;
-std::unique_ptr<QtCanvas> windowCanvas;
+QtCanvas* windowCanvas = nullptr;
 
 std::atomic<int> flushes{0};
 
@@ -86,9 +89,9 @@ GCanvas* createBuffer(int width, int height) {
     image.setDevicePixelRatio(ratio);
     std::lock_guard<std::recursive_mutex> lock(gplatform::osLock);
     bufferImage = std::move(image);
-    bufferCanvas = std::make_unique<QtCanvas>(&bufferImage);
+    bufferCanvas = new QtCanvas(&bufferImage);
     bufferCanvas->erase();
-    return bufferCanvas.get();
+    return bufferCanvas;
 }
 
 void showWindow(int width, int height) {
@@ -118,12 +121,13 @@ GCanvas* beginWindowUpdate() {
     // A deep copy: the buffer's painter keeps writing into its pixels.
     std::memcpy(image.bits(), bufferImage.constBits(),
                 static_cast<size_t>(std::min(image.sizeInBytes(), bufferImage.sizeInBytes())));
-    windowCanvas = std::make_unique<QtCanvas>(&image);
-    return windowCanvas.get();
+    windowCanvas = new QtCanvas(&image);
+    return windowCanvas;
 }
 
 void endWindowUpdate() {
-    windowCanvas.reset();
+    delete windowCanvas;  // ends its painter, so the widget can paint the image
+    windowCanvas = nullptr;
     flushes++;
     if (widget != nullptr) widget->update();
 }

@@ -135,7 +135,7 @@ extern int penColor;
 void applyPenColor(GCanvas& canvas);
 
 // The font state (gplatform-text.cpp); read and written under osLock.
-extern std::string textFont;
+extern std::string& textFont;
 extern int textStyle;
 extern int pointSize;
 

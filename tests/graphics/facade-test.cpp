@@ -25,6 +25,13 @@ void failingPainter(GWindow& view) {
     view.setColor("no such colour");
 }
 
+// Pausing serves the GUI thread's events, a second flush among them.
+void pausingPainter(GWindow& view) {
+    if (painterCalls++ == 0) pause(20);
+    view.setColor("green");
+    view.fillRect(0, 0, 9, 9);
+}
+
 using FacadeTest = GraphicsTest;
 
 TEST_F(FacadeTest, PolarLinesEndWhereTheyPointAndChain) {
@@ -75,6 +82,16 @@ TEST_F(FacadeTest, FailingPainterIsDroppedAndFlushesGoOn) {
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(windowPixel(shown, 5, 5), 0x000000);
     EXPECT_EQ(painterCalls, 1);
+}
+
+TEST_F(FacadeTest, FlushRequestedInsideAFlushRunsAfterIt) {
+    GWindow window(100, 80);
+    window.setPainter(pausingPainter);
+    window.repaint();
+    QImage shown = windowAfterFlushes(2);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(windowPixel(shown, 4, 4), kGreen);
+    EXPECT_EQ(painterCalls, 2);
 }
 
 TEST_F(FacadeTest, RepaintWorksAfterTheCurrentWindowIsGone) {

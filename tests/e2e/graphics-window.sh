@@ -1,0 +1,63 @@
+# The graphics window on a real X screen: its place and title, the buffer shown
+# only on repaint, the painter's overlay over it, and exitGraphics ending the
+# process with status 0. Screenshots stay in the build tree for inspection.
+source "$(dirname "$0")/common.sh"
+program="$BUILD_DIR/tests/graphics/graphics-e2e-program"
+shots="$BUILD_DIR/tests/graphics"
+[[ -x "$program" ]] || fail "missing $program"
+start_display
+
+mkfifo "$WORK_DIR/commands"
+"$program" <"$WORK_DIR/commands" >"$WORK_DIR/out" 2>"$WORK_DIR/err" &
+pid=$!
+exec 3>"$WORK_DIR/commands"
+
+wait_for_line() {
+    for _ in $(seq 200); do
+        grep -qx "$1" "$WORK_DIR/out" && return 0
+        sleep 0.05
+    done
+    fail "program did not answer '$1'; stderr: $(cat "$WORK_DIR/err")"
+}
+
+# Waits until the screen pixel X Y has COLOUR, or fails.
+wait_for_pixel() {
+    local x=$1 y=$2 colour=$3 seen=
+    for _ in $(seq 100); do
+        seen=$(pixel_at "$x" "$y")
+        [[ "${seen^^}" == "$colour" ]] && return 0
+        sleep 0.05
+    done
+    screenshot "$shots/e2e-failed.png"
+    fail "pixel $x,$y is $seen, not $colour"
+}
+
+wait_for_window "Nuvik Graphics E2E" >/dev/null
+wait_for_line shown
+# The content's top left corner is at (0, 60) on the screen.
+wait_for_pixel 21 81 "#0000FF"       # blue rectangle at (20, 20)
+wait_for_pixel 119 139 "#0000FF"     # its far corner (119, 79), the pixel-box rule
+wait_for_pixel 120 140 "#FFFFFF"
+wait_for_pixel 190 110 "#FF0000"     # red oval
+wait_for_pixel 10 160 "#000000"      # frame at (10, 100)
+wait_for_pixel 200 270 "#FF00FF"     # magenta triangle
+wait_for_pixel 290 270 "#00FF00"     # the painter's overlay
+wait_for_pixel 0 59 "#000000"        # above the window: the bare root window
+screenshot "$shots/e2e-shown.png"
+
+echo hidden >&3
+wait_for_line drawn
+sleep 0.5
+[[ "$(pixel_at 21 81)" == "#0000FF" ]] || fail "drawing reached the screen without a repaint"
+
+echo repaint >&3
+wait_for_line repainted
+wait_for_pixel 21 81 "#FFFF00"
+wait_for_pixel 290 270 "#00FF00"     # the overlay is drawn again over the new copy
+screenshot "$shots/e2e-repainted.png"
+
+echo exit >&3
+wait_exit "$pid" 10 >"$WORK_DIR/status"  # not in $(...): the program is this shell's child
+status=$(cat "$WORK_DIR/status")
+[[ "$status" == 0 ]] || fail "exitGraphics ended with status $status"
+echo "graphics window end to end: ok"
