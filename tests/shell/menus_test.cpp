@@ -9,6 +9,10 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTest>
+
+#include <chrono>
+#include <thread>
 
 #include "ConsoleTextView-qt.h"
 #include "consoleview.h"
@@ -114,6 +118,41 @@ TEST_F(ShellMenus, ConsolePlacedFromLowerLeftCoordinates) {
     CocoaConsoleResize(0, y, 504, 250);  // from the program thread: handed over
     EXPECT_TRUE(waitUntil(
         [&] { return view->window()->frameGeometry() == QRect(0, 48 + 504 + 20, 504, 250); }));
+}
+
+// Quitting ends the whole process with status 0, so these run in a child
+// process that re-runs this test alone, GUI thread included.
+class ShellQuits : public ShellMenus {
+protected:
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        ShellMenus::SetUp();
+    }
+};
+
+TEST_F(ShellQuits, QuitItemEndsProcessWithStatus0) {
+    EXPECT_EXIT(onGuiThread([&] { item(0, "Quit ")->trigger(); }), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ShellQuits, ClosingConsoleWindowEndsProcessWithStatus0) {
+    EXPECT_EXIT(onGuiThread([&] { view->window()->close(); }), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ShellQuits, ReturnAfterProgramFinishedEndsProcessWithStatus0) {
+    EXPECT_EXIT(onGuiThread([&] {
+                    view->studentProgramCompleted();
+                    QTest::keyClick(view, Qt::Key_Return);
+                }),
+                testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ShellQuits, TerminateAppFromProgramThreadSetsFlagAndEnds) {
+    EXPECT_EXIT(
+        {
+            TerminateApp();  // handed to the GUI thread; returns at once
+            while (true) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
