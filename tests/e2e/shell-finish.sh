@@ -1,0 +1,40 @@
+# shell-finish: how a console program ends under Xvfb: Main returning 5, an
+# error under the wrapper (shown, in red) and an exception of the program's
+# own type (silent) all reach the closing line, and Return ends with status 0.
+source "$(dirname "$0")/common.sh"
+start_display
+
+closing=$'\n\n[Program finished -- Hit RETURN to exit] '
+declare -A expected=(
+    [five]=$'running five\n'"${closing}"
+    [error]=$'running error\nError: boom\n'"${closing}"
+    [throw]=$'running throw\n'"${closing}"
+)
+
+for mode in five error throw; do
+    NUVIK_TEST_MAIN=${mode} "${BUILD_DIR}/tests/shell/shell-program" >"${WORK_DIR}/terminal.txt" 2>&1 &
+    pid=$!
+    wait_for_window "Console Window" >/dev/null
+    text=
+    for _ in $(seq 40); do
+        xdotool key ctrl+a ctrl+c
+        sleep 0.2
+        text=$(xclip -o -selection clipboard 2>/dev/null; printf x)
+        text=${text%x}
+        [[ "${text}" == "${expected[${mode}]}" ]] && break
+        sleep 0.2
+    done
+    [[ "${text}" == "${expected[${mode}]}" ]] || fail "${mode}: console text $(printf '%q' "${text}")"
+    if [[ "${mode}" == error ]]; then
+        xdotool key ctrl+End
+        sleep 0.3
+        screenshot "${WORK_DIR}/error.png"
+        cp "${WORK_DIR}/error.png" "${BUILD_DIR}/e2e-shell-finish.png" 2>/dev/null || true
+        reds=$(convert "${WORK_DIR}/error.png" txt:- | grep -ci '#FF0000' || true)
+        ((reds > 5)) || fail "error line not red"
+    fi
+    xdotool key Return
+    status=$(wait_exit "${pid}" 10)
+    [[ "${status}" == 0 ]] || fail "${mode}: exit status ${status}"
+done
+echo "shell-finish: ok"

@@ -1,0 +1,39 @@
+# shell-graphics: a graphics program in console mode under Xvfb: the console
+# moves below the graphics window when that first shows, the closing line
+# follows the program's output, and Return ends the process with status 0.
+source "$(dirname "$0")/common.sh"
+start_display
+
+NUVIK_TEST_MAIN=graphics "${BUILD_DIR}/tests/shell/shell-program" >"${WORK_DIR}/terminal.txt" 2>&1 &
+pid=$!
+console=$(wait_for_window "Console Window")
+
+# Placed at x 0, its top 48 + 100 + 20 pixels down, as wide as the 200-pixel window.
+geometry=
+for _ in $(seq 50); do
+    geometry=$(xdotool getwindowgeometry --shell "${console}" | tr '\n' ' ')
+    [[ "${geometry}" == *"X=0 Y=168 WIDTH=200 "* ]] && break
+    sleep 0.1
+done
+[[ "${geometry}" == *"X=0 Y=168 WIDTH=200 "* ]] || fail "console geometry: ${geometry}"
+
+expected=$'running graphics\n\n\n[Program finished -- Hit RETURN to exit] '
+text=
+for _ in $(seq 40); do
+    xdotool key ctrl+a ctrl+c
+    sleep 0.2
+    text=$(xclip -o -selection clipboard 2>/dev/null; printf x)
+    text=${text%x}
+    [[ "${text}" == "${expected}" ]] && break
+    sleep 0.2
+done
+[[ "${text}" == "${expected}" ]] || fail "console text: $(printf '%q' "${text}")"
+xdotool key ctrl+End
+sleep 0.3
+screenshot "${WORK_DIR}/graphics.png"
+cp "${WORK_DIR}/graphics.png" "${BUILD_DIR}/e2e-shell-graphics.png" 2>/dev/null || true
+
+xdotool key Return
+status=$(wait_exit "${pid}" 10)
+[[ "${status}" == 0 ]] || fail "exit status ${status}"
+echo "shell-graphics: ok"
