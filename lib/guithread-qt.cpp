@@ -6,9 +6,19 @@
 #include <QThread>
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace nuvik {
+
+namespace {
+
+// Qt's own locks are futexes inside uninstrumented libraries, which ThreadSanitizer
+// cannot see. Posting under this mutex, and taking it first in the posted call, shows it
+// the hand-off: all the poster did, the posted object included, happens before the call.
+std::mutex handOffMutex;
+
+}  // namespace
 
 void ensureGuiApplication() {
     if (QCoreApplication::instance() != nullptr) return;
@@ -20,7 +30,14 @@ void ensureGuiApplication() {
 
 void runOnGuiThread(std::function<void()> fn) {
     ensureGuiApplication();
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+    std::lock_guard<std::mutex> posting(handOffMutex);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [fn = std::move(fn)] {
+            { std::lock_guard<std::mutex> seen(handOffMutex); }
+            fn();
+        },
+        Qt::QueuedConnection);
 }
 
 bool hasGuiApplication() {

@@ -27,7 +27,9 @@ fi
 export ASAN_OPTIONS="abort_on_error=0:halt_on_error=1:detect_leaks=1:exitcode=99"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export TSAN_OPTIONS="suppressions=$root/tests/sanitizers/tsan.supp:halt_on_error=1:exitcode=66:second_deadlock_stack=1"
+# Qt and GLib are not instrumented: ignore_noninstrumented_modules keeps ThreadSanitizer from
+# judging their memory accesses through interceptors (memcpy, malloc), whose locks it cannot see.
+export TSAN_OPTIONS="suppressions=$root/tests/sanitizers/tsan.supp:halt_on_error=1:exitcode=66:second_deadlock_stack=1:ignore_noninstrumented_modules=1"
 
 if want asan; then
     echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -7,17 +7,50 @@
 #include <QThread>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace guitest {
+
+namespace {
+
+// Qt's queue and its blocking calls use futexes inside uninstrumented libraries, which
+// ThreadSanitizer cannot see. Posting under a mutex the call takes first, and waiting on a
+// condition variable, show it the hand-off both ways.
+std::mutex handOffMutex;
+
+struct PendingCall {
+    std::mutex mutex;
+    std::condition_variable finishedChanged;
+    bool finished = false;
+};
+
+}  // namespace
 
 void onGuiThread(const std::function<void()>& fn) {
     if (QThread::currentThread() == qApp->thread()) {
         fn();
         return;
     }
-    QMetaObject::invokeMethod(qApp, fn, Qt::BlockingQueuedConnection);
+    auto call = std::make_shared<PendingCall>();
+    {
+        std::lock_guard<std::mutex> posting(handOffMutex);
+        QMetaObject::invokeMethod(
+            qApp,
+            [&fn, call] {
+                { std::lock_guard<std::mutex> seen(handOffMutex); }
+                fn();
+                std::lock_guard<std::mutex> lock(call->mutex);
+                call->finished = true;
+                call->finishedChanged.notify_one();
+            },
+            Qt::QueuedConnection);
+    }
+    std::unique_lock<std::mutex> lock(call->mutex);
+    call->finishedChanged.wait(lock, [&] { return call->finished; });
 }
 
 bool waitUntil(const std::function<bool()>& cond, int ms) {
