@@ -60,4 +60,17 @@ echo exit >&3
 wait_exit "$pid" 10 >"$WORK_DIR/status"  # not in $(...): the program is this shell's child
 status=$(cat "$WORK_DIR/status")
 [[ "$status" == 0 ]] || fail "exitGraphics ended with status $status"
+# At device pixel ratio 2 every window pixel is a 2 by 2 block of screen pixels.
+rm -f "$WORK_DIR/out"
+QT_SCALE_FACTOR=2 "$program" <"$WORK_DIR/commands" >"$WORK_DIR/out" 2>"$WORK_DIR/err" &
+pid=$!
+wait_for_line shown
+wait_for_pixel 40 160 "#0000FF"      # window pixel (20, 20), content at (0, 120) on the screen
+wait_for_pixel 239 279 "#0000FF"     # the far corner (119, 79), both device pixels of it
+wait_for_pixel 240 280 "#FFFFFF"
+wait_for_pixel 580 540 "#00FF00"     # the overlay at (290, 210)
+screenshot "$shots/e2e-hidpi.png"
+echo exit >&3
+wait_exit "$pid" 10 >"$WORK_DIR/status"
+[[ "$(cat "$WORK_DIR/status")" == 0 ]] || fail "exitGraphics at ratio 2 ended with status $(cat "$WORK_DIR/status")"
 echo "graphics window end to end: ok"

@@ -1,0 +1,34 @@
+# The graphics demo under Xvfb, with its console: shapes, text, the image at
+# its size and scaled, and the painter's overlay on the real screen.
+source "$(dirname "$0")/common.sh"
+program="$BUILD_DIR/examples/example-graphics-demo"
+[[ -x "$program" ]] || fail "missing $program"
+start_display
+
+"$program" >"$WORK_DIR/out" 2>"$WORK_DIR/err" &
+pid=$!
+
+# Waits until the screen pixel X Y has COLOUR, or fails with a screenshot.
+wait_for_pixel() {
+    local x=$1 y=$2 colour=$3 seen=
+    for _ in $(seq 100); do
+        seen=$(pixel_at "$x" "$y")
+        [[ "${seen^^}" == "$colour" ]] && return 0
+        sleep 0.05
+    done
+    screenshot "$BUILD_DIR/examples/e2e-graphics-demo-failed.png"
+    fail "pixel $x,$y is $seen, not $colour"
+}
+
+wait_for_window "Nuvik graphics demo" >/dev/null
+# Content coordinates (x, y) are at (x, y + 60) on the screen.
+wait_for_pixel 145 105 "#2222AA"   # fillRect
+wait_for_pixel 20 100 "#2222AA"    # drawRect's left edge
+wait_for_pixel 325 105 "#FF0000"   # fillOval
+wait_for_pixel 200 200 "#FF00FF"   # fillPolygon: the star's top arm
+wait_for_pixel 412 329 "#FF0000"   # the badge's disc, at its size
+wait_for_pixel 524 353 "#FF0000"   # and scaled into 128 by 96
+wait_for_pixel 590 460 "#FFFF00"   # the painter's overlay
+screenshot "$BUILD_DIR/examples/e2e-graphics-demo.png"
+kill "$pid"
+echo "graphics demo end to end: ok"
