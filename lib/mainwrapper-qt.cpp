@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -74,6 +75,27 @@ void quitApplication() {
     TerminateApp();
 }
 
+// The menu bar lives in the console window, whose shortcuts answer only
+// while it is shown; Quit and Hide must work from any window, the graphics
+// window included, before the console first appears too.
+class ApplicationShortcuts : public QObject {
+  protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !target->isWidgetType()) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() != Qt::ControlModifier) return false;
+        if (key->key() == Qt::Key_Q) {
+            quitApplication();
+            return true;
+        }
+        if (key->key() == Qt::Key_H) {
+            hideApplication();
+            return true;
+        }
+        return false;
+    }
+};
+
 void editConsole(void (ConsoleTextView::*edit)()) {
     if (ConsoleTextView* view = consoleView()) (view->*edit)();
 }
@@ -113,6 +135,10 @@ QMenu* CreateMenuWithItems(const QString& title, const menuitem* items, int coun
 
 }  // namespace
 
+void installApplicationShortcuts() {
+    qApp->installEventFilter(new ApplicationShortcuts);  // lives until the process ends
+}
+
 QMenuBar* CreateMenus() {
     auto* menuBar = new QMenuBar;
 
@@ -146,6 +172,7 @@ void CustomApplicationMain(int argc, char** argv) {
     application->setQuitOnLastWindowClosed(false);
 
     QMenuBar* menus = CreateMenus();
+    installApplicationShortcuts();
     ChdirToAppDirectory();
     setConsoleView(ConsoleTextView::createConsoleInWindow(menus));
     keepDiagnosticsOutOfConsole();

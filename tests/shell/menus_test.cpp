@@ -110,6 +110,19 @@ TEST_F(ShellMenus, HideMinimisesTheWindows) {
     EXPECT_TRUE(waitUntil([&] { return view->window()->isMinimized(); }));
 }
 
+TEST_F(ShellMenus, HideWorksFromAnotherWindowWhileConsoleIsHidden) {
+    QWidget* other = nullptr;
+    onGuiThread([&] {
+        installApplicationShortcuts();
+        view->window()->hide();
+        other = new QWidget;
+        other->show();
+        QTest::keyClick(other, Qt::Key_H, Qt::ControlModifier);
+    });
+    EXPECT_TRUE(waitUntil([&] { return other->isMinimized(); }));
+    onGuiThread([&] { delete other; });
+}
+
 TEST_F(ShellMenus, ConsolePlacedFromLowerLeftCoordinates) {
     // Below a 504-pixel graphics window, as the graphics layer asks.
     int screenHeight = 0;
@@ -123,7 +136,7 @@ TEST_F(ShellMenus, ConsolePlacedFromLowerLeftCoordinates) {
 // Quitting ends the whole process with status 0, so these run in a child
 // process that re-runs this test alone, GUI thread included.
 class ShellQuits : public ShellMenus {
-protected:
+  protected:
     void SetUp() override {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         ShellMenus::SetUp();
@@ -146,11 +159,23 @@ TEST_F(ShellQuits, ReturnAfterProgramFinishedEndsProcessWithStatus0) {
                 testing::ExitedWithCode(0), "");
 }
 
-TEST_F(ShellQuits, TerminateAppFromProgramThreadSetsFlagAndEnds) {
+TEST_F(ShellQuits, CtrlQInAnotherWindowEndsProcessWithStatus0) {
+    EXPECT_EXIT(onGuiThread([&] {
+                    installApplicationShortcuts();
+                    view->window()->hide();
+                    auto* other = new QWidget;
+                    other->show();
+                    QTest::keyClick(other, Qt::Key_Q, Qt::ControlModifier);
+                }),
+                testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ShellQuits, TerminateAppFromProgramThreadEndsProcessWithStatus0) {
     EXPECT_EXIT(
         {
             TerminateApp();  // handed to the GUI thread; returns at once
-            while (true) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            while (true)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
         },
         testing::ExitedWithCode(0), "");
 }
