@@ -92,6 +92,14 @@ ssize_t patched_errwrite(void* cookie, const char* buf, size_t n) {
     return result;
 }
 
+// Closing the stream closes its descriptor, as for fdopen.
+int closeHookedStream(void* cookie) {
+    auto* hook = static_cast<StreamHook*>(cookie);
+    int result = close(hook->fd);
+    delete hook;
+    return result;
+}
+
 void setCloseOnExec(int fd) {
     fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
 }
@@ -144,14 +152,20 @@ void setConsoleFont(const std::string& font) {
 }
 
 FILE* openHookedInput(int fd) {
-    auto* hook = new StreamHook{fd};  // lives as long as the stream: the process
-    return fopencookie(hook, "r", {patched_read, nullptr, nullptr, nullptr});
+    auto* hook = new StreamHook{fd};
+    FILE* stream = fopencookie(hook, "r", {patched_read, nullptr, nullptr, closeHookedStream});
+    if (stream == nullptr) delete hook;
+    return stream;
 }
 
 FILE* openHookedErrorOutput(int fd) {
     auto* hook = new StreamHook{fd};
-    FILE* stream = fopencookie(hook, "w", {nullptr, patched_errwrite, nullptr, nullptr});
-    if (stream != nullptr) std::setvbuf(stream, nullptr, _IONBF, 0);  // stderr is unbuffered
+    FILE* stream = fopencookie(hook, "w", {nullptr, patched_errwrite, nullptr, closeHookedStream});
+    if (stream == nullptr) {
+        delete hook;
+        return nullptr;
+    }
+    std::setvbuf(stream, nullptr, _IONBF, 0);  // stderr is unbuffered
     return stream;
 }
 

@@ -44,11 +44,12 @@ void closeConsolePipes();
  * A stream that reads descriptor fd through the read hook: before each
  * blocking read it drops up to 1024 bytes that are already waiting, brings
  * the console forward with the focus and repaints the graphics window.
+ * Closing the stream closes fd.
  */
 FILE* openHookedInput(int fd);
 
 /// A stream that writes descriptor fd through the error-write hook, which
-/// holds each write 0.1 s before and after it.
+/// holds each write 0.1 s before and after it. Closing the stream closes fd.
 FILE* openHookedErrorOutput(int fd);
 
 /// The first line of the console font file, "$HOME/.consoleFont"; nothing

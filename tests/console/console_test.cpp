@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "console.h"
 #include "consolepriv.h"
@@ -28,8 +29,10 @@ struct Pipe {
         close(fds[1]);
         fds[1] = -1;
     }
+    // Hands an end to a stream, which closes it.
+    int giveReadEnd() { return std::exchange(fds[0], -1); }
+    int giveWriteEnd() { return std::exchange(fds[1], -1); }
     int readEnd() const { return fds[0]; }
-    int writeEnd() const { return fds[1]; }
     void send(const std::string& bytes) const {
         ASSERT_EQ(::write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
@@ -43,7 +46,7 @@ std::string readLine(FILE* stream) {
 
 TEST(ReadHook, DropsInputSentBeforeTheProgramAsks) {
     Pipe input;
-    FILE* in = openHookedInput(input.readEnd());
+    FILE* in = openHookedInput(input.giveReadEnd());
     ASSERT_NE(in, nullptr);
     input.send("typed too early\n");
     std::thread user([&] {
@@ -57,7 +60,7 @@ TEST(ReadHook, DropsInputSentBeforeTheProgramAsks) {
 
 TEST(ReadHook, DropsAtMost1024Bytes) {
     Pipe input;
-    FILE* in = openHookedInput(input.readEnd());
+    FILE* in = openHookedInput(input.giveReadEnd());
     input.send(std::string(1024, 'x') + "kept\n");
     EXPECT_EQ(readLine(in), "kept\n");
     std::fclose(in);
@@ -65,7 +68,7 @@ TEST(ReadHook, DropsAtMost1024Bytes) {
 
 TEST(ReadHook, LinesAlreadyBufferedAreNotDropped) {
     Pipe input;
-    FILE* in = openHookedInput(input.readEnd());
+    FILE* in = openHookedInput(input.giveReadEnd());
     std::thread user([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         input.send("1\n2\n");
@@ -78,7 +81,7 @@ TEST(ReadHook, LinesAlreadyBufferedAreNotDropped) {
 
 TEST(ReadHook, EndOfInputIsEndOfFile) {
     Pipe input;
-    FILE* in = openHookedInput(input.readEnd());
+    FILE* in = openHookedInput(input.giveReadEnd());
     input.closeWriteEnd();
     EXPECT_EQ(std::fgetc(in), EOF);
     EXPECT_TRUE(std::feof(in));
@@ -87,7 +90,7 @@ TEST(ReadHook, EndOfInputIsEndOfFile) {
 
 TEST(ErrorWriteHook, WritesEveryByteHeldAFifthOfASecond) {
     Pipe error;
-    FILE* err = openHookedErrorOutput(error.writeEnd());
+    FILE* err = openHookedErrorOutput(error.giveWriteEnd());
     ASSERT_NE(err, nullptr);
     auto start = std::chrono::steady_clock::now();
     std::fputs("Error: boom\n", err);
