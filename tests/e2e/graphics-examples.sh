@@ -1,0 +1,36 @@
+# The painter-overlay and images examples without a console: the overlay on
+# the screen during the animation, the images' output, and status 0 at the end.
+source "$(dirname "$0")/common.sh"
+examples="$BUILD_DIR/examples"
+start_display
+
+# Waits until the screen pixel X Y has COLOUR, or fails with a screenshot.
+wait_for_pixel() {
+    local x=$1 y=$2 colour=$3 seen=
+    for _ in $(seq 100); do
+        seen=$(pixel_at "$x" "$y")
+        [[ "${seen^^}" == "$colour" ]] && return 0
+        sleep 0.05
+    done
+    screenshot "$examples/e2e-examples-failed.png"
+    fail "pixel $x,$y is $seen, not $colour"
+}
+
+cd "$examples"
+NOCONSOLE=1 ./example-painter-overlay >"$WORK_DIR/overlay.out" 2>&1 &
+pid=$!
+wait_for_window "Nuvik painter overlay" >/dev/null
+wait_for_pixel 300 70 "#000000"   # the painter's counter box at (300, 10)
+wait_for_pixel 200 290 "#BFBFBF"  # the frame's light gray
+screenshot "$examples/e2e-painter-overlay.png"
+wait_exit "$pid" 30 >"$WORK_DIR/status"
+[[ "$(cat "$WORK_DIR/status")" == 0 ]] || fail "painter-overlay: status $(cat "$WORK_DIR/status")"
+
+NOCONSOLE=1 ./example-images >"$WORK_DIR/images.out" 2>"$WORK_DIR/images.err" ||
+    fail "images: $(cat "$WORK_DIR/images.err")"
+expected='image ids 0 and 1, 64 by 48 pixels
+picture frame.png: 40 by 30
+next image id 64'
+[[ "$(cat "$WORK_DIR/images.out")" == "$expected" ]] ||
+    fail "images printed: $(cat "$WORK_DIR/images.out")"
+echo "graphics examples end to end: ok"
