@@ -7,6 +7,7 @@
 
 #include "gplatform.h"
 #include "guithread.h"
+#include "shell.h"
 #include "pixels.h"
 #include "gwindow.h"
 
@@ -138,6 +139,19 @@ TEST_F(WindowTest, TitleIsKeptAndShownOnTheWindow) {
     EXPECT_EQ(window.getWindowTitle(), "Zintu");
     EXPECT_TRUE(guitest::waitUntil(
         [] { return nuvik::graphicsWidget()->windowTitle() == QStringLiteral("Zintu"); }));
+}
+
+TEST_F(WindowTest, TerminatingApplicationEndsTheProgramAtItsNextCheck) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GWindow window(100, 80);
+    EXPECT_EXIT(
+        {
+            gAppTerminating = true;
+            window.fillRect(0, 0, 5, 5);  // drawing runs no check
+            pause(10);
+            std::_Exit(3);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
