@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "ConsoleTextView-qt.h"
@@ -133,6 +134,21 @@ QMenu* CreateMenuWithItems(const QString& title, const menuitem* items, int coun
     return menu;
 }
 
+// Without any display Qt would abort with a message about plugins; say what
+// is missing and how to run without the console instead.
+void requireDisplay() {
+    const bool chosenPlatform = std::getenv("QT_QPA_PLATFORM") != nullptr;
+    if (chosenPlatform || std::getenv("DISPLAY") != nullptr ||
+        std::getenv("WAYLAND_DISPLAY") != nullptr) {
+        return;
+    }
+    std::fputs(
+        "Error: no display for the console window (DISPLAY is not set); "
+        "set NOCONSOLE=1 to run in this terminal\n",
+        stderr);
+    std::exit(1);
+}
+
 }  // namespace
 
 void installApplicationShortcuts() {
@@ -165,6 +181,7 @@ QMenuBar* CreateMenus() {
 }
 
 void CustomApplicationMain(int argc, char** argv) {
+    requireDisplay();
     static int applicationArgc = argc;  // QApplication keeps a reference to it
     auto* application = new QApplication(applicationArgc, argv);  // lives until the process ends
     application->setApplicationName(kApplicationName);

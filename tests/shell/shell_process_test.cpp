@@ -34,16 +34,16 @@ std::string slurp(const fs::path& path) {
     return text.str();
 }
 
-// Runs shell-program in dir with extra environment entries, stdin empty.
+// Runs shell-program in dir, stdin empty; extraEnv entries NAME=value set a
+// variable, a bare NAME removes it.
 ProgramRun runProgram(const std::vector<std::string>& extraEnv, const fs::path& dir,
                       int timeoutSeconds = 20) {
     // The inherited environment without NOCONSOLE and the entries replaced.
     auto overridden = [&](const std::string& entry) {
         if (entry.rfind("NOCONSOLE=", 0) == 0) return true;
         for (const std::string& extra : extraEnv) {
-            if (entry.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0) {
-                return true;
-            }
+            const std::string name = extra.substr(0, extra.find('='));
+            if (entry.compare(0, name.size() + 1, name + "=") == 0) return true;
         }
         return false;
     };
@@ -51,7 +51,9 @@ ProgramRun runProgram(const std::vector<std::string>& extraEnv, const fs::path& 
     for (char** entry = environ; *entry != nullptr; ++entry) {
         if (!overridden(*entry)) env.emplace_back(*entry);
     }
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    for (const std::string& extra : extraEnv) {
+        if (extra.find('=') != std::string::npos) env.push_back(extra);
+    }
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
@@ -139,6 +141,14 @@ TEST_F(ShellProcess, ConsoleModeWithEmptyFontFileKeepsDefaults) {
                                 dir);
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(slurp(report).find(" 18"), std::string::npos);
+}
+
+TEST_F(ShellProcess, ConsoleModeWithoutDisplaySaysSo) {
+    ProgramRun run = runProgram({"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "Error: no display for the console window (DISPLAY is not set); set NOCONSOLE=1 to "
+              "run in this terminal\n");
 }
 
 TEST_F(ShellProcess, QuitWhileProgramBlocksOnReadEndsWithStatus0) {
