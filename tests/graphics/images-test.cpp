@@ -15,13 +15,20 @@
 
 namespace {
 
-// Writes a width by height PNG in one colour, with a black top-left pixel.
-void writeImage(const QString& path, int width, int height, QColor colour) {
+// Writes a width by height image in one colour, with a black top-left pixel.
+void writeImage(const QString& path, int width, int height, QColor colour,
+                const char* format = "PNG") {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
     image.setPixel(0, 0, qRgb(0, 0, 0));
-    ASSERT_TRUE(image.save(path, "PNG")) << path.toStdString();
+    ASSERT_TRUE(image.save(path, format)) << path.toStdString();
 }
+
+// A one-pixel GIF (Qt reads GIF but does not write it).
+constexpr char kOnePixelGif[] =
+    "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00"
+    "\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
+    "D\x01\x00;";
 
 void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -37,7 +44,7 @@ class ImagesTest : public GraphicsTest {
         QDir().mkdir("Pictures");
         writeImage("wide.png", 32, 16, Qt::blue);
         writeImage("images/wide.png", 8, 8, Qt::red);  // hidden by the one in "."
-        writeImage("images/tall.gif", 10, 20, Qt::green);
+        writeImage("images/tall.bmp", 10, 20, Qt::green, "BMP");
         writeImage("Pictures/frame.png", 40, 30, Qt::yellow);
         window = new GWindow(200, 150);  // one window per process: never freed
     }
@@ -47,19 +54,27 @@ class ImagesTest : public GraphicsTest {
 
 TEST_F(ImagesTest, FilesAreFoundInTheWorkingFolderFirst) {
     EXPECT_EQ(window->getImageBounds("wide.png"), GRectangle(0, 0, 32, 16));
-    EXPECT_EQ(window->getImageBounds("tall.gif"), GRectangle(0, 0, 10, 20));
+    EXPECT_EQ(window->getImageBounds("tall.bmp"), GRectangle(0, 0, 10, 20));
     std::string path;
-    EXPECT_EQ(getFSSpec("images", "tall.gif", &path), 0);
-    EXPECT_EQ(path, "images/tall.gif");
+    EXPECT_EQ(getFSSpec("images", "tall.bmp", &path), 0);
+    EXPECT_EQ(path, "images/tall.bmp");
     EXPECT_EQ(getFSSpec(".", "images", nullptr), 0) << "folders are found too";
     EXPECT_EQ(getFSSpec("Sounds", "none.wav", &path), ENOENT);
-    EXPECT_EQ(path, "images/tall.gif") << "untouched on failure";
+    EXPECT_EQ(path, "images/tall.bmp") << "untouched on failure";
+}
+
+TEST_F(ImagesTest, CommonFormatsAreRead) {
+    writeImage("photo.jpg", 24, 12, Qt::blue, "JPEG");
+    std::ofstream("images/dot.gif", std::ios::binary).write(kOnePixelGif, sizeof kOnePixelGif - 1);
+    EXPECT_EQ(window->getImageBounds("photo.jpg"), GRectangle(0, 0, 24, 12));
+    EXPECT_EQ(window->getImageBounds("dot.gif"), GRectangle(0, 0, 1, 1));
+    EXPECT_EQ(window->getImageBounds("tall.bmp"), GRectangle(0, 0, 10, 20));
 }
 
 TEST_F(ImagesTest, EveryOpenGivesTheNextId) {
     int first = openImage("wide.png");
     int second = openImage("wide.png");
-    int third = openImage("tall.gif");
+    int third = openImage("tall.bmp");
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
     EXPECT_EQ(third, 2);
