@@ -17,10 +17,12 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "consolepriv.h"
 #include "guitest.h"
 
 namespace {
@@ -183,6 +185,24 @@ TEST_F(ConsoleView, TypedLineIsSentOnReturnAndCommitted) {
     type("7");
     press(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(readInput(), "7\n");
+}
+
+TEST_F(ConsoleView, LineSentBeforeProgramAsksIsDropped) {
+    type("early");
+    press(Qt::Key_Return);
+    pollfd ready{programIn, POLLIN, 0};
+    ASSERT_EQ(poll(&ready, 1, 2000), 1);
+    FILE* in = openHookedInput(dup(programIn));  // the program's stdin, read hook and all
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        type("42");
+        press(Qt::Key_Return);
+    });
+    char line[64] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, in), nullptr);
+    EXPECT_STREQ(line, "42\n");
+    user.join();
+    std::fclose(in);
 }
 
 TEST_F(ConsoleView, ReturnSendsWholeLineWhereverTheCursorIs) {
