@@ -17,6 +17,8 @@ void greenCorner(GWindow& view) {
     view.fillRect(0, 0, 9, 9);
     view.getFontAscent();  // enters the bracket again; the target must stay the screen
     view.drawLine(0, 20, 30, 20);
+    view.setFont("Courier-Bold-20");
+    view.drawString("W", 50, 70);
     painterCalls++;
 }
 
@@ -59,10 +61,18 @@ TEST_F(FacadeTest, PainterDrawsOverEachFlushButNeverIntoTheBuffer) {
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(windowPixel(shown, 4, 4), kGreen);
     EXPECT_EQ(windowPixel(shown, 25, 20), kGreen) << "drawn after the painter's metric";
-    EXPECT_EQ(windowPixel(shown, 50, 50), kRed);
+    EXPECT_EQ(windowPixel(shown, 50, 30), kRed);
+    int textPixels = 0;
+    for (const auto& [x, y] : pixelBlock(50, 50, 75, 70))
+        textPixels += windowPixel(shown, x, y) != kRed;
+    EXPECT_GT(textPixels, 20) << "the painter's text";
     QImage offscreen = buffer();
     EXPECT_EQ(windowPixel(offscreen, 4, 4), kRed);
     EXPECT_EQ(windowPixel(offscreen, 25, 20), kRed);
+    int notRed = 0;
+    for (const auto& [x, y] : pixelBlock(0, 0, 99, 79))
+        notRed += windowPixel(offscreen, x, y) != kRed;
+    EXPECT_EQ(notRed, 0) << "nothing of the painter's enters the buffer";
 
     window.setPainter(nullptr);
     window.repaint();
