@@ -66,3 +66,19 @@ wait_exit() {
     done
     wait "$pid" && echo 0 || echo $?
 }
+
+# Waits for process PID, a child of this shell, to end within SECONDS and
+# stores its exit status in the variable NAME. Call it directly, not inside
+# $(...): a subshell cannot collect the status of a child that ends while it
+# waits (wait_exit then prints -1).
+wait_exit_into() {
+    local -n status_var=$1
+    local pid=$2 timeout=${3:-10}
+    local deadline=$((SECONDS + timeout))
+    while kill -0 "$pid" 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "process $pid still running after ${timeout}s"
+        sleep 0.05
+    done
+    status_var=0
+    wait "$pid" || status_var=$?
+}

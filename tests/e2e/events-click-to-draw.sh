@@ -48,7 +48,7 @@ cp "$WORK_DIR/screen.png" "${EVENTS_SCREENSHOT:-/dev/null}" 2>/dev/null || true
 
 xdotool windowfocus --sync "$win"
 xdotool key q
-status=$(wait_exit "$pid" 10)
+wait_exit_into status "$pid" 10
 [[ "$status" == 0 ]] || fail "exit status $status; stderr: $(cat "$WORK_DIR/err.txt")"
 
 # The click's three events, in order and adjacent.

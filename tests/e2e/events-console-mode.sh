@@ -71,6 +71,6 @@ text=$(console_text)
 [[ "$text" == "$expected" ]] || fail "console text: $(printf '%q' "$text")"
 
 xdotool key Return
-status=$(wait_exit "$pid" 10)
+wait_exit_into status "$pid" 10
 [[ "$status" == 0 ]] || fail "exit status $status"
 echo "events-console-mode: ok"

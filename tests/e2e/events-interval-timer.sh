@@ -31,6 +31,6 @@ done
 [[ "$(pixel_at $((X + 25 + 36 * 10)) $((Y + 35)))" == "#FFFFFF" ]] || fail "an eleventh square"
 
 xdotool mousemove --window "$win" 200 60 click 1
-status=$(wait_exit "$pid" 10)
+wait_exit_into status "$pid" 10
 [[ "$status" == 0 ]] || fail "exit status $status; stderr: $(cat "$WORK_DIR/err.txt")"
 echo "ok"
