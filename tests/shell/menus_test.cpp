@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "ConsoleTextView-qt.h"
+#include "console.h"
 #include "consoleview.h"
 #include "consoleviewpriv-qt.h"
 #include "guitest.h"
@@ -121,6 +122,18 @@ TEST_F(ShellMenus, HideWorksFromAnotherWindowWhileConsoleIsHidden) {
     });
     EXPECT_TRUE(waitUntil([&] { return other->isMinimized(); }));
     onGuiThread([&] { delete other; });
+}
+
+TEST_F(ShellMenus, ProgramSettingsReachTheConsoleWindow) {
+    int menuHeight = 0;
+    onGuiThread([&] { menuHeight = menuBar->sizeHint().height(); });
+    setConsoleFont("Monaco-12");  // from the program thread, as a program calls it
+    EXPECT_TRUE(waitUntil([&] {
+        return view->window()->size() == QSize(600, 300 + menuHeight) &&
+               view->font().pixelSize() == 12;
+    }));
+    setConsoleSize(640.4, 480.5);
+    EXPECT_TRUE(waitUntil([&] { return view->window()->size() == QSize(640, 481 + menuHeight); }));
 }
 
 TEST_F(ShellMenus, ConsolePlacedFromLowerLeftCoordinates) {
