@@ -115,9 +115,9 @@ void ConsoleTextView::setConsoleFont(const QFont& font) {
 
 void ConsoleTextView::setConsoleProps(int pointSize, int pixelWidth, int pixelHeight) {
     setConsoleFont(consoleFont(pointSize));
-    QMainWindow* frame = qobject_cast<QMainWindow*>(window());
-    const int menuHeight =
-        frame != nullptr && frame->menuBar() != nullptr ? frame->menuBar()->sizeHint().height() : 0;
+    const auto* frame = qobject_cast<QMainWindow*>(window());
+    const QWidget* menus = frame != nullptr ? frame->menuWidget() : nullptr;
+    const int menuHeight = menus != nullptr ? menus->sizeHint().height() : 0;
     // resize keeps the top-left corner, so the top edge stays where it was.
     window()->resize(std::clamp(pixelWidth, 1, QWIDGETSIZE_MAX),
                      std::clamp(pixelHeight, 1, QWIDGETSIZE_MAX - menuHeight) + menuHeight);
@@ -348,10 +348,28 @@ void ConsoleTextView::dropEvent(QDropEvent* event) {
     // Dropped text is copied in, never moved: a move would delete its source.
     if (!event->mimeData()->hasText()) return;
     QTextCursor target = cursorForPosition(event->position().toPoint());
-    if (target.position() >= _commitedLen) setTextCursor(target);
+    if (target.position() >= _commitedLen) {
+        setTextCursor(target);
+    } else {
+        moveCursorToEnd();
+    }
     insertFromMimeData(event->mimeData());
     event->setDropAction(Qt::CopyAction);
     event->accept();
+}
+
+void ConsoleTextView::mouseMoveEvent(QMouseEvent* event) {
+    // A drag that starts here may carry committed text away only as a copy:
+    // while the base class starts it the view is read-only, so a drop that
+    // moves the text elsewhere cannot delete it here.
+    if (!(event->buttons() & Qt::LeftButton) || textCursor().selectionStart() >= _commitedLen) {
+        QPlainTextEdit::mouseMoveEvent(event);
+        return;
+    }
+    const Qt::TextInteractionFlags flags = textInteractionFlags();
+    setTextInteractionFlags(flags & ~Qt::TextEditable);
+    QPlainTextEdit::mouseMoveEvent(event);
+    setTextInteractionFlags(flags);
 }
 
 void ConsoleTextView::contextMenuEvent(QContextMenuEvent* event) {

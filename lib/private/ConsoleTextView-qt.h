@@ -81,6 +81,7 @@ class ConsoleTextView : public QPlainTextEdit {
     void insertFromMimeData(const QMimeData* source) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
     struct PipeReader {

@@ -276,6 +276,26 @@ TEST_F(ConsoleView, ClickIntoEarlierTextThenTypeAppends) {
     EXPECT_EQ(text(), "line one\nline two\nx");
 }
 
+TEST_F(ConsoleView, MouseSelectsCommittedTextAndTypingStillWorks) {
+    writeOutput("select me please\n");
+    ASSERT_TRUE(waitForText("select me please\n"));
+    onGuiThread([&] {
+        QWidget* area = view->viewport();
+        QPoint start = view->cursorRect(QTextCursor(view->document())).center();
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, start);
+        for (int dx = 5; dx <= 60; dx += 5) {
+            QMouseEvent move(QEvent::MouseMove, start + QPoint(dx, 0), area->mapToGlobal(start),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(area, &move);
+        }
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, start + QPoint(60, 0));
+        EXPECT_TRUE(view->textCursor().hasSelection());
+        EXPECT_FALSE(view->isReadOnly());
+    });
+    type("x");
+    EXPECT_EQ(text(), "select me please\nx");
+}
+
 TEST_F(ConsoleView, PasteGoesToEndAndCutKeepsCommittedText) {
     writeOutput("keep this\n");
     ASSERT_TRUE(waitForText("keep this\n"));
