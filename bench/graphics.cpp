@@ -222,7 +222,8 @@ void registerBenchmarks() {
                     Entry{"GWindow_drawImage", GWindow_drawImage},
                     Entry{"QPainter_drawImage", QPainter_drawImage},
                     Entry{"QPainter_decodeAndDrawImage", QPainter_decodeAndDrawImage}}) {
-        benchmark::RegisterBenchmark(e.name, e.fn);
+        // Warm-up keeps the first pair from paying for cold caches and clocks.
+        benchmark::RegisterBenchmark(e.name, e.fn)->MinWarmUpTime(0.2);
     }
     benchmark::RegisterBenchmark("Repaint_toFlush", Repaint_toFlush)
         ->UseManualTime()
@@ -234,8 +235,9 @@ void registerBenchmarks() {
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            nanoseconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        for (const Run& run : runs) {
+            nanoseconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void printRatios() const {

@@ -47,9 +47,9 @@ QtCanvas::~QtCanvas() {
 }
 
 void QtCanvas::setPenColor(int rgb) {
-    QColor color = QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-    if (color == penColor) return;
-    penColor = color;
+    if (rgb == penRgb) return;
+    penRgb = rgb;
+    penColor = QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
     mode = Mode::None;
 }
 
@@ -87,9 +87,12 @@ void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
         return;
     }
     useStroke();
+    if (strokeOffset == 0) {
+        painter.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));  // has both end pixels
+        return;
+    }
     painter.drawLine(QPointF(from.x + strokeOffset, from.y + strokeOffset),
                      QPointF(to.x + strokeOffset, to.y + strokeOffset));
-    if (strokeOffset == 0) return;  // the aliased one-pixel line has both ends already
     // Scaled, a slanted square cap need not cover the end pixels' whole blocks.
     fillPixels(from.x, from.y, 1, 1);
     fillPixels(to.x, to.y, 1, 1);

@@ -55,6 +55,7 @@ class QtCanvas : public GCanvas {
     QPainter painter;
     QRect bounds;        // the whole image in window pixels
     qreal strokeOffset;  // centres one-pixel strokes on their pixels above ratio 1
+    int penRgb = 0;      // penColor as 0xRRGGBB, compared before a new QColor is made
     QColor penColor{Qt::black};
     Mode mode = Mode::None;
     std::optional<GFontChoice> currentFont;
