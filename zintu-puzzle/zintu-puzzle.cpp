@@ -18,8 +18,14 @@
 
 namespace {
 
-// The file Main reads: kPuzzleFileName, unless the command line names another.
-std::string puzzleFile = kPuzzleFileName;
+// The file the command line names, if any. It stays empty otherwise rather than copying
+// kPuzzleFileName here: that constant lives in another file, and the order in which two
+// files' statics are built is not fixed.
+std::string commandLineFile;
+
+const std::string& puzzleFileName() {
+    return commandLineFile.empty() ? kPuzzleFileName : commandLineFile;
+}
 
 // A name given on the command line means the folder the program was started from, not
 // the one the shell moves to before Main runs.
@@ -46,7 +52,7 @@ int Main() {
     std::cout << "Welcome to the Zintu puzzle solver." << std::endl;
     Grid<char> grid;
     coord start{};
-    readMaze(grid, start, puzzleFile);
+    readMaze(grid, start, puzzleFileName());
     display.drawBoard(grid);
     std::cout << "Click the mouse anywhere to begin!" << std::flush;
     waitForClick();
@@ -66,7 +72,7 @@ int Main() {
 
 int main(int argc, char** argv) {
     if (argc > 2) error("Usage: zintu-puzzle [FILE]");
-    if (argc == 2) puzzleFile = resolveAgainstStartFolder(argv[1]);
+    if (argc == 2) commandLineFile = resolveAgainstStartFolder(argv[1]);
     _mainFlags = 3;
     startupMain(argc, argv);
 }
