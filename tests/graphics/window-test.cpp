@@ -154,4 +154,27 @@ TEST_F(WindowTest, TerminatingApplicationEndsTheProgramAtItsNextCheck) {
         testing::ExitedWithCode(0), "");
 }
 
+TEST_F(WindowTest, ExitGraphicsEndsTheApplicationWithStatusZero) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The application ends on the GUI thread; the program only has to wait.
+    EXPECT_EXIT(
+        {
+            exitGraphics();
+            nuvik::sleepMilliseconds(5000);
+            std::_Exit(3);
+        },
+        testing::ExitedWithCode(0), "")
+        << "without a window";
+    EXPECT_EXIT(
+        {
+            GWindow window(100, 80);
+            window.fillRect(0, 0, 5, 5);
+            exitGraphics();
+            nuvik::sleepMilliseconds(5000);
+            std::_Exit(3);
+        },
+        testing::ExitedWithCode(0), "")
+        << "with one";
+}
+
 }  // namespace
