@@ -1,0 +1,28 @@
+# The animation example without a console: the ball shows on the screen while
+# it moves, and the program ends with status 0 after its frames.
+source "$(dirname "$0")/common.sh"
+start_display
+cd "$BUILD_DIR/examples"
+NOCONSOLE=1 ./example-animation >"$WORK_DIR/out" 2>&1 &
+pid=$!
+wait_for_window "Animation" >/dev/null
+
+# The ball is the only #2222AA on the screen; it must be seen at two places.
+ball_positions=()
+for _ in $(seq 60); do
+    import -window root -crop 400x300+0+60 -depth 8 txt:- 2>/dev/null |
+        grep -m1 '#2222AA' | cut -d: -f1 >"$WORK_DIR/where" || true
+    where=$(cat "$WORK_DIR/where")
+    if [[ -n "$where" && " ${ball_positions[*]} " != *" $where "* ]]; then
+        ball_positions+=("$where")
+    fi
+    ((${#ball_positions[@]} >= 2)) && break
+    sleep 0.1
+done
+((${#ball_positions[@]} >= 2)) || fail "the ball was not seen moving: ${ball_positions[*]}"
+screenshot "$BUILD_DIR/examples/e2e-animation.png"
+
+wait_exit_into status "$pid" 30
+[[ "$status" == 0 ]] || fail "status $status"
+grep -q "The ball bounced for 150 frames." "$WORK_DIR/out" || fail "output: $(cat "$WORK_DIR/out")"
+echo "animation example end to end: ok"
