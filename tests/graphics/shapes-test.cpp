@@ -20,6 +20,15 @@ class ShapesTest : public GraphicsTest {
     GWindow* window = nullptr;
 };
 
+TEST_F(ShapesTest, BufferHasTheScreensPixelRatio) {
+    QImage image = buffer();
+    qreal ratio = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                      ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                      : 1.0;
+    EXPECT_EQ(image.devicePixelRatio(), ratio);
+    EXPECT_EQ(image.width(), 200 * ratio);
+}
+
 TEST_F(ShapesTest, RectangleOutlineSpansWidthPlusOneColumns) {
     window->drawRect(10, 10, 20, 5);
     PixelSet expected = pixelBlock(10, 10, 30, 15);
