@@ -131,6 +131,15 @@ TEST_F(WindowTest, RequestsBeforeTheFlushRunsMergeIntoOne) {
     EXPECT_EQ(nuvik::flushCount(), 1);
 }
 
+TEST_F(WindowTest, TitleSetBeforeTheWindowReachesItWhenShown) {
+    GPlatform().setWindowTitle(1, "Early");
+    GWindow window(100, 80);
+    EXPECT_TRUE(guitest::waitUntil([] {
+        return nuvik::graphicsWidget() != nullptr &&
+               nuvik::graphicsWidget()->windowTitle() == QStringLiteral("Early");
+    }));
+}
+
 TEST_F(WindowTest, TitleIsKeptAndShownOnTheWindow) {
     GWindow window(100, 80);
     EXPECT_EQ(window.getWindowTitle(), "Graphics Window");
