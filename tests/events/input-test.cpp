@@ -2,6 +2,7 @@
 // platform, becomes the expected queued events.
 #include "gevents.h"
 
+#include "geventqueue.h"
 #include "ginput-qt.h"
 #include "guitest.h"
 
@@ -85,6 +86,17 @@ TEST_F(QtInput, DragPostsNoClickAndNothingOutsideTheContent) {
               (std::vector<std::string>{
                   "GMouseEvent:MOUSE_PRESSED(20, 30)", "GMouseEvent:MOUSE_DRAGGED(60, 40)",
                   "GMouseEvent:MOUSE_DRAGGED(20, 30)", "GMouseEvent:MOUSE_RELEASED(20, 30)"}));
+}
+
+TEST_F(QtInput, ReleaseOutsideTheContentPostsNothingAndKeepsTheLastEvent) {
+    auto posted = postedBy([](QWidget* w) {
+        QTest::mousePress(w, Qt::LeftButton, {}, {20, 30});
+        QTest::mouseRelease(w, Qt::LeftButton, {}, {20, 130});  // below the bottom edge
+    });
+    EXPECT_EQ(posted, std::vector<std::string>{"GMouseEvent:MOUSE_PRESSED(20, 30)"});
+    std::string last;
+    guitest::onGuiThread([&] { last = nuvik::lastMouseEventForTesting().toString(); });
+    EXPECT_EQ(last, "GMouseEvent:MOUSE_PRESSED(20, 30)");
 }
 
 TEST_F(QtInput, MovesWithoutButtonArePlainMoves) {

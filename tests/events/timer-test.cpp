@@ -78,6 +78,14 @@ TEST(IntervalTimer, StopWithoutATimerAndStartBeforeAnyWindow) {
     EXPECT_EQ(takeQueuedTicks(), 0);
 }
 
+TEST(IntervalTimer, TimerWithoutAnIntervalFiresOnceInsteadOfFlooding) {
+    startIntervalTimer(0);
+    waitForTick();
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_EQ(takeQueuedTicks(), 0);
+    stopIntervalTimer();
+}
+
 TEST(IntervalTimer, WaitsOnTheGuiThreadServeTheTimer) {
     // Without a console the program runs on the GUI thread: its waits must
     // keep the event loop going or the timer could never fire.
