@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -31,9 +32,14 @@ std::atomic<int> pixelHeight{300};
 constexpr int kDiscardLimit = 1024;
 constexpr useconds_t kErrorWritePause = 100000;
 
-struct StreamHook {
-    int fd;
-};
+// A hooked stream's cookie is its descriptor itself: nothing to allocate or free.
+void* cookieFor(int fd) {
+    return reinterpret_cast<void*>(static_cast<std::intptr_t>(fd));
+}
+
+int descriptorOf(void* cookie) {
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(cookie));
+}
 
 // Rounds half up as the size conversion asks, saturating instead of
 // overflowing for sizes no window can have.
@@ -75,7 +81,7 @@ void discardWaitingInput(int fd) {
 }
 
 ssize_t patched_read(void* cookie, char* buf, size_t n) {
-    int fd = static_cast<StreamHook*>(cookie)->fd;
+    const int fd = descriptorOf(cookie);
     std::fflush(stdout);  // a prompt without a line end must be visible before we block
     discardWaitingInput(fd);
     nuvik::consoleview::bringToFront(true);
@@ -84,7 +90,7 @@ ssize_t patched_read(void* cookie, char* buf, size_t n) {
 }
 
 ssize_t patched_errwrite(void* cookie, const char* buf, size_t n) {
-    int fd = static_cast<StreamHook*>(cookie)->fd;
+    const int fd = descriptorOf(cookie);
     // The pauses let output written just before reach the console first.
     usleep(kErrorWritePause);
     ssize_t result = orig_errwrite_fn(fd, buf, n);
@@ -94,10 +100,7 @@ ssize_t patched_errwrite(void* cookie, const char* buf, size_t n) {
 
 // Closing the stream closes its descriptor, as for fdopen.
 int closeHookedStream(void* cookie) {
-    auto* hook = static_cast<StreamHook*>(cookie);
-    int result = close(hook->fd);
-    delete hook;
-    return result;
+    return close(descriptorOf(cookie));
 }
 
 void setCloseOnExec(int fd) {
@@ -116,11 +119,12 @@ void hookStandardStreams() {
     stdin = in;
     stderr = err;
 
-    static __gnu_cxx::stdio_sync_filebuf<char> cinBuffer(in);
-    static __gnu_cxx::stdio_sync_filebuf<char> cerrBuffer(err);
-    std::cin.rdbuf(&cinBuffer);
-    std::cerr.rdbuf(&cerrBuffer);
-    std::clog.rdbuf(&cerrBuffer);
+    // Never destroyed: the standard streams flush through them until the very end of exit.
+    auto* cinBuffer = new __gnu_cxx::stdio_sync_filebuf<char>(in);
+    auto* cerrBuffer = new __gnu_cxx::stdio_sync_filebuf<char>(err);
+    std::cin.rdbuf(cinBuffer);
+    std::cerr.rdbuf(cerrBuffer);
+    std::clog.rdbuf(cerrBuffer);
 }
 
 }  // namespace
@@ -152,19 +156,13 @@ void setConsoleFont(const std::string& font) {
 }
 
 FILE* openHookedInput(int fd) {
-    auto* hook = new StreamHook{fd};
-    FILE* stream = fopencookie(hook, "r", {patched_read, nullptr, nullptr, closeHookedStream});
-    if (stream == nullptr) delete hook;
-    return stream;
+    return fopencookie(cookieFor(fd), "r", {patched_read, nullptr, nullptr, closeHookedStream});
 }
 
 FILE* openHookedErrorOutput(int fd) {
-    auto* hook = new StreamHook{fd};
-    FILE* stream = fopencookie(hook, "w", {nullptr, patched_errwrite, nullptr, closeHookedStream});
-    if (stream == nullptr) {
-        delete hook;
-        return nullptr;
-    }
+    FILE* stream =
+        fopencookie(cookieFor(fd), "w", {nullptr, patched_errwrite, nullptr, closeHookedStream});
+    if (stream == nullptr) return nullptr;
     std::setvbuf(stream, nullptr, _IONBF, 0);  // stderr is unbuffered
     return stream;
 }

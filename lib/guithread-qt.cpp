@@ -5,7 +5,12 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <mutex>
 #include <thread>
 
@@ -47,6 +52,28 @@ bool hasGuiApplication() {
 bool isGuiThread() {
     QCoreApplication* app = QCoreApplication::instance();
     return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+void haltGuiThread(int timeoutMs) {
+    if (!hasGuiApplication() || isGuiThread()) return;
+    struct Halt {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool halted = false;
+    };
+    auto halt = std::make_shared<Halt>();
+    runOnGuiThread([halt] {
+        {
+            std::lock_guard<std::mutex> lock(halt->mutex);
+            halt->halted = true;
+        }
+        halt->changed.notify_all();
+        while (true)
+            pause();  // never serves another event; the process is ending
+    });
+    std::unique_lock<std::mutex> lock(halt->mutex);
+    halt->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                           [&] { return halt->halted; });
 }
 
 void sleepMilliseconds(int ms) {

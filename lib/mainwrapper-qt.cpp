@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -191,7 +192,13 @@ void CustomApplicationMain(int argc, char** argv) {
     QMenuBar* menus = CreateMenus();
     installApplicationShortcuts();
     ChdirToAppDirectory();
-    setConsoleView(ConsoleTextView::createConsoleInWindow(menus));
+    ConsoleTextView* console = ConsoleTextView::createConsoleInWindow(menus);
+    setConsoleView(console);
+    // Paint once now, so that Qt's painting state exists before the program
+    // starts: made later, a program's own exit() would destroy it while the
+    // GUI thread still paints.
+    QImage warmUp(console->window()->size(), QImage::Format_ARGB32_Premultiplied);
+    console->window()->render(&warmUp);
     keepDiagnosticsOutOfConsole();
     ConnectConsoleToStdio();
     applyConsoleFontFile();

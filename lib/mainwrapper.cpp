@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "consoleview.h"
+#include "guithread.h"
 #include "gwindow.h"  // repaint() after Main returns
 #include "mainwrapperpriv.h"
 #include "shell.h"
@@ -20,6 +21,14 @@
 namespace {
 
 void no_op(int) {}
+
+// A program may end the process itself with exit(). The GUI thread must stop
+// before static destructors take away the state it works on, and the pipes
+// close so that exit's last flush cannot block on a console no longer read.
+void stopGuiAtExit() {
+    nuvik::haltGuiThread(1000);
+    applicationWillTerminate();
+}
 
 }  // namespace
 
@@ -45,6 +54,9 @@ void applicationDidFinishLaunching() {
 
 void studentMain() {
     std::signal(SIGINT, no_op);
+    // Registered after the GUI's set-up, so it runs before the destructors of
+    // what that set-up made.
+    std::atexit(stopGuiAtExit);
     try {
         mainWrapper();
         if (_mainFlags & 2) repaint();

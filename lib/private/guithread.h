@@ -22,6 +22,11 @@ bool hasGuiApplication();
 // Makes the application object on the calling thread if there is none.
 void ensureGuiApplication();
 
+// Stops the GUI thread for good, waiting up to timeoutMs until it has
+// stopped: at exit, before static destructors take Qt's state away under it.
+// Does nothing on the GUI thread itself or without an application object.
+void haltGuiThread(int timeoutMs);
+
 // Sleeps for ms milliseconds; on the GUI thread, serves its events meanwhile.
 void sleepMilliseconds(int ms);
 

@@ -56,6 +56,8 @@ count_colour() {
 
 # After the closing line, Return quits with status 0.
 xdotool key Return
-status=$(wait_exit "${pid}" 10)
+# Not in $(...): only this shell, its parent, can collect the status.
+wait_exit "${pid}" 10 >"${WORK_DIR}/status"
+status=$(cat "${WORK_DIR}/status")
 [[ "${status}" == 0 ]] || fail "exit status ${status}"
 echo "console-io: ok"

@@ -34,7 +34,9 @@ for mode in five error throw; do
         ((reds > 5)) || fail "error line not red"
     fi
     xdotool key Return
-    status=$(wait_exit "${pid}" 10)
+    # Not in $(...): only this shell, its parent, can collect the status.
+    wait_exit "${pid}" 10 >"${WORK_DIR}/status"
+    status=$(cat "${WORK_DIR}/status")
     [[ "${status}" == 0 ]] || fail "${mode}: exit status ${status}"
 done
 echo "shell-finish: ok"

@@ -34,6 +34,8 @@ screenshot "${WORK_DIR}/graphics.png"
 cp "${WORK_DIR}/graphics.png" "${BUILD_DIR}/e2e-shell-graphics.png" 2>/dev/null || true
 
 xdotool key Return
-status=$(wait_exit "${pid}" 10)
+# Not in $(...): only this shell, its parent, can collect the status.
+wait_exit "${pid}" 10 >"${WORK_DIR}/status"
+status=$(cat "${WORK_DIR}/status")
 [[ "${status}" == 0 ]] || fail "exit status ${status}"
 echo "shell-graphics: ok"

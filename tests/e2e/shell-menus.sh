@@ -20,7 +20,9 @@ screenshot "${WORK_DIR}/about.png"
 cp "${WORK_DIR}/about.png" "${BUILD_DIR}/e2e-shell-menus.png" 2>/dev/null || true
 
 xdotool key ctrl+q
-status=$(wait_exit "${pid}" 10)
+# Not in $(...): only this shell, its parent, can collect the status.
+wait_exit "${pid}" 10 >"${WORK_DIR}/status"
+status=$(cat "${WORK_DIR}/status")
 [[ "${status}" == 0 ]] || fail "Quit while reading: exit status ${status}"
 [[ -n "${about}" ]] || fail "no About box"
 

@@ -151,6 +151,18 @@ TEST_F(ShellProcess, ConsoleModeWithoutDisplaySaysSo) {
               "run in this terminal\n");
 }
 
+// exit() from the program thread while the GUI thread still shows its
+// output must neither crash nor hang, and keeps the program's status.
+TEST_F(ShellProcess, ProgramCallingExitEndsWithItsStatus) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        EXPECT_EQ(runProgram({"QT_QPA_PLATFORM=offscreen", "NUVIK_TEST_MAIN=exit"}, dir).status, 3);
+        EXPECT_EQ(
+            runProgram({"QT_QPA_PLATFORM=offscreen", "NUVIK_TEST_MAIN=graphics-then-exit"}, dir)
+                .status,
+            4);
+    }
+}
+
 TEST_F(ShellProcess, QuitWhileProgramBlocksOnReadEndsWithStatus0) {
     ProgramRun run =
         runProgram({"QT_QPA_PLATFORM=offscreen", "NUVIK_TEST_MAIN=quit-while-reading"}, dir);

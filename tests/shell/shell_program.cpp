@@ -35,6 +35,7 @@ int Main() {
     std::cout << "running " << what << std::endl;
     if (what == "error") error("boom");
     if (what == "throw") throw OwnException{};
+    if (what == "exit") std::exit(3);
     if (what == "where") {
         char cwd[PATH_MAX];
         report(std::string(getcwd(cwd, sizeof cwd)) + " " +
@@ -55,6 +56,13 @@ int Main() {
         GWindow window(200, 100);
         window.fillRect(10, 10, 50, 50);
         pause(50);
+    }
+    if (what == "graphics-then-exit") {
+        GWindow window(200, 100);
+        window.fillRect(10, 10, 50, 50);
+        pause(50);
+        std::cout << "leaving" << std::endl;
+        std::exit(4);
     }
     if (what == "graphics-exit") {
         GWindow window(200, 100);
