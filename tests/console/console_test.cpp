@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -44,17 +45,36 @@ std::string readLine(FILE* stream) {
     return std::fgets(line, sizeof line, stream) != nullptr ? line : "";
 }
 
+// A user who types bytes every 100 ms until the program has read: whatever
+// arrives before the read starts is dropped, so the first read may miss some.
+class TypingUser {
+  public:
+    TypingUser(const Pipe& input, std::string bytes)
+        : typist([&input, bytes, this] {
+              while (!done) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                  input.send(bytes);
+              }
+          }) {}
+    ~TypingUser() {
+        done = true;
+        typist.join();
+    }
+
+  private:
+    std::atomic<bool> done{false};
+    std::thread typist;
+};
+
 TEST(ReadHook, DropsInputSentBeforeTheProgramAsks) {
     Pipe input;
     FILE* in = openHookedInput(input.giveReadEnd());
     ASSERT_NE(in, nullptr);
     input.send("typed too early\n");
-    std::thread user([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        input.send("42\n");
-    });
-    EXPECT_EQ(readLine(in), "42\n");
-    user.join();
+    {
+        TypingUser user(input, "42\n");
+        EXPECT_EQ(readLine(in), "42\n");
+    }
     std::fclose(in);
 }
 
@@ -69,13 +89,11 @@ TEST(ReadHook, DropsAtMost1024Bytes) {
 TEST(ReadHook, LinesAlreadyBufferedAreNotDropped) {
     Pipe input;
     FILE* in = openHookedInput(input.giveReadEnd());
-    std::thread user([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        input.send("1\n2\n");
-    });
-    EXPECT_EQ(readLine(in), "1\n");
-    EXPECT_EQ(readLine(in), "2\n");  // from the stream's buffer: no new read
-    user.join();
+    {
+        TypingUser user(input, "1\n2\n");
+        EXPECT_EQ(readLine(in), "1\n");
+        EXPECT_EQ(readLine(in), "2\n");  // from the stream's buffer: no new read
+    }
     std::fclose(in);
 }
 

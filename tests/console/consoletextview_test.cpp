@@ -193,15 +193,20 @@ TEST_F(ConsoleView, LineSentBeforeProgramAsksIsDropped) {
     pollfd ready{programIn, POLLIN, 0};
     ASSERT_EQ(poll(&ready, 1, 2000), 1);
     FILE* in = openHookedInput(dup(programIn));  // the program's stdin, read hook and all
+    // The user types 42 until it is read: lines sent before the read starts are dropped too.
+    std::atomic<bool> received{false};
     std::thread user([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        type("42");
-        press(Qt::Key_Return);
+        while (!received) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            type("42");
+            press(Qt::Key_Return);
+        }
     });
     char line[64] = {};
-    ASSERT_NE(std::fgets(line, sizeof line, in), nullptr);
-    EXPECT_STREQ(line, "42\n");
+    EXPECT_NE(std::fgets(line, sizeof line, in), nullptr);
+    received = true;
     user.join();
+    EXPECT_STREQ(line, "42\n");
     std::fclose(in);
 }
 
