@@ -2,6 +2,7 @@
 // click, search with the board animating every step, report, and replay the walk found.
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -18,14 +19,9 @@
 
 namespace {
 
-// The file the command line names, if any. It stays empty otherwise rather than copying
-// kPuzzleFileName here: that constant lives in another file, and the order in which two
-// files' statics are built is not fixed.
-std::string commandLineFile;
-
-const std::string& puzzleFileName() {
-    return commandLineFile.empty() ? kPuzzleFileName : commandLineFile;
-}
+// The file named on the command line, read in place of kPuzzleFileName. (Not a copy of
+// that constant: it lives in another file, whose statics may not be built yet.)
+std::optional<std::string> puzzleFileArgument;
 
 // A name given on the command line means the folder the program was started from, not
 // the one the shell moves to before Main runs.
@@ -52,7 +48,7 @@ int Main() {
     std::cout << "Welcome to the Zintu puzzle solver." << std::endl;
     Grid<char> grid;
     coord start{};
-    readMaze(grid, start, puzzleFileName());
+    readMaze(grid, start, puzzleFileArgument.value_or(kPuzzleFileName));
     display.drawBoard(grid);
     std::cout << "Click the mouse anywhere to begin!" << std::flush;
     waitForClick();
@@ -72,7 +68,7 @@ int Main() {
 
 int main(int argc, char** argv) {
     if (argc > 2) error("Usage: zintu-puzzle [FILE]");
-    if (argc == 2) commandLineFile = resolveAgainstStartFolder(argv[1]);
+    if (argc == 2) puzzleFileArgument = resolveAgainstStartFolder(argv[1]);
     _mainFlags = 3;
     startupMain(argc, argv);
 }

@@ -1,0 +1,57 @@
+# puzzle-noconsole: zintu-puzzle without the console under Xvfb: a click starts the
+# search, and standard output holds exactly the program's lines, for a puzzle with a
+# walk, for one without, and for a file it cannot open.
+source "$(dirname "$0")/common.sh"
+start_display
+# A runtime folder of its own, so that Qt has nothing to say on standard error.
+mkdir -m 700 "$WORK_DIR/runtime"
+export XDG_RUNTIME_DIR="$WORK_DIR/runtime"
+
+app="$BUILD_DIR/zintu-puzzle/zintu-puzzle"
+data="$SOURCE_DIR/tests/puzzle/data"
+[[ -x "$app" ]] || fail "missing $app"
+word=" I II III IV V VI VII VIII IX X XI XII XIII XIV XV XVI XVII XVIII XIX XX XXI XXII XXIII XXIV XXV XXVI XXVII XXVIII XXIX XXX XXXI XXXII XXXIII XXXIV XXXV XXXVI XXXVII XXXVIII XXXIX XL "
+opening=$'Welcome to the Zintu puzzle solver.\nClick the mouse anywhere to begin!'
+
+# Runs the program in the current folder with ARGS, clicks the board once it asks for
+# it, and leaves its output in out.txt and err.txt and its exit status in $status.
+run_with_click() {
+    NOCONSOLE=1 "$app" "$@" >"$WORK_DIR/out.txt" 2>"$WORK_DIR/err.txt" &
+    local pid=$!
+    local board
+    board=$(wait_for_window "^ $")
+    for _ in $(seq 100); do
+        grep -q "Click the mouse" "$WORK_DIR/out.txt" && break
+        sleep 0.1
+    done
+    grep -q "Click the mouse" "$WORK_DIR/out.txt" ||
+        fail "no prompt: $(cat "$WORK_DIR/out.txt" "$WORK_DIR/err.txt")"
+    xdotool mousemove --window "$board" 250 250 click 1
+    wait_exit_into status "$pid" 120
+}
+
+# A walk exists: the replay prints the target text as the last line.
+cd "$WORK_DIR"
+run_with_click "$data/walk-10.txt"
+[[ "$status" == 0 ]] || fail "walk: exit status $status"
+expected="${opening}"$'\nA solution was found.  Watch!\n\n'"${word}"$'\n'
+[[ "$(cat "$WORK_DIR/out.txt"; printf x)" == "${expected}x" ]] ||
+    fail "walk: output $(printf '%q' "$(cat "$WORK_DIR/out.txt")")"
+
+# No walk, and no argument: the program reads zintu-puzzle.txt from the working folder.
+cp "$data/row-cut-40.txt" "$WORK_DIR/zintu-puzzle.txt"
+run_with_click
+[[ "$status" == 0 ]] || fail "no walk: exit status $status"
+expected="${opening}"$'\nNo solution could be found.\n'
+[[ "$(cat "$WORK_DIR/out.txt"; printf x)" == "${expected}x" ]] ||
+    fail "no walk: output $(printf '%q' "$(cat "$WORK_DIR/out.txt")")"
+
+# A file that is not there ends the program before the board is drawn.
+NOCONSOLE=1 "$app" missing.txt >"$WORK_DIR/out.txt" 2>"$WORK_DIR/err.txt" &
+wait_exit_into status $! 20
+[[ "$status" == 1 ]] || fail "missing file: exit status $status"
+[[ "$(cat "$WORK_DIR/out.txt")" == "Welcome to the Zintu puzzle solver." ]] ||
+    fail "missing file: output $(cat "$WORK_DIR/out.txt")"
+[[ "$(cat "$WORK_DIR/err.txt")" == "Error: readMaze: Cannot open puzzle file ($WORK_DIR/missing.txt)" ]] ||
+    fail "missing file: error $(cat "$WORK_DIR/err.txt")"
+echo "puzzle-noconsole: ok"
