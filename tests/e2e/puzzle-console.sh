@@ -1,0 +1,71 @@
+# puzzle-console: zintu-puzzle with its console under Xvfb: the puzzle named relative to
+# the starting folder is found, a click starts the search, the board shows the trial
+# colours mid-search, the console shows the program's lines and the closing line, and
+# Return quits with status 0.
+source "$(dirname "$0")/common.sh"
+start_display
+mkdir -m 700 "$WORK_DIR/runtime"
+export XDG_RUNTIME_DIR="$WORK_DIR/runtime"
+
+app="$BUILD_DIR/zintu-puzzle/zintu-puzzle"
+[[ -x "$app" ]] || fail "missing $app"
+word=" I II III IV V VI VII VIII IX X XI XII XIII XIV XV XVI XVII XVIII XIX XX XXI XXII XXIII XXIV XXV XXVI XXVII XXVIII XXIX XXX XXXI XXXII XXXIII XXXIV XXXV XXXVI XXXVII XXXVIII XXXIX XL "
+
+cp "$SOURCE_DIR/tests/puzzle/data/walk-10.txt" "$WORK_DIR/walk.txt"
+cd "$WORK_DIR"
+"$app" walk.txt >"$WORK_DIR/terminal.txt" 2>&1 &
+pid=$!
+board=$(wait_for_window '^ $')
+console=$(wait_for_window "Console Window")
+
+# The console's whole text, through its Select All and Copy keys.
+console_text() {
+    xdotool windowfocus --sync "$console"
+    xdotool key ctrl+a ctrl+c
+    sleep 0.2
+    local text
+    text=$(xclip -o -selection clipboard 2>/dev/null; printf x)
+    printf '%s' "${text%x}"
+}
+
+# Waits up to SECONDS until the console's text contains TEXT.
+wait_for_console() {
+    local deadline=$((SECONDS + $2)) text=
+    while ((SECONDS < deadline)); do
+        text=$(console_text)
+        [[ "$text" == *"$1"* ]] && return 0
+        sleep 0.5
+    done
+    fail "no '$1' in the console: $(printf '%q' "$text")"
+}
+
+wait_for_console "Click the mouse anywhere to begin!" 20
+xdotool mousemove --window "$board" 250 250 click 1
+
+# Mid-search the board shows the newest trial cell dark and the older ones light.
+sleep 2
+screenshot "$WORK_DIR/search.png"
+cp "$WORK_DIR/search.png" "$BUILD_DIR/e2e-puzzle-search.png" 2>/dev/null || true
+eval "$(xdotool getwindowgeometry --shell "$board")"
+convert "$WORK_DIR/search.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" txt:- >"$WORK_DIR/board.txt"
+dark=$(grep -ci '#2222AA' "$WORK_DIR/board.txt" || true)
+light=$(grep -ci '#CCCCFF' "$WORK_DIR/board.txt" || true)
+((dark >= 100)) || fail "no newest trial cell on the board ($dark pixels)"
+((light >= 1000)) || fail "no older trial cells on the board ($light pixels)"
+
+closing="[Program finished -- Hit RETURN to exit] "
+wait_for_console "$closing" 90
+text=$(console_text)
+expected="Welcome to the Zintu puzzle solver.
+Click the mouse anywhere to begin!
+A solution was found.  Watch!
+
+${word}
+"
+[[ "$text" == "$expected"*"$closing" ]] || fail "console text $(printf '%q' "$text")"
+[[ "${text#"$expected"}" =~ ^$'\n'*"$closing"$ ]] || fail "console text $(printf '%q' "$text")"
+
+xdotool key Return
+wait_exit_into status "$pid" 10
+[[ "$status" == 0 ]] || fail "exit status $status"
+echo "puzzle-console: ok"
