@@ -1,0 +1,91 @@
+# Install rules: the library, its public headers under include/nuvik, the
+# Nuvik::main entry library, a CMake package (find_package(Nuvik)) and
+# pkg-config files; the puzzle program with its puzzle file and desktop entry.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(NUVIK_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/nuvik)
+set(NUVIK_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Nuvik)
+# The puzzle program finds its puzzle file in the folder that holds it, so
+# both live in a folder of their own, linked from bin.
+set(ZINTU_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/zintu-puzzle)
+
+# Programs built against an installed copy include "gwindow.h" and the like.
+target_include_directories(nuvik INTERFACE $<INSTALL_INTERFACE:${NUVIK_INSTALL_INCLUDEDIR}>)
+target_compile_features(nuvik INTERFACE cxx_std_20)
+
+# Private headers that public ones include (the class templates' bodies) go
+# with them; the scan follows their own includes of further private headers.
+function(nuvik_private_headers_of headers out)
+  set(found "")
+  set(pending ${headers})
+  while(pending)
+    list(POP_FRONT pending header)
+    file(STRINGS ${header} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    get_filename_component(header_dir ${header} DIRECTORY)
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
+      get_filename_component(candidate ${header_dir}/${included} ABSOLUTE)
+      if(candidate MATCHES "^${PROJECT_SOURCE_DIR}/lib/private/" AND EXISTS ${candidate}
+         AND NOT candidate IN_LIST found)
+        list(APPEND found ${candidate})
+        list(APPEND pending ${candidate})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+file(GLOB NUVIK_INSTALLED_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/lib/*.h)
+nuvik_private_headers_of("${NUVIK_INSTALLED_HEADERS}" NUVIK_INSTALLED_PRIVATE_HEADERS)
+# Scan again when a header changes what it includes.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${NUVIK_INSTALLED_HEADERS}
+  ${NUVIK_INSTALLED_PRIVATE_HEADERS})
+
+install(FILES ${NUVIK_INSTALLED_HEADERS}
+  DESTINATION ${NUVIK_INSTALL_INCLUDEDIR} COMPONENT library)
+install(FILES ${NUVIK_INSTALLED_PRIVATE_HEADERS}
+  DESTINATION ${NUVIK_INSTALL_INCLUDEDIR}/private COMPONENT library)
+
+set(NUVIK_INSTALLED_TARGETS nuvik)
+if(TARGET nuvik-main)
+  set_target_properties(nuvik-main PROPERTIES EXPORT_NAME main)
+  list(APPEND NUVIK_INSTALLED_TARGETS nuvik-main)
+endif()
+install(TARGETS ${NUVIK_INSTALLED_TARGETS} EXPORT NuvikTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library)
+install(EXPORT NuvikTargets NAMESPACE Nuvik::
+  DESTINATION ${NUVIK_INSTALL_CMAKEDIR} COMPONENT library)
+
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/NuvikConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/NuvikConfig.cmake
+  INSTALL_DESTINATION ${NUVIK_INSTALL_CMAKEDIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/NuvikConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/NuvikConfig.cmake ${PROJECT_BINARY_DIR}/NuvikConfigVersion.cmake
+  DESTINATION ${NUVIK_INSTALL_CMAKEDIR} COMPONENT library)
+
+# pkg-config files find the prefix from their own place, so an installed tree
+# may be moved (or installed with --prefix) and still work.
+set(NUVIK_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+file(RELATIVE_PATH NUVIK_PC_TO_PREFIX /${NUVIK_PKGCONFIG_DIR} /)
+string(REGEX REPLACE "/$" "" NUVIK_PC_TO_PREFIX "${NUVIK_PC_TO_PREFIX}")
+foreach(pc nuvik nuvik-main)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${NUVIK_PKGCONFIG_DIR} COMPONENT library)
+endforeach()
+
+# The puzzle program, beside its puzzle file, and its menu entry.
+if(TARGET zintu-puzzle)
+  install(TARGETS zintu-puzzle RUNTIME DESTINATION ${ZINTU_INSTALL_DIR} COMPONENT puzzle)
+  install(FILES ${PROJECT_SOURCE_DIR}/zintu-puzzle/zintu-puzzle.txt
+    DESTINATION ${ZINTU_INSTALL_DIR} COMPONENT puzzle)
+  file(RELATIVE_PATH ZINTU_LINK_TARGET /${CMAKE_INSTALL_BINDIR} /${ZINTU_INSTALL_DIR}/zintu-puzzle)
+  file(CREATE_LINK ${ZINTU_LINK_TARGET} ${PROJECT_BINARY_DIR}/zintu-puzzle-link SYMBOLIC)
+  install(FILES ${PROJECT_BINARY_DIR}/zintu-puzzle-link DESTINATION ${CMAKE_INSTALL_BINDIR}
+    RENAME zintu-puzzle COMPONENT puzzle)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/zintu-puzzle.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT puzzle)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/zintu-puzzle.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT puzzle)
+endif()

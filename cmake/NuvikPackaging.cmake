@@ -1,0 +1,53 @@
+# Debian packages made by CPack (cpack -G DEB in the build folder):
+# libnuvik-dev, the library for building programs, and zintu-puzzle, the
+# program; and the `docs` target, the reference made by Doxygen.
+set(CPACK_PACKAGE_NAME nuvik)
+set(CPACK_PACKAGE_VENDOR "Nuvik")
+set(CPACK_PACKAGE_CONTACT "Nuvik developers <nuvik@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Nuvik support library and the Zintu puzzle solver")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL library puzzle)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "")
+
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME libnuvik-dev)
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libdevel)
+set(CPACK_COMPONENT_LIBRARY_DESCRIPTION
+  "Nuvik support library: static libraries, headers, CMake and pkg-config files\n\
+Collections, string utilities, a graphics window with shapes, text, colours\n\
+and images, mouse events and timers, a console window for the standard\n\
+streams, and named sounds. A program on it supplies int Main() alone.")
+# What a program built on the library compiles and links against, and the
+# GStreamer plugins its sounds play through.
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_DEPENDS
+  "qt6-base-dev, libgstreamer1.0-dev, pkg-config, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad")
+
+set(CPACK_DEBIAN_PUZZLE_PACKAGE_NAME zintu-puzzle)
+set(CPACK_DEBIAN_PUZZLE_PACKAGE_SECTION games)
+set(CPACK_COMPONENT_PUZZLE_DESCRIPTION
+  "Zintu puzzle solver\n\
+Draws a grid of letters, then animates a depth-first search for the walk\n\
+that spells the Roman numerals from I to XL, and replays the walk it found.")
+# Shared libraries (Qt's with its X11 platform plugin, GStreamer's) come from
+# dpkg-shlibdeps; the board's Courier is best matched by Liberation Mono.
+set(CPACK_DEBIAN_PUZZLE_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PUZZLE_PACKAGE_RECOMMENDS "fonts-liberation")
+
+include(CPack)
+
+find_package(Doxygen QUIET)
+if(DOXYGEN_FOUND)
+  # The Doxyfile names its folders from the source root; only the output moves.
+  file(WRITE ${PROJECT_BINARY_DIR}/Doxyfile.build
+    "@INCLUDE = ${PROJECT_SOURCE_DIR}/docs/Doxyfile\nOUTPUT_DIRECTORY = ${PROJECT_BINARY_DIR}/docs\n")
+  add_custom_target(docs
+    COMMAND ${DOXYGEN_EXECUTABLE} ${PROJECT_BINARY_DIR}/Doxyfile.build
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    COMMENT "Reference in ${PROJECT_BINARY_DIR}/docs/html/index.html"
+    VERBATIM)
+endif()
