@@ -78,8 +78,10 @@ endforeach()
 # The puzzle program, beside its puzzle file, and its menu entry.
 if(TARGET zintu-puzzle)
   install(TARGETS zintu-puzzle RUNTIME DESTINATION ${ZINTU_INSTALL_DIR} COMPONENT puzzle)
-  install(FILES ${PROJECT_SOURCE_DIR}/zintu-puzzle/zintu-puzzle.txt
-    DESTINATION ${ZINTU_INSTALL_DIR} COMPONENT puzzle)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/zintu-puzzle/zintu-puzzle.txt)
+    install(FILES ${PROJECT_SOURCE_DIR}/zintu-puzzle/zintu-puzzle.txt
+      DESTINATION ${ZINTU_INSTALL_DIR} COMPONENT puzzle)
+  endif()
   file(RELATIVE_PATH ZINTU_LINK_TARGET /${CMAKE_INSTALL_BINDIR} /${ZINTU_INSTALL_DIR}/zintu-puzzle)
   file(CREATE_LINK ${ZINTU_LINK_TARGET} ${PROJECT_BINARY_DIR}/zintu-puzzle-link SYMBOLIC)
   install(FILES ${PROJECT_BINARY_DIR}/zintu-puzzle-link DESTINATION ${CMAKE_INSTALL_BINDIR}
