@@ -1,10 +1,10 @@
 # Debian packages made by CPack (cpack -G DEB in the build folder):
 # libnuvik-dev, the library for building programs, and zintu-puzzle, the
-# program; and the `docs` target, the reference made by Doxygen.
+# program; and the `docs` target, the reference made by Doxygen. Each
+# package's description starts with its one-line synopsis.
 set(CPACK_PACKAGE_NAME nuvik)
 set(CPACK_PACKAGE_VENDOR "Nuvik")
 set(CPACK_PACKAGE_CONTACT "Nuvik developers <nuvik@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Nuvik support library and the Zintu puzzle solver")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -13,13 +13,13 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL library puzzle)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "")
 
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME libnuvik-dev)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libdevel)
-set(CPACK_COMPONENT_LIBRARY_DESCRIPTION
-  "Nuvik support library: static libraries, headers, CMake and pkg-config files\n\
-Collections, string utilities, a graphics window with shapes, text, colours\n\
+set(CPACK_DEBIAN_LIBRARY_DESCRIPTION
+  "Nuvik support library for desktop programs (development files)\n\
+Static libraries, headers, CMake and pkg-config files of Nuvik:\n\
+collections, string utilities, a graphics window with shapes, text, colours\n\
 and images, mouse events and timers, a console window for the standard\n\
 streams, and named sounds. A program on it supplies int Main() alone.")
 # What a program built on the library compiles and links against, and the
@@ -29,8 +29,8 @@ set(CPACK_DEBIAN_LIBRARY_PACKAGE_DEPENDS
 
 set(CPACK_DEBIAN_PUZZLE_PACKAGE_NAME zintu-puzzle)
 set(CPACK_DEBIAN_PUZZLE_PACKAGE_SECTION games)
-set(CPACK_COMPONENT_PUZZLE_DESCRIPTION
-  "Zintu puzzle solver\n\
+set(CPACK_DEBIAN_PUZZLE_DESCRIPTION
+  "Zintu puzzle solver, an animated path search\n\
 Draws a grid of letters, then animates a depth-first search for the walk\n\
 that spells the Roman numerals from I to XL, and replays the walk it found.")
 # Shared libraries (Qt's with its X11 platform plugin, GStreamer's) come from
