@@ -24,6 +24,7 @@ and images, mouse events and timers, a console window for the standard\n\
 streams, and named sounds. A program on it supplies int Main() alone.")
 # What a program built on the library compiles and links against, and the
 # GStreamer plugins its sounds play through.
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_RECOMMENDS "cmake, g++")
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_DEPENDS
   "qt6-base-dev, libgstreamer1.0-dev, pkg-config, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad")
 

@@ -48,12 +48,14 @@ TEST_F(SoundPlaybackTest, CallLastsAsLongAsTheSound) {
     EXPECT_GE(secondsSince(start), 0.45);
 }
 
+// The name holds characters that a URI must escape, and a folder.
 TEST_F(SoundPlaybackTest, RecordedAudioIsTheSound) {
     std::vector<int16_t> samples = soundtest::sineSamples(523, 0.25);
-    soundtest::writeWav(sound("tone.wav"), samples);
+    std::filesystem::create_directory(sound("my tones"));
+    soundtest::writeWav(sound("my tones/c #5%20.wav"), samples);
     recordInto(root / "played.raw");
 
-    EXPECT_EQ(errorOf([] { playNamedSound("tone.wav"); }), "");
+    EXPECT_EQ(errorOf([] { playNamedSound("my tones/c #5%20.wav"); }), "");
 
     std::string played = soundtest::readBytes(root / "played.raw");
     ASSERT_EQ(played.size(), samples.size() * 2);
