@@ -36,8 +36,8 @@ class SoundBackend {
 /// The back end that plays through GStreamer.
 SoundBackend& gstreamerSoundBackend();
 
-/// Makes the sound unit play through `backend`, which must outlive its use;
-/// nullptr restores GStreamer. For tests.
+/// Makes the sound unit play through `backend`, which must outlive its use,
+/// and start it afresh at the next call; nullptr restores GStreamer. For tests.
 void setSoundBackend(SoundBackend* backend);
 
 }  // namespace nuvik
