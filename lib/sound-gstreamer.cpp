@@ -1,8 +1,13 @@
-// sound-gstreamer: plays a file to its end through a GStreamer playbin.
+// sound-gstreamer: plays a file to its end through a GStreamer playbin3.
 //
-// The file is first prerolled (paused) so that a file that is not media, or
+// The file is first prerolled (paused), so that a file that is not media, or
 // media without audio, is told apart before anything plays; then it plays
 // while the calling thread blocks on the pipeline's bus.
+//
+// Under load, GStreamer 1.22 now and then never finishes a preroll: a parser
+// pushes before its pad is linked and the error is lost (playbin's decodebin
+// with AIFF in about one pipeline in ten, playbin3 rarely, with any format).
+// So playbin3 it is, and a stalled preroll is abandoned and tried afresh.
 #include "soundbackend.h"
 
 #include "guithread.h"  // isGuiThread, sleepMilliseconds: keep the GUI alive while waiting
@@ -10,12 +15,13 @@
 #include <gst/gst.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
 
-// playbin's GstPlayFlags: audio only, so that video and subtitle streams of a
-// file are left undecoded.
+// playbin3's GstPlayFlags: audio only, so that video and subtitle streams of
+// a file are not even decoded.
 constexpr int kPlayFlagAudio = 1 << 1;
 constexpr const char* kSinkVariable = "NUVIK_AUDIO_SINK";
 
@@ -23,50 +29,38 @@ constexpr const char* kSinkVariable = "NUVIK_AUDIO_SINK";
 // must serve its events between waits.
 constexpr GstClockTime kGuiThreadSlice = 10 * GST_MSECOND;
 
-// A bus message that ends a phase of playback: the error or the phase's goal.
-struct BusResult {
-    bool failed = false;
-    int code = 0;
-    std::string text;
-    GstObject* source = nullptr;  // owned: unreffed by the destructor
-    BusResult() = default;
-    BusResult(const BusResult&) = delete;
-    BusResult& operator=(const BusResult&) = delete;
-    ~BusResult() {
-        if (source != nullptr) gst_object_unref(source);
-    }
-};
+// A preroll takes under 100 ms even on a loaded machine; one still pending
+// after this has stalled, and waiting on would never return.
+constexpr GstClockTime kPrerollTimeout = 1 * GST_SECOND;
+constexpr int kPrerollAttempts = 3;
 
-// Notes the error that `message` carries, if it is one, and releases it.
-void takeMessage(GstMessage* message, BusResult* result) {
-    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
-        GError* gerror = nullptr;
-        gst_message_parse_error(message, &gerror, nullptr);
-        result->failed = true;
-        result->code = gerror->code;
-        result->text = gerror->message;
-        result->source = GST_OBJECT(gst_object_ref(GST_MESSAGE_SRC(message)));
-        g_error_free(gerror);
-    }
-    gst_message_unref(message);
+constexpr GstClockTime kNoDeadline = GST_CLOCK_TIME_NONE;
+
+GstClockTime monotonicNow() {
+    return static_cast<GstClockTime>(g_get_monotonic_time()) * GST_USECOND;
 }
 
-// Blocks until the bus carries `goal` or an error. On the GUI thread (programs
-// without a console) the wait is cut in slices that let Qt serve its events.
-void awaitMessage(GstBus* bus, GstMessageType goal, BusResult* result) {
-    auto wanted = static_cast<GstMessageType>(goal | GST_MESSAGE_ERROR);
+// Pops the next message of the `wanted` types, or nullptr once `deadline`
+// (monotonic) has passed. On the GUI thread (programs without a console) the
+// wait is cut in slices that let Qt serve its events.
+GstMessage* nextMessage(GstBus* bus, GstMessageType wanted, GstClockTime deadline) {
     bool serveGui = nuvik::isGuiThread();
-    GstMessage* message = nullptr;
-    while (message == nullptr) {
-        message = gst_bus_timed_pop_filtered(bus, serveGui ? kGuiThreadSlice : GST_CLOCK_TIME_NONE,
-                                             wanted);
-        if (message == nullptr) nuvik::sleepMilliseconds(0);
+    while (true) {
+        GstClockTime wait = kNoDeadline;
+        if (deadline != kNoDeadline) {
+            GstClockTime now = monotonicNow();
+            if (now >= deadline) return nullptr;
+            wait = deadline - now;
+        }
+        if (serveGui && (wait == kNoDeadline || wait > kGuiThreadSlice)) wait = kGuiThreadSlice;
+        GstMessage* message = gst_bus_timed_pop_filtered(bus, wait, wanted);
+        if (message != nullptr) return message;
+        if (serveGui) nuvik::sleepMilliseconds(0);
     }
-    takeMessage(message, result);
 }
 
 // True when `source` lies inside the audio output (a sink or a bin marked as
-// one, such as playbin's playsink), not in the part that reads and decodes.
+// one, such as playbin3's playsink), not in the part that reads and decodes.
 bool isFromOutput(GstObject* source, GstElement* pipeline) {
     for (GstObject* object = source; object != nullptr && object != GST_OBJECT(pipeline);
          object = GST_OBJECT_PARENT(object)) {
@@ -77,16 +71,53 @@ bool isFromOutput(GstObject* source, GstElement* pipeline) {
     return false;
 }
 
-nuvik::PlayOutcome outcomeOfError(const BusResult& result, GstElement* pipeline) {
+nuvik::PlayOutcome failedPlayback(std::string detail) {
     nuvik::PlayOutcome outcome;
-    if (isFromOutput(result.source, pipeline)) {
-        outcome.kind = nuvik::PlayOutcome::OUTPUT_FAILED;
-        outcome.detail = result.text;
+    outcome.kind = nuvik::PlayOutcome::PLAYBACK_FAILED;
+    outcome.detail = std::move(detail);
+    return outcome;
+}
+
+// What the error `message` means: a fault of the output, or of the file.
+nuvik::PlayOutcome outcomeOfError(GstMessage* message, GstElement* pipeline) {
+    GError* gerror = nullptr;
+    gst_message_parse_error(message, &gerror, nullptr);
+    nuvik::PlayOutcome outcome;
+    if (isFromOutput(GST_MESSAGE_SRC(message), pipeline)) {
+        outcome = failedPlayback(std::string("the audio output failed: ") + gerror->message);
     } else {
         outcome.kind = nuvik::PlayOutcome::NOT_MEDIA_FILE;
-        outcome.code = result.code;
+        outcome.code = gerror->code;
     }
+    g_error_free(gerror);
     return outcome;
+}
+
+// The outcome of a state change that failed: its error, which elements post
+// before they fail, so that it is on the bus already when there is one.
+nuvik::PlayOutcome outcomeOfFailedChange(GstBus* bus, GstElement* pipeline) {
+    GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
+    if (message == nullptr) {
+        nuvik::PlayOutcome outcome;
+        outcome.kind = nuvik::PlayOutcome::NOT_MEDIA_FILE;
+        outcome.code = GST_CORE_ERROR_STATE_CHANGE;
+        return outcome;
+    }
+    nuvik::PlayOutcome outcome = outcomeOfError(message, pipeline);
+    gst_message_unref(message);
+    return outcome;
+}
+
+int audioStreamsIn(GstMessage* collectionMessage) {
+    GstStreamCollection* collection = nullptr;
+    gst_message_parse_stream_collection(collectionMessage, &collection);
+    int count = 0;
+    for (guint i = 0; i < gst_stream_collection_get_size(collection); i++) {
+        GstStream* stream = gst_stream_collection_get_stream(collection, i);
+        if ((gst_stream_get_stream_type(stream) & GST_STREAM_TYPE_AUDIO) != 0) count++;
+    }
+    gst_object_unref(collection);
+    return count;
 }
 
 GstElement* makeFakeSink() {
@@ -95,89 +126,89 @@ GstElement* makeFakeSink() {
     return sink;
 }
 
-// Builds the playbin for `path`, or explains in `*problem` why it cannot.
-GstElement* makePipeline(const std::string& path, std::string* problem) {
-    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
-    if (playbin == nullptr) {
-        *problem = "GStreamer has no playbin element";
-        return nullptr;
-    }
+// The sink NUVIK_AUDIO_SINK describes, nullptr for the desktop's default, or
+// nullptr with `*problem` set when the description is unusable.
+GstElement* makeChosenSink(std::string* problem) {
+    const char* description = std::getenv(kSinkVariable);
+    if (description == nullptr || *description == '\0') return nullptr;
     GError* gerror = nullptr;
-    gchar* uri = gst_filename_to_uri(path.c_str(), &gerror);
+    GstElement* sink = gst_parse_bin_from_description(description, TRUE, &gerror);
+    if (sink == nullptr || gerror != nullptr) {
+        *problem = std::string("the sink in ") + kSinkVariable +
+                   " cannot be made: " + (gerror != nullptr ? gerror->message : "no element") +
+                   " (" + description + ")";
+    } else if (!GST_OBJECT_FLAG_IS_SET(sink, GST_ELEMENT_FLAG_SINK)) {
+        // Without a sink nothing would ever end the sound: the wait would not return.
+        *problem =
+            std::string("the pipeline in ") + kSinkVariable + " has no sink (" + description + ")";
+    }
+    if (gerror != nullptr) g_error_free(gerror);
+    if (problem->empty()) return sink;
+    if (sink != nullptr) gst_object_unref(gst_object_ref_sink(sink));
+    return nullptr;
+}
+
+// Builds the playbin3 for `path`, or explains in `*problem` why it cannot.
+GstElement* makePipeline(const std::string& path, std::string* problem) {
+    GstElement* sink = makeChosenSink(problem);
+    if (!problem->empty()) return nullptr;
+    GstElement* playbin = gst_element_factory_make("playbin3", nullptr);
+    GError* gerror = nullptr;
+    gchar* uri = playbin != nullptr ? gst_filename_to_uri(path.c_str(), &gerror) : nullptr;
     if (uri == nullptr) {
-        *problem = std::string("cannot make a URI of ") + path + ": " + gerror->message;
-        g_error_free(gerror);
-        gst_object_unref(playbin);
+        *problem = playbin == nullptr
+                       ? "GStreamer has no playbin3 element"
+                       : std::string("cannot make a URI of ") + path + ": " + gerror->message;
+        if (gerror != nullptr) g_error_free(gerror);
+        if (playbin != nullptr) gst_object_unref(playbin);
+        if (sink != nullptr) gst_object_unref(gst_object_ref_sink(sink));
         return nullptr;
     }
-    // Given sinks for video and text keep playbin from trying display sinks
-    // on a file that holds pictures, which some platform plugins crash on.
+    // Sinks of its own for video and text keep playbin3 from trying display
+    // sinks, some of which crash on a headless machine.
     g_object_set(playbin, "uri", uri, "flags", kPlayFlagAudio, "video-sink", makeFakeSink(),
                  "text-sink", makeFakeSink(), nullptr);
+    if (sink != nullptr) g_object_set(playbin, "audio-sink", sink, nullptr);
     g_free(uri);
-
-    const char* description = std::getenv(kSinkVariable);
-    if (description != nullptr && *description != '\0') {
-        GstElement* sink = gst_parse_bin_from_description(description, TRUE, &gerror);
-        if (sink == nullptr || gerror != nullptr) {
-            *problem = std::string("the sink in ") + kSinkVariable +
-                       " cannot be made: " + (gerror != nullptr ? gerror->message : "no element") +
-                       " (" + description + ")";
-            if (gerror != nullptr) g_error_free(gerror);
-            if (sink != nullptr) gst_object_unref(gst_object_ref_sink(sink));
-            gst_object_unref(playbin);
-            return nullptr;
-        }
-        // Without a sink nothing would ever end the sound: the wait would not return.
-        if (!GST_OBJECT_FLAG_IS_SET(sink, GST_ELEMENT_FLAG_SINK)) {
-            *problem = std::string("the pipeline in ") + kSinkVariable + " has no sink (" +
-                       description + ")";
-            gst_object_unref(gst_object_ref_sink(sink));
-            gst_object_unref(playbin);
-            return nullptr;
-        }
-        g_object_set(playbin, "audio-sink", sink, nullptr);
-    }
     return playbin;
 }
 
-// Takes the error a failed state change posted; elements post it before they
-// fail, so it is on the bus already when there is one.
-void takeFailure(GstBus* bus, BusResult* result) {
-    GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
-    if (message != nullptr) takeMessage(message, result);
-    result->failed = true;
-    if (message == nullptr) result->code = GST_CORE_ERROR_STATE_CHANGE;
-}
-
-// Moves the pipeline to `state` and waits for it to get there (`goal`).
-void changeState(GstElement* pipeline, GstBus* bus, GstState state, GstMessageType goal,
-                 BusResult* result) {
-    GstStateChangeReturn change = gst_element_set_state(pipeline, state);
-    if (change == GST_STATE_CHANGE_FAILURE) {
-        takeFailure(bus, result);
-    } else if (change == GST_STATE_CHANGE_ASYNC || goal != GST_MESSAGE_ASYNC_DONE) {
-        awaitMessage(bus, goal, result);
+// Pauses the pipeline so that it opens the file and finds its streams; no
+// outcome when that stalled.
+std::optional<nuvik::PlayOutcome> preroll(GstElement* pipeline, GstBus* bus) {
+    GstStateChangeReturn change = gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    if (change == GST_STATE_CHANGE_FAILURE) return outcomeOfFailedChange(bus, pipeline);
+    auto wanted = static_cast<GstMessageType>(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR |
+                                              GST_MESSAGE_STREAM_COLLECTION);
+    GstClockTime deadline = monotonicNow() + kPrerollTimeout;
+    int audioStreams = -1;  // unknown until the streams are announced
+    while (change == GST_STATE_CHANGE_ASYNC) {
+        GstMessage* message = nextMessage(bus, wanted, deadline);
+        if (message == nullptr) return std::nullopt;
+        GstMessageType type = GST_MESSAGE_TYPE(message);
+        nuvik::PlayOutcome outcome;
+        if (type == GST_MESSAGE_ERROR) outcome = outcomeOfError(message, pipeline);
+        if (type == GST_MESSAGE_STREAM_COLLECTION) audioStreams = audioStreamsIn(message);
+        gst_message_unref(message);
+        if (type == GST_MESSAGE_ERROR) return outcome;
+        if (type == GST_MESSAGE_ASYNC_DONE) break;
     }
-}
-
-// Pauses the pipeline so that it opens the file and finds its streams.
-nuvik::PlayOutcome preroll(GstElement* pipeline, GstBus* bus) {
-    BusResult result;
-    changeState(pipeline, bus, GST_STATE_PAUSED, GST_MESSAGE_ASYNC_DONE, &result);
-    if (result.failed) return outcomeOfError(result, pipeline);
-    int audioStreams = 0;
-    g_object_get(pipeline, "n-audio", &audioStreams, nullptr);
+    // A pipeline without audio would never end: nothing in it plays.
     nuvik::PlayOutcome outcome;
-    if (audioStreams == 0) outcome.kind = nuvik::PlayOutcome::NO_AUDIO;
+    if (audioStreams <= 0) outcome.kind = nuvik::PlayOutcome::NO_AUDIO;
     return outcome;
 }
 
 nuvik::PlayOutcome playToEnd(GstElement* pipeline, GstBus* bus) {
-    BusResult result;
-    changeState(pipeline, bus, GST_STATE_PLAYING, GST_MESSAGE_EOS, &result);
-    if (result.failed) return outcomeOfError(result, pipeline);
-    return {};
+    if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        return outcomeOfFailedChange(bus, pipeline);
+    }
+    auto wanted = static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR);
+    GstMessage* message = nextMessage(bus, wanted, kNoDeadline);
+    nuvik::PlayOutcome outcome;
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) outcome = outcomeOfError(message, pipeline);
+    gst_message_unref(message);
+    return outcome;
 }
 
 class GStreamerSoundBackend final : public nuvik::SoundBackend {
@@ -191,24 +222,32 @@ class GStreamerSoundBackend final : public nuvik::SoundBackend {
     }
 
     bool canPlay() override {
-        GstElementFactory* factory = gst_element_factory_find("playbin");
+        GstElementFactory* factory = gst_element_factory_find("playbin3");
         if (factory == nullptr) return false;
         gst_object_unref(factory);
         return true;
     }
 
     nuvik::PlayOutcome play(const std::string& path) override {
+        for (int attempt = 0; attempt < kPrerollAttempts; attempt++) {
+            std::optional<nuvik::PlayOutcome> outcome = playOnce(path);
+            if (outcome) return *outcome;
+        }
+        return failedPlayback("GStreamer did not get ready to play it");
+    }
+
+  private:
+    // Plays the file through a pipeline of its own; no outcome when the
+    // preroll stalled, before anything was heard.
+    static std::optional<nuvik::PlayOutcome> playOnce(const std::string& path) {
         std::string problem;
         GstElement* pipeline = makePipeline(path, &problem);
-        if (pipeline == nullptr) {
-            nuvik::PlayOutcome outcome;
-            outcome.kind = nuvik::PlayOutcome::OUTPUT_FAILED;
-            outcome.detail = problem;
-            return outcome;
-        }
+        if (pipeline == nullptr) return failedPlayback(problem);
         GstBus* bus = gst_element_get_bus(pipeline);
-        nuvik::PlayOutcome outcome = preroll(pipeline, bus);
-        if (outcome.kind == nuvik::PlayOutcome::PLAYED) outcome = playToEnd(pipeline, bus);
+        std::optional<nuvik::PlayOutcome> outcome = preroll(pipeline, bus);
+        if (outcome && outcome->kind == nuvik::PlayOutcome::PLAYED) {
+            outcome = playToEnd(pipeline, bus);
+        }
         gst_element_set_state(pipeline, GST_STATE_NULL);
         gst_object_unref(bus);
         gst_object_unref(pipeline);

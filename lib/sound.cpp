@@ -61,8 +61,7 @@ void playNamedSound(std::string name) {
             error("Not a sound file: " + name + ". error: " + integerToString(outcome.code));
         case nuvik::PlayOutcome::NO_AUDIO:
             error("Not a wave file: " + name);
-        case nuvik::PlayOutcome::OUTPUT_FAILED:
-            error("playNamedSound: Cannot play " + name +
-                  " on the audio output: " + outcome.detail);
+        case nuvik::PlayOutcome::PLAYBACK_FAILED:
+            error("playNamedSound: Cannot play " + name + ": " + outcome.detail);
     }
 }

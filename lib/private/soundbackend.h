@@ -8,14 +8,14 @@ namespace nuvik {
 /// What became of one attempt to play a file.
 struct PlayOutcome {
     enum Kind {
-        PLAYED,          ///< the file played to its end
-        NOT_MEDIA_FILE,  ///< the file could not be opened or decoded as media; `code` says why
-        NO_AUDIO,        ///< a media file without a playable audio stream
-        OUTPUT_FAILED,   ///< the audio output could not be made or failed; `detail` says why
+        PLAYED,           ///< the file played to its end
+        NOT_MEDIA_FILE,   ///< the file could not be opened or decoded as media; `code` says why
+        NO_AUDIO,         ///< a media file without a playable audio stream
+        PLAYBACK_FAILED,  ///< the audio output or the audio system failed; `detail` says why
     };
     Kind kind = PLAYED;
     int code = 0;        ///< the back end's error code, for NOT_MEDIA_FILE
-    std::string detail;  ///< the back end's own words, for OUTPUT_FAILED
+    std::string detail;  ///< what went wrong, for PLAYBACK_FAILED
 };
 
 /// An audio system that plays files to their end.

@@ -148,11 +148,18 @@ TEST_F(SoundPlaybackTest, UnusableSinkSettingIsReported) {
     for (const auto& [setting, detail] : cases) {
         setenv("NUVIK_AUDIO_SINK", setting, 1);
         std::string message = errorOf([] { playNamedSound("tone.wav"); });
-        EXPECT_TRUE(
-            message.starts_with("playNamedSound: Cannot play tone.wav on the audio output: "))
-            << message;
+        EXPECT_TRUE(message.starts_with("playNamedSound: Cannot play tone.wav: ")) << message;
         EXPECT_NE(message.find(detail), std::string::npos) << message;
     }
+}
+
+// A sink that drops everything never lets the pipeline get ready to play;
+// the call gives up instead of waiting for ever.
+TEST_F(SoundPlaybackTest, StalledStartIsReportedRatherThanAwaitedForEver) {
+    soundtest::writeWav(sound("tone.wav"), soundtest::sineSamples(440, 0.05));
+    setenv("NUVIK_AUDIO_SINK", "valve drop=true ! fakesink", 1);
+    EXPECT_EQ(errorOf([] { playNamedSound("tone.wav"); }),
+              "playNamedSound: Cannot play tone.wav: GStreamer did not get ready to play it");
 }
 
 }  // namespace

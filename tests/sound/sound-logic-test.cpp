@@ -109,8 +109,8 @@ TEST_F(SoundLogicTest, EachOutcomeOfPlayingHasItsMessage) {
         {{PlayOutcome::NOT_MEDIA_FILE, 4, ""}, "Not a sound file: ding.wav. error: 4"},
         {{PlayOutcome::NOT_MEDIA_FILE, -12, ""}, "Not a sound file: ding.wav. error: -12"},
         {{PlayOutcome::NO_AUDIO, 0, ""}, "Not a wave file: ding.wav"},
-        {{PlayOutcome::OUTPUT_FAILED, 0, "device busy"},
-         "playNamedSound: Cannot play ding.wav on the audio output: device busy"},
+        {{PlayOutcome::PLAYBACK_FAILED, 0, "the audio output failed: busy"},
+         "playNamedSound: Cannot play ding.wav: the audio output failed: busy"},
     };
     for (const Case& c : cases) {
         fake.outcome = c.outcome;
