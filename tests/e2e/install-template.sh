@@ -28,7 +28,7 @@ PKG_CONFIG_PATH="$pc_dir" c++ "$SOURCE_DIR/examples/template/hello.cpp" \
 start_display
 run_and_click() {
     local program=$1 out="$WORK_DIR/$(basename "$1").out"
-    NOCONSOLE=1 "$program" >"$out" 2>&1 &
+    NOCONSOLE=1 "$program" >"$out" 2>"$out.err" &
     local pid=$!
     local window
     window=$(wait_for_window "Hello Nuvik")
@@ -44,7 +44,7 @@ run_and_click() {
     xdotool mousemove --window "$window" 200 140 click 1
     local status
     status=$(wait_exit "$pid" 10)
-    [[ "$status" == 0 ]] || fail "$program ended with status $status: $(cat "$out")"
+    [[ "$status" == 0 ]] || fail "$program ended with status $status: $(cat "$out" "$out.err")"
     [[ "$(cat "$out")" == $'Hello from Nuvik!\nGoodbye.' ]] || fail "unexpected output: $(cat "$out")"
 }
 run_and_click "$template/hello"
