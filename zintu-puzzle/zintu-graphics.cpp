@@ -65,8 +65,7 @@ void ZintuDisplay::vetoProvisionalMove(const coord& pos) {
 void ZintuDisplay::eraseProvisionalMove(const coord& pos) {
     drawMove(pos, "White");
     provisionalMoves.remove(provisionalMoves.size() - 1);
-    // Repaints earlier visits of the erased cell, which the blanking above wiped out.
-    redrawProvisionalMoves();
+    redrawEarlierVisits(pos);
     pauseFor(kTrialPauseMilliseconds);
 }
 
@@ -125,9 +124,13 @@ void ZintuDisplay::drawMove(const coord& pos, const std::string& color) {
     drawCenteredDigit(board[pos.row][pos.col], left + side / 2, top + side / 2, "Black");
 }
 
-void ZintuDisplay::redrawProvisionalMoves() {
+// Every other cell of the walk already shows the older cells' colour (the newest cell
+// was redrawn so when the erased one was added), so only the erased cell's earlier
+// visits need drawing again. Redrawing the whole walk would cost a long walk several
+// times the drawing of one step.
+void ZintuDisplay::redrawEarlierVisits(const coord& pos) {
     for (int i = 0; i < provisionalMoves.size(); i++) {
-        drawMove(provisionalMoves[i], kProvisionalMoveColor);
+        if (provisionalMoves[i] == pos) drawMove(pos, kProvisionalMoveColor);
     }
 }
 

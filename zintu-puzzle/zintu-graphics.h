@@ -43,7 +43,8 @@ class ZintuDisplay {
     /// Shows the trial cell `pos` as given up; the walk is not changed.
     void vetoProvisionalMove(const coord& pos);
 
-    /// Removes the walk's newest cell `pos` and redraws the rest of the walk.
+    /// Blanks and removes the walk's newest cell `pos`; its earlier visits, if any, show
+    /// again as older trial cells, and no cell is left showing as the newest.
     void eraseProvisionalMove(const coord& pos);
 
     /// One replay step: lights `pos`, then keeps it shaded until the numeral ends; a space
@@ -66,7 +67,7 @@ class ZintuDisplay {
     void drawBox(double x, double y, double width, double height, const std::string& color);
     void drawCenteredDigit(char ch, double centerX, double centerY, const std::string& color);
     void drawMove(const coord& pos, const std::string& color);
-    void redrawProvisionalMoves();
+    void redrawEarlierVisits(const coord& pos);
     void pauseFor(double milliseconds);
 
     double boxLeft(const coord& pos) const;
