@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the library into a scratch prefix, builds examples/template against
-# it with CMake and with pkg-config, and runs the program under Xvfb: it
-# draws its window, a click ends it.
+# Installs the library into a scratch prefix and builds examples/template
+# against it with CMake; unpacks the Debian packages CPack makes and builds the
+# template against them with pkg-config; runs both programs under Xvfb: each
+# draws its window, and a click ends it.
 source "$(dirname "$0")/common.sh"
 
 prefix="$WORK_DIR/prefix"
@@ -20,7 +21,22 @@ cmake -S "$SOURCE_DIR/examples/template" -B "$template" -G Ninja \
 cmake --build "$template" >"$WORK_DIR/build.log" 2>&1 ||
     fail "template does not build: $(tail -20 "$WORK_DIR/build.log")"
 
-pc_dir=$(dirname "$(find "$prefix" -name nuvik.pc | head -1)")
+packages="$WORK_DIR/packages"
+cpack --config "$BUILD_DIR/CPackConfig.cmake" -B "$packages" >"$WORK_DIR/cpack.log" 2>&1 ||
+    fail "cpack failed: $(tail -20 "$WORK_DIR/cpack.log")"
+root="$WORK_DIR/root"
+for deb in "$packages"/*.deb; do dpkg-deb -x "$deb" "$root"; done
+dpkg-deb -f "$packages"/libnuvik-dev_*.deb Depends | grep -q qt6-base-dev ||
+    fail "libnuvik-dev does not declare what programs build against"
+if [[ -e "$packages"/zintu-puzzle_*.deb ]]; then
+    dpkg-deb -f "$packages"/zintu-puzzle_*.deb Depends | grep -q libqt6widgets6 ||
+        fail "zintu-puzzle does not declare its libraries"
+    [[ -x "$root/usr/bin/zintu-puzzle" && -f "$root/usr/lib/zintu-puzzle/zintu-puzzle.txt" &&
+        -f "$root/usr/share/applications/zintu-puzzle.desktop" ]] ||
+        fail "zintu-puzzle package lacks its program, puzzle or menu entry"
+fi
+
+pc_dir=$(dirname "$(find "$root" -name nuvik.pc | head -1)")
 PKG_CONFIG_PATH="$pc_dir" c++ "$SOURCE_DIR/examples/template/hello.cpp" \
     $(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs nuvik-main) -o "$WORK_DIR/hello-pc" \
     >"$WORK_DIR/pc.log" 2>&1 || fail "pkg-config build fails: $(tail -20 "$WORK_DIR/pc.log")"
