@@ -21,6 +21,24 @@ cmake -S "$SOURCE_DIR/examples/template" -B "$template" -G Ninja \
 cmake --build "$template" >"$WORK_DIR/build.log" 2>&1 ||
     fail "template does not build: $(tail -20 "$WORK_DIR/build.log")"
 
+# Every example builds from the installed copy as well.
+examples="$WORK_DIR/examples"
+mkdir -p "$examples/src"
+cat >"$examples/src/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.25)
+project(nuvik-examples LANGUAGES CXX)
+find_package(Nuvik REQUIRED)
+file(GLOB sources "$SOURCE_DIR/examples/*.cpp")
+foreach(source \${sources})
+  get_filename_component(name \${source} NAME_WE)
+  add_executable(\${name} \${source})
+  target_link_libraries(\${name} PRIVATE Nuvik::main Nuvik::nuvik)
+endforeach()
+CMAKE
+{ cmake -S "$examples/src" -B "$examples/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" &&
+    cmake --build "$examples/build"; } >"$WORK_DIR/examples.log" 2>&1 ||
+    fail "examples do not build from the installed copy: $(tail -20 "$WORK_DIR/examples.log")"
+
 packages="$WORK_DIR/packages"
 cpack --config "$BUILD_DIR/CPackConfig.cmake" -B "$packages" >"$WORK_DIR/cpack.log" 2>&1 ||
     fail "cpack failed: $(tail -20 "$WORK_DIR/cpack.log")"
