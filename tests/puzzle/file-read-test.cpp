@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <unistd.h>
 
 #include "error.h"
 #include "puzzle-test-support.h"
 #include "zintu-file-read.h"
+#include "zintu-puzzle-solution.h"
+#include "zintu-search-tally.h"
 
 namespace {
 
@@ -144,4 +147,30 @@ TEST_F(ReadMaze, MissingFileAndFolderAreReported) {
     std::string message = messageFor(dir.string());
     EXPECT_TRUE(message.starts_with("readMaze: Cannot")) << message;
     EXPECT_TRUE(message.ends_with("(" + dir.string() + ")")) << message;
+}
+
+TEST_F(ReadMaze, RandomFilesAreReadOrReportedAndSearchedWithoutFailing) {
+    // Seeded noise: a plausible header over random cells, or random bytes throughout.
+    std::mt19937 random(20261224);
+    const std::string alphabet = " IVXL\r\n\t.0123456789-";
+    for (int round = 0; round < 300; round++) {
+        std::string content;
+        if (round % 2 == 0) {
+            content = std::to_string(random() % 40) + " " + std::to_string(random() % 40) + "\n" +
+                      std::to_string(static_cast<int>(random() % 50) - 5) + " " +
+                      std::to_string(static_cast<int>(random() % 50) - 5) + "\n";
+        }
+        int length = static_cast<int>(random() % 2000);
+        for (int i = 0; i < length; i++) {
+            content += round % 4 == 1 ? static_cast<char>(random() % 256)
+                                      : alphabet[random() % alphabet.size()];
+        }
+        std::string message = messageFor(write(content));
+        if (!message.empty()) continue;  // reported; the test is that nothing else happens
+        SearchTally tally;
+        Stack<coord> path;
+        if (solutionExists(tally, grid, kZintuWord, start, path)) {
+            EXPECT_EQ(path.size(), 183);
+        }
+    }
 }
