@@ -27,6 +27,10 @@ namespace {
 // small enough that a flood of output never starves timers and input.
 constexpr int kReadChunk = 64 * 1024;
 constexpr int kLargestFontSize = 512;
+// Qt lays out a whole paragraph again at every change to it, so one line
+// that never ends (progress dots, binary junk) would make each append slower
+// until the window froze. Past this length a line goes on in a new one.
+constexpr qsizetype kLongestShownLine = 8192;
 constexpr int kTabStopCharacters = 8;
 
 // The window manager's close button quits, like the Quit item.
@@ -56,6 +60,35 @@ bool isTextInput(const QKeyEvent* event) {
 bool isForwardDelete(const QKeyEvent* event) {
     return event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord) ||
            event->matches(QKeySequence::DeleteEndOfLine);
+}
+
+// The text with a line end wherever a line, begun lineLength characters
+// before it, would grow past kLongestShownLine; never inside a surrogate pair.
+QString breakLongLines(const QString& text, qsizetype lineLength) {
+    QString shown;
+    shown.reserve(text.size() + text.size() / kLongestShownLine + 1);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const qsizetype newline = text.indexOf(u'\n', start);
+        const qsizetype end = newline < 0 ? text.size() : newline;
+        while (lineLength + (end - start) > kLongestShownLine) {
+            qsizetype cut = start + std::max<qsizetype>(0, kLongestShownLine - lineLength);
+            if (cut > start && text.at(cut).isLowSurrogate()) --cut;
+            shown += QStringView(text).mid(start, cut - start);
+            shown += u'\n';
+            start = cut;
+            lineLength = 0;
+        }
+        shown += QStringView(text).mid(start, end - start);
+        lineLength += end - start;
+        start = end;
+        if (newline >= 0) {
+            shown += u'\n';
+            lineLength = 0;
+            start = newline + 1;
+        }
+    }
+    return shown;
 }
 
 }  // namespace
@@ -176,7 +209,7 @@ void ConsoleTextView::readPipe(PipeReader& reader, const QTextCharFormat& format
 void ConsoleTextView::appendString(const QString& text, const QTextCharFormat& format) {
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text, format);
+    cursor.insertText(breakLongLines(text, cursor.positionInBlock()), format);
     setTextCursor(cursor);
     ensureCursorVisible();
     commit();

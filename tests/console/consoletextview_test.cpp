@@ -368,6 +368,24 @@ TEST_F(ConsoleView, LongLinesWrapWithoutHorizontalScrolling) {
     });
 }
 
+TEST_F(ConsoleView, EndlessLineIsShownInFullAcrossLinesOf8192) {
+    // Written in small pieces, as progress output would be.
+    std::string endless;
+    for (int i = 0; i < 20000; ++i)
+        endless += static_cast<char>('a' + i % 26);
+    for (std::size_t at = 0; at < endless.size(); at += 500)
+        writeOutput(endless.substr(at, 500));
+    writeOutput("\nnext\n");
+    ASSERT_TRUE(waitUntil([&] { return view->toPlainText().endsWith("next\n"); }, 10000));
+    QString shown = QString::fromStdString(text());
+    QStringList lines = shown.split(u'\n');
+    EXPECT_EQ(lines.at(0).size(), 8192);
+    EXPECT_EQ(lines.at(1).size(), 8192);
+    EXPECT_EQ(lines.at(2).size(), 20000 - 2 * 8192);
+    EXPECT_EQ(lines.at(3), "next");
+    EXPECT_EQ(lines.mid(0, 3).join(""), QString::fromStdString(endless));
+}
+
 TEST_F(ConsoleView, SettingsResizeContentKeepingTopEdge) {
     onGuiThread([&] {
         QWidget* frame = view->window();
