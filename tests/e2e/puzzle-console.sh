@@ -42,16 +42,23 @@ wait_for_console() {
 wait_for_console "Click the mouse anywhere to begin!" 20
 xdotool mousemove --window "$board" 250 250 click 1
 
-# Mid-search the board shows the newest trial cell dark and the older ones light.
-sleep 2
-screenshot "$WORK_DIR/search.png"
-cp "$WORK_DIR/search.png" "$BUILD_DIR/e2e-puzzle-search.png" 2>/dev/null || true
+# Mid-search the board shows the newest trial cell dark and the older ones light. While
+# a cell is given up no cell is the newest, so look at a few moments of the search.
+sleep 1.5
 eval "$(xdotool getwindowgeometry --shell "$board")"
-convert "$WORK_DIR/search.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" txt:- >"$WORK_DIR/board.txt"
-dark=$(grep -ci '#2222AA' "$WORK_DIR/board.txt" || true)
-light=$(grep -ci '#CCCCFF' "$WORK_DIR/board.txt" || true)
-((dark >= 100)) || fail "no newest trial cell on the board ($dark pixels)"
-((light >= 1000)) || fail "no older trial cells on the board ($light pixels)"
+seen=
+for shot in $(seq 12); do
+    screenshot "$WORK_DIR/search.png"
+    convert "$WORK_DIR/search.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" txt:- >"$WORK_DIR/board.txt"
+    dark=$(grep -ci '#2222AA' "$WORK_DIR/board.txt" || true)
+    light=$(grep -ci '#CCCCFF' "$WORK_DIR/board.txt" || true)
+    if ((dark >= 100 && light >= 1000)); then
+        seen=yes
+        break
+    fi
+done
+cp "$WORK_DIR/search.png" "$BUILD_DIR/e2e-puzzle-search.png" 2>/dev/null || true
+[[ -n "$seen" ]] || fail "no trial walk on the board (last look: $dark dark, $light light pixels)"
 
 closing="[Program finished -- Hit RETURN to exit] "
 wait_for_console "$closing" 90
