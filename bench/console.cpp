@@ -1,6 +1,6 @@
 // console benchmark: bytes per second through the console view against the
 // same bytes through a pipe read and thrown away; the GUI thread's longest
-// stall under a 20 MB flood.
+// stall under a 20 MB flood and under one endless line.
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -46,8 +46,19 @@ struct ConsoleRun {
     double longestStallMs;
 };
 
-// Sends lines through a fresh console view; returns when every byte is shown.
-ConsoleRun runThroughConsole(int lines) {
+// One line without an end, written in 1000-byte pieces like progress output.
+void writeEndlessLine(int fd, int bytes) {
+    const std::string piece(1000, 'o');
+    for (int done = 0; done < bytes; done += 1000) {
+        if (::write(fd, piece.data(), piece.size()) != static_cast<ssize_t>(piece.size())) {
+            std::abort();
+        }
+    }
+}
+
+// Runs writer on the output pipe of a fresh console view; returns when at
+// least expected characters are shown.
+ConsoleRun runThroughConsole(void (*writer)(int, int), int amount, int expected) {
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) std::abort();
     auto* view = ConsoleTextView::createConsoleInWindow(nullptr);
@@ -64,17 +75,16 @@ ConsoleRun runThroughConsole(int lines) {
         sinceTick.restart();
     });
 
-    const int expected = lines * kLineBytes;
     QElapsedTimer clock;
     clock.start();
     sinceTick.start();
     ticker.start(10);
-    std::thread writer(writeLines, out[1], lines);
+    std::thread writing(writer, out[1], amount);
     QEventLoop loop;
     while (view->document()->characterCount() - 1 < expected)
         loop.processEvents();
     const double seconds = clock.nsecsElapsed() / 1e9;
-    writer.join();
+    writing.join();
     ticker.stop();
 
     view->stopWatchingPipes();
@@ -113,7 +123,7 @@ void BM_ConsoleThroughput(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     double total = 0;
     for (auto _ : state) {
-        ConsoleRun run = runThroughConsole(lines);
+        ConsoleRun run = runThroughConsole(writeLines, lines, lines * kLineBytes);
         state.SetIterationTime(run.seconds);
         total += run.seconds;
     }
@@ -136,7 +146,7 @@ void BM_PipeBaseline(benchmark::State& state) {
 // The load case: 20 MB in 200000 lines; the figure is the longest GUI stall.
 void BM_ConsoleFlood20MB(benchmark::State& state) {
     for (auto _ : state) {
-        ConsoleRun run = runThroughConsole(200000);
+        ConsoleRun run = runThroughConsole(writeLines, 200000, 200000 * kLineBytes);
         state.SetIterationTime(run.seconds);
         floodStallMs = std::max(floodStallMs, run.longestStallMs);
     }
@@ -144,9 +154,23 @@ void BM_ConsoleFlood20MB(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * 200000 * kLineBytes);
 }
 
+// One megabyte in a single line: appending must not slow down as it grows.
+double endlessStallMs = 0;
+void BM_ConsoleEndlessLine(benchmark::State& state) {
+    constexpr int kBytes = 1000000;
+    for (auto _ : state) {
+        ConsoleRun run = runThroughConsole(writeEndlessLine, kBytes, kBytes);
+        state.SetIterationTime(run.seconds);
+        endlessStallMs = std::max(endlessStallMs, run.longestStallMs);
+    }
+    state.counters["longest_stall_ms"] = endlessStallMs;
+    state.SetBytesProcessed(state.iterations() * kBytes);
+}
+
 BENCHMARK(BM_PipeBaseline)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConsoleThroughput)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConsoleFlood20MB)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConsoleEndlessLine)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -164,6 +188,10 @@ int main(int argc, char** argv) {
     if (floodStallMs > 0) {
         std::printf("20 MB flood: longest GUI-thread stall %.1f ms (target: under 200 ms)\n",
                     floodStallMs);
+    }
+    if (endlessStallMs > 0) {
+        std::printf("1 MB in one line: longest GUI-thread stall %.1f ms (target: under 200 ms)\n",
+                    endlessStallMs);
     }
     benchmark::Shutdown();
     return 0;
