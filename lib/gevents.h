@@ -99,7 +99,9 @@ class GEvent {
     /// An invalid record of class NULL_EVENT.
     GEvent();
     virtual ~GEvent() = default;
+    /// Copies every field; a subclass record copied this way loses nothing.
     GEvent(const GEvent&) = default;
+    /// Assigns every field.
     GEvent& operator=(const GEvent&) = default;
 
     /// The record's EventClassType value.
@@ -123,15 +125,15 @@ class GEvent {
     friend class GWindowEvent;
     friend class GTimerEvent;
 
-    int eventClass;
-    int eventType;
-    double eventTime;
-    bool valid;
-    GWindow* window;
-    std::string actionCommand;
-    double x;
-    double y;
-    int key;
+    int eventClass;             ///< An EventClassType value.
+    int eventType;              ///< A value of the class's type enumeration.
+    double eventTime;           ///< Set to 0 by every constructor and never changed.
+    bool valid;                 ///< True when the record holds an event.
+    GWindow* window;            ///< The event's window, not owned; null when none.
+    std::string actionCommand;  ///< The command of an action event; empty otherwise.
+    double x;                   ///< Mouse position, pixels from the content area's left edge.
+    double y;                   ///< Mouse position, pixels down from the content area's top edge.
+    int key;                    ///< A character code (0 to 255) or a SpecialKeyCode.
 
     /// Copies class, type and time of e, and marks this record valid.
     void takeHeader(const GEvent& e);
@@ -147,15 +149,16 @@ class GMouseEvent : public GEvent {
     /// Views e as a mouse event; invalid unless e is a valid mouse event.
     GMouseEvent(GEvent e);
 
-    /// The event type; reports an invalid record through error().
+    /// The event type; an invalid record reports "getEventType: Event is not valid".
     MouseEventType getEventType() const;
     /// The window the event belongs to; null when none.
     GWindow* getWindow() const { return window; }
-    /// The x coordinate; reports an invalid record through error().
+    /// The x coordinate; an invalid record reports "getX: Event is not valid".
     double getX() const;
-    /// The y coordinate; reports an invalid record through error().
+    /// The y coordinate; an invalid record reports "getY: Event is not valid".
     double getY() const;
 
+    /// "GMouseEvent:" + type name + "(x, y)", or "GMouseEvent(?)" when invalid.
     std::string toString() const override;
 };
 
@@ -170,16 +173,18 @@ class GKeyEvent : public GEvent {
     /// a valid key event.
     GKeyEvent(GEvent e);
 
-    /// The event type; reports an invalid record through error().
+    /// The event type; an invalid record reports "getEventType: Event is not valid".
     KeyEventType getEventType() const;
     /// The window the event belongs to; null when none.
     GWindow* getWindow() const { return window; }
     /// The key as a (signed) character for codes 0 to 255, else the
-    /// character 0; reports an invalid record through error().
+    /// character 0; an invalid record reports "getChar: Event is not valid".
     char getChar() const;
-    /// The key code; reports an invalid record through error().
+    /// The key code; an invalid record reports "getKey: Event is not valid".
     int getKey() const;
 
+    /// "GKeyEvent:" + type name + "('c')" for a printable character, or
+    /// "('\\ooo')" with its octal code otherwise; "GKeyEvent(?)" when invalid.
     std::string toString() const override;
 };
 
@@ -193,13 +198,15 @@ class GActionEvent : public GEvent {
     /// Views e as an action event; invalid unless e is a valid action event.
     GActionEvent(GEvent e);
 
-    /// The event type; reports an invalid record through error().
+    /// The event type; an invalid record reports "getEventType: Event is not valid".
     ActionEventType getEventType() const;
     /// The window the event belongs to; null when none.
     GWindow* getWindow() const { return window; }
-    /// The command text; reports an invalid record through error().
+    /// The command text; an invalid record reports
+    /// "getActionCommand: Event is not valid".
     std::string getActionCommand() const;
 
+    /// "GActionEvent:ACTION_PERFORMED(command)", or "GActionEvent(?)" when invalid.
     std::string toString() const override;
 };
 
@@ -213,11 +220,12 @@ class GWindowEvent : public GEvent {
     /// Views e as a window event; invalid unless e is a valid window event.
     GWindowEvent(GEvent e);
 
-    /// The event type; reports an invalid record through error().
+    /// The event type; an invalid record reports "getEventType: Event is not valid".
     WindowEventType getEventType() const;
     /// The window the event belongs to; null when none.
     GWindow* getWindow() const { return window; }
 
+    /// "GWindowEvent:" + type name + "(0, 0)", or "GWindowEvent(?)" when invalid.
     std::string toString() const override;
 };
 
@@ -231,9 +239,10 @@ class GTimerEvent : public GEvent {
     /// Views e as a timer event; invalid unless e is a valid timer event.
     GTimerEvent(GEvent e);
 
-    /// The event type; reports an invalid record through error().
+    /// The event type; an invalid record reports "getEventType: Event is not valid".
     TimerEventType getEventType() const;
 
+    /// "GTimerEvent:TIMER_TICKED()", or "GTimerEvent(?)" when invalid.
     std::string toString() const override;
 };
 

@@ -113,35 +113,61 @@ class GRectangle {
 
 /// @name Comparisons
 /// Equality compares every field; the orderings are lexicographic over the
-/// fields in declaration order (x before y, width before height).
+/// fields in declaration order (x before y, width before height). As with
+/// doubles, a value holding NaN is unequal to everything, itself included; in
+/// an ordering, a NaN field before the last decides nothing and the walk moves on.
 /// @{
+
+/// True when x and y both compare equal.
 bool operator==(const GPoint& a, const GPoint& b);
+/// The negation of `a == b`.
 bool operator!=(const GPoint& a, const GPoint& b);
+/// Lexicographic: x decides unless equal, then y.
 bool operator<(const GPoint& a, const GPoint& b);
+/// As `<`, with `<=` at y; not defined through `==`.
 bool operator<=(const GPoint& a, const GPoint& b);
+/// Lexicographic: x decides unless equal, then y.
 bool operator>(const GPoint& a, const GPoint& b);
+/// As `>`, with `>=` at y; not defined through `==`.
 bool operator>=(const GPoint& a, const GPoint& b);
 
+/// True when width and height both compare equal.
 bool operator==(const GDimension& a, const GDimension& b);
+/// The negation of `a == b`.
 bool operator!=(const GDimension& a, const GDimension& b);
+/// Lexicographic: width decides unless equal, then height.
 bool operator<(const GDimension& a, const GDimension& b);
+/// As `<`, with `<=` at height; not defined through `==`.
 bool operator<=(const GDimension& a, const GDimension& b);
+/// Lexicographic: width decides unless equal, then height.
 bool operator>(const GDimension& a, const GDimension& b);
+/// As `>`, with `>=` at height; not defined through `==`.
 bool operator>=(const GDimension& a, const GDimension& b);
 
+/// True when x, y, width and height all compare equal.
 bool operator==(const GRectangle& a, const GRectangle& b);
+/// The negation of `a == b`.
 bool operator!=(const GRectangle& a, const GRectangle& b);
+/// Lexicographic over x, y, width, height.
 bool operator<(const GRectangle& a, const GRectangle& b);
+/// As `<`, with `<=` at height; not defined through `==`.
 bool operator<=(const GRectangle& a, const GRectangle& b);
+/// Lexicographic over x, y, width, height.
 bool operator>(const GRectangle& a, const GRectangle& b);
+/// As `>`, with `>=` at height; not defined through `==`.
 bool operator>=(const GRectangle& a, const GRectangle& b);
 /// @}
 
 /// @name Hashing
-/// A non-negative hash consistent with `==`: the XOR of the 32-bit halves of
-/// every field's bit pattern, sign bit cleared.
+/// A non-negative hash consistent with `==` for values without NaN: the XOR
+/// of the 32-bit halves of every field's bit pattern, sign bit cleared. The
+/// field order does not count, so (x, y) and (y, x) hash alike.
 /// @{
+
+/// The hash of a point; 0 whenever x equals y.
 int hashCode(const GPoint& pt);
+/// The hash of a size; 0 whenever width equals height.
 int hashCode(const GDimension& dim);
+/// The hash of a rectangle.
 int hashCode(const GRectangle& rect);
 /// @}

@@ -3,11 +3,11 @@
 # suite under AddressSanitizer+UndefinedBehaviorSanitizer, the threaded tests
 # under ThreadSanitizer, and the fuzz regressions. Fails when any check fails.
 #
-# NUVIK_TEST_STAGES picks stages (default: "format tests asan tsan fuzz").
+# NUVIK_TEST_STAGES picks stages (default: "format docs tests asan tsan fuzz").
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
-stages=${NUVIK_TEST_STAGES:-format tests asan tsan fuzz}
+stages=${NUVIK_TEST_STAGES:-format docs tests asan tsan fuzz}
 want() { [[ " $stages " == *" $1 "* ]]; }
 
 bash "$root/scripts/setup.sh"
@@ -15,6 +15,13 @@ bash "$root/scripts/setup.sh"
 if want format; then
     echo "== formatting"
     bash "$root/scripts/format.sh" --check
+fi
+
+if want docs; then
+    echo "== reference, without warnings"
+    mkdir -p "$root/build/docs-check"
+    (cd "$root" && { cat docs/Doxyfile; printf '%s\n' "OUTPUT_DIRECTORY = $root/build/docs-check" \
+        "WARN_AS_ERROR = FAIL_ON_WARNINGS"; } | doxygen -)
 fi
 
 if want tests; then
