@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "error.h"
+#include "gui-stall.h"
 #include "geventqueue.h"
 #include "gevents.h"
 #include "guitest.h"
@@ -103,29 +104,11 @@ TEST(FlushAgainstDrawing, PainterAndProgramThreadDrawTogetherWithoutDeadlock) {
     EXPECT_GT(frames, 100);
 }
 
-// Answers the GUI thread gives to pings while `running`; returns the slowest in ms.
-long longestGuiStall(const std::atomic<bool>& running) {
-    long slowest = 0;
-    while (running) {
-        auto sent = Clock::now();
-        std::atomic<bool> answered{false};
-        nuvik::runOnGuiThread([&answered] { answered = true; });
-        while (!answered) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (Clock::now() - sent > std::chrono::seconds(30)) return -1;
-        }
-        auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
-        slowest = std::max(slowest, static_cast<long>(took.count()));
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return slowest;
-}
-
 TEST(IntervalTimerUnderThreads, OneMillisecondTicksArriveExactlyOnce) {
     constexpr int kTicks = 1500;
     std::atomic<bool> running{true};
     long stall = 0;
-    std::thread pinger([&] { stall = longestGuiStall(running); });
+    std::thread pinger([&] { stall = reliability::longestGuiStall(running); });
     startIntervalTimer(1, kTicks);
     int ticks = 0;
     while (ticks < kTicks) {
