@@ -82,3 +82,39 @@ wait_exit_into() {
     status_var=0
     wait "$pid" || status_var=$?
 }
+
+# Waits until the screen pixel X Y has COLOUR (#RRGGBB); otherwise saves a
+# screenshot beside the build (or to SHOT) and fails.
+wait_for_pixel() {
+    local x=$1 y=$2 colour=$3 seen=
+    local shot=${4:-$BUILD_DIR/e2e-$(basename "$0" .sh)-failed.png}
+    for _ in $(seq 100); do
+        seen=$(pixel_at "$x" "$y")
+        [[ "${seen^^}" == "${colour^^}" ]] && return 0
+        sleep 0.05
+    done
+    screenshot "$shot"
+    fail "pixel $x,$y is $seen, not $colour"
+}
+
+# Prints the whole text of the console window WINDOW, read through its
+# Select All and Copy keys and the clipboard.
+console_text() {
+    xdotool windowfocus --sync "$1"
+    xdotool key ctrl+a ctrl+c
+    sleep 0.2
+    local text
+    text=$(xclip -o -selection clipboard 2>/dev/null; printf x)
+    printf '%s' "${text%x}"
+}
+
+# Waits up to SECONDS (default 20) until the text of console WINDOW contains TEXT.
+wait_for_console() {
+    local window=$1 wanted=$2 deadline=$((SECONDS + ${3:-20})) text=
+    while ((SECONDS < deadline)); do
+        text=$(console_text "$window")
+        [[ "$text" == *"$wanted"* ]] && return 0
+        sleep 0.3
+    done
+    fail "no '$wanted' in the console: $(printf '%q' "$text")"
+}

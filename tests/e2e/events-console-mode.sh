@@ -12,21 +12,11 @@ win=$(wait_for_window "Click to draw")
 console=$(wait_for_window "Console Window")
 sleep 0.5
 
-# Reads the console's whole text through its Select All and Copy keys.
-console_text() {
-    xdotool windowfocus --sync "$console"
-    xdotool key ctrl+a ctrl+c
-    sleep 0.2
-    local text
-    text=$(xclip -o -selection clipboard 2>/dev/null; printf x)
-    printf '%s' "${text%x}"
-}
-
 # Waits until the console's text ends with the line TEXT.
 wait_for_console_line() {
     local text=
     for _ in $(seq 40); do
-        text=$(console_text)
+        text=$(console_text "$console")
         [[ "$text" == *"$1"$'\n'* || "$text" == *"$1" ]] && return 0
         sleep 0.2
     done
@@ -67,7 +57,7 @@ Bye.
 
 
 [Program finished -- Hit RETURN to exit] "
-text=$(console_text)
+text=$(console_text "$console")
 [[ "$text" == "$expected" ]] || fail "console text: $(printf '%q' "$text")"
 
 xdotool key Return

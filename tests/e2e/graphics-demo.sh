@@ -8,18 +8,6 @@ start_display
 "$program" >"$WORK_DIR/out" 2>"$WORK_DIR/err" &
 pid=$!
 
-# Waits until the screen pixel X Y has COLOUR, or fails with a screenshot.
-wait_for_pixel() {
-    local x=$1 y=$2 colour=$3 seen=
-    for _ in $(seq 100); do
-        seen=$(pixel_at "$x" "$y")
-        [[ "${seen^^}" == "$colour" ]] && return 0
-        sleep 0.05
-    done
-    screenshot "$BUILD_DIR/examples/e2e-graphics-demo-failed.png"
-    fail "pixel $x,$y is $seen, not $colour"
-}
-
 wait_for_window "Nuvik graphics demo" >/dev/null
 # Content coordinates (x, y) are at (x, y + 60) on the screen.
 wait_for_pixel 145 105 "#2222AA"   # fillRect

@@ -4,18 +4,6 @@ source "$(dirname "$0")/common.sh"
 examples="$BUILD_DIR/examples"
 start_display
 
-# Waits until the screen pixel X Y has COLOUR, or fails with a screenshot.
-wait_for_pixel() {
-    local x=$1 y=$2 colour=$3 seen=
-    for _ in $(seq 100); do
-        seen=$(pixel_at "$x" "$y")
-        [[ "${seen^^}" == "$colour" ]] && return 0
-        sleep 0.05
-    done
-    screenshot "$examples/e2e-examples-failed.png"
-    fail "pixel $x,$y is $seen, not $colour"
-}
-
 cd "$examples"
 NOCONSOLE=1 ./example-painter-overlay >"$WORK_DIR/overlay.out" 2>&1 &
 pid=$!

@@ -20,18 +20,6 @@ wait_for_line() {
     fail "program did not answer '$1'; stderr: $(cat "$WORK_DIR/err")"
 }
 
-# Waits until the screen pixel X Y has COLOUR, or fails.
-wait_for_pixel() {
-    local x=$1 y=$2 colour=$3 seen=
-    for _ in $(seq 100); do
-        seen=$(pixel_at "$x" "$y")
-        [[ "${seen^^}" == "$colour" ]] && return 0
-        sleep 0.05
-    done
-    screenshot "$shots/e2e-failed.png"
-    fail "pixel $x,$y is $seen, not $colour"
-}
-
 wait_for_window "Nuvik Graphics E2E" >/dev/null
 wait_for_line shown
 # The content's top left corner is at (0, 60) on the screen.

@@ -18,28 +18,7 @@ pid=$!
 board=$(wait_for_window '^ $')
 console=$(wait_for_window "Console Window")
 
-# The console's whole text, through its Select All and Copy keys.
-console_text() {
-    xdotool windowfocus --sync "$console"
-    xdotool key ctrl+a ctrl+c
-    sleep 0.2
-    local text
-    text=$(xclip -o -selection clipboard 2>/dev/null; printf x)
-    printf '%s' "${text%x}"
-}
-
-# Waits up to SECONDS until the console's text contains TEXT.
-wait_for_console() {
-    local deadline=$((SECONDS + $2)) text=
-    while ((SECONDS < deadline)); do
-        text=$(console_text)
-        [[ "$text" == *"$1"* ]] && return 0
-        sleep 0.5
-    done
-    fail "no '$1' in the console: $(printf '%q' "$text")"
-}
-
-wait_for_console "Click the mouse anywhere to begin!" 20
+wait_for_console "$console" "Click the mouse anywhere to begin!" 20
 xdotool mousemove --window "$board" 250 250 click 1
 
 # Mid-search the board shows the newest trial cell dark and the older ones light. While
@@ -61,8 +40,8 @@ cp "$WORK_DIR/search.png" "$BUILD_DIR/e2e-puzzle-search.png" 2>/dev/null || true
 [[ -n "$seen" ]] || fail "no trial walk on the board (last look: $dark dark, $light light pixels)"
 
 closing="[Program finished -- Hit RETURN to exit] "
-wait_for_console "$closing" 90
-text=$(console_text)
+wait_for_console "$console" "$closing" 90
+text=$(console_text "$console")
 expected="Welcome to the Zintu puzzle solver.
 Click the mouse anywhere to begin!
 A solution was found.  Watch!
