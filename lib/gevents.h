@@ -251,9 +251,11 @@ class GTimerEvent : public GEvent {
 void postEvent(GEvent e);
 
 /// Repaints the current window, then blocks until an event is queued and
-/// moves the oldest into e.
+/// moves the oldest into e. This and the other waits, the polls and the
+/// interval timer calls belong to the program thread.
 void waitForEvent(GEvent& e);
-/// Blocks until a mouse event is taken; events of other classes are dropped.
+/// Blocks until a mouse event is taken, repainting before each event as the
+/// general wait does; events of other classes are dropped.
 void waitForEvent(GMouseEvent& e);
 /// Blocks until a key event is taken; events of other classes are dropped.
 void waitForEvent(GKeyEvent& e);
@@ -278,7 +280,8 @@ bool getNextEvent(GWindowEvent& e);
 /// Blocks until a MOUSE_CLICKED event is taken into e; every other event
 /// taken before it is dropped.
 void waitForClick(GMouseEvent& e);
-/// Blocks until the user clicks; the click itself is discarded.
+/// Blocks until the user clicks (a press and a release with no movement
+/// between them, at most one pixel apart); the click itself is discarded.
 void waitForClick();
 
 /**

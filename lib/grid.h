@@ -16,7 +16,7 @@ class Grid {
     /// A grid of 0 rows and 0 columns.
     Grid();
 
-    /// A grid of `nRows` by `nCols` value-initialised cells.
+    /// A grid of `nRows` by `nCols` value-initialised cells, checked as `resize`.
     Grid(int nRows, int nCols);
 
     /// A deep copy of `src`.
@@ -44,7 +44,8 @@ class Grid {
     /// True when (row, col) is a cell of the grid.
     bool inBounds(int row, int col) const;
 
-    /// A copy of the cell (row, col).
+    /// A copy of the cell (row, col); outside the grid reports
+    /// "get: Grid indices out of bounds".
     T get(int row, int col) const;
 
     /// One row of a grid, indexed by column.
@@ -53,7 +54,8 @@ class Grid {
         /// The row `rowIndex` of `*grid`, checked when a column is applied.
         GridRow(Grid* grid, int rowIndex);
 
-        /// The cell at this row and column `col`.
+        /// The cell at this row and column `col`; outside the grid reports
+        /// "Grid index values out of range".
         T& operator[](int col);
 
       private:

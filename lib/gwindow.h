@@ -16,6 +16,13 @@
  * offscreen buffer that reaches the screen on `repaint`, `pause` or an event
  * wait. The first public constructor of the process creates the window with its
  * size; later ones ignore theirs.
+ *
+ * Use it on the program thread, the one that runs `Main`; only a painter's view
+ * is used on the GUI thread. The size, title, colour, font and state operations
+ * report "Graphics window has been closed" on a closed handle, and every
+ * operation reports "initGraphics has not been called" before any window
+ * exists; the shapes, `drawString` and `getStringWidth` keep drawing through a
+ * closed handle.
  */
 class GWindow {
   public:
@@ -37,7 +44,7 @@ class GWindow {
     /// Closes this handle (the window itself stays on the screen).
     ~GWindow();
 
-    /// Sets this handle's id to 0; checked operations on it then fail.
+    /// Sets this handle's id to 0; other handles on the window keep working.
     void close();
 
     /// Width of the drawing area in pixels.
@@ -74,10 +81,12 @@ class GWindow {
     /// Pushes the pen colour and font family.
     void saveGraphicsState();
 
-    /// Pops the colour and font family pushed last; an empty stack is an error.
+    /// Pops the colour and font family pushed last; style and size stay. An
+    /// empty stack reports "pop: Attempting to pop an empty stack".
     void restoreGraphicsState();
 
-    /// Sets the pen colour from a name ("light gray") or "#RRGGBB"; empty means white.
+    /// Sets the pen colour from a name ("light gray") or "#RRGGBB"; empty means
+    /// white. Bad texts are reported as `convertColorToRGB` reports them.
     void setColor(std::string color);
 
     /// The pen colour as "#RRGGBB" (empty after `setColor("")`).
@@ -86,8 +95,11 @@ class GWindow {
     /**
      * Sets the font from a font string: family, then optionally "-" and a style
      * (Plain, Bold, Italic, BoldItalic), then optionally "-" and a size, such as
-     * "Courier-Bold-24" or "Courier-12"; "*" keeps a part. Alternatives may be
-     * separated by ";"; the first with a known family wins.
+     * "Courier-Bold-24" or "Courier-12"; "*" keeps a part. A bare family (no
+     * "-") changes the family alone and is ignored when unknown. Otherwise
+     * alternatives may be separated by ";" and the first with a known family
+     * wins; when none has one, "Unknown font " + `font` + ";" is reported. A bad
+     * style reports "Illegal style: " + style, a bad size as `stringToInteger`.
      */
     void setFont(std::string font);
 
@@ -184,7 +196,12 @@ class GWindow {
     /// Fills the polygon through `points`.
     void fillPolygon(const Vector<GPoint>& points);
 
-    /// Draws the image file `name` (from "." or "images") at its size, top left at (x, y).
+    /**
+     * Draws the image file `name` (from "." or "images") at its size, top left
+     * at (x, y). A missing file reports "Cannot find image named " + `name`, an
+     * undecodable one "Invalid image format for " + `name`, an unreadable one
+     * "Could not open image for " + `name`.
+     */
     void drawImage(std::string name, double x, double y);
 
     /// Draws the image file `name` at its size, top left at `pt`.
@@ -228,7 +245,8 @@ extern GWindow* currentWindow;
 /// Shows the buffer on the screen soon; does nothing before any window exists.
 void repaint();
 
-/// Shows the buffer, then sleeps `milliseconds`; a negative value is an error.
+/// Shows the buffer, then sleeps `milliseconds` on the program thread; a
+/// negative value reports "Cannot call pause() with a negative value".
 void pause(double milliseconds);
 
 /// Repaints the current window, if any, and ends the application.
@@ -255,7 +273,9 @@ double getYResolution();
 /**
  * A colour text to a packed 0xRRGGBB: one of thirteen names in any case, with
  * blanks or underscores ("Light_Gray"), or "#" and hexadecimal digits. The
- * empty text gives -1, which draws white. Bad texts are errors.
+ * empty text gives -1, which draws white. A malformed "#" text reports
+ * "setColor: Illegal color - " + `color`, an unknown name
+ * "setColor: Undefined color - " + `color`.
  */
 int convertColorToRGB(std::string color);
 
@@ -265,22 +285,28 @@ std::string convertRGBToColor(int rgb);
 /// Advance width of `text` in the current font, as `GWindow::getStringWidth`.
 double textStringWidth(int id, std::string text);
 
-/// Loads the image file `name` from "." or "images" and returns a new image id.
+/// Loads the image file `name` from "." or "images" and returns a new image
+/// id; failures are reported as for `GWindow::drawImage`.
 int openImage(std::string name);
 
-/// Width in pixels of the image `imageId`.
+/// Width in pixels of the image `imageId`; an id never returned by
+/// `openImage` reports "Selection index out of range".
 int getImageWidth(int imageId);
 
-/// Height in pixels of the image `imageId`.
+/// Height in pixels of the image `imageId`, checked as `getImageWidth`.
 int getImageHeight(int imageId);
 
 /// Does nothing: image ids stay valid for the whole run.
 void closeImage(int imageId);
 
-/// Width in pixels of the picture file `name` in "Pictures".
+/// Width in pixels of the picture file `name` in "Pictures". A missing file
+/// reports "Cannot find picture named " + `name` + ".  Make sure that it exists
+/// and is in the Pictures folder."; a bad one "Invalid picture format: " +
+/// `name` or "Could not open picture: " + `name`.
 double getPictureWidth(std::string name);
 
-/// Height in pixels of the picture file `name` in "Pictures".
+/// Height in pixels of the picture file `name` in "Pictures", failing as
+/// `getPictureWidth`.
 double getPictureHeight(std::string name);
 
 /// Draws the picture file `name` from "Pictures" at the pen position.

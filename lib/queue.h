@@ -29,7 +29,8 @@ class Queue {
     /// Adds `value` at the back.
     void enqueue(T value);
 
-    /// Removes the front element and returns it; an empty queue is an error.
+    /// Removes the front element and returns it; an empty queue reports
+    /// "dequeue: Attempting to dequeue an empty queue".
     T dequeue();
 
   private:

@@ -3,13 +3,25 @@
 
 #include <string>
 
-/// Plays the file `name` of the folder "Sounds" in the working directory to
-/// its end, then returns, so sounds played one after another never overlap.
-/// WAV, AIFF, FLAC and Ogg Vorbis files play, and whatever else the installed
-/// GStreamer plugins decode. The environment variable NUVIK_AUDIO_SINK, when
-/// set, names the GStreamer audio sink to play through (as gst-launch-1.0
-/// would read it, e.g. "fakesink sync=true"); otherwise the desktop's default
-/// output is used. Failures are reported through `error`.
+/**
+ * Plays the file `name` of the folder "Sounds" in the working directory to
+ * its end, blocking the calling thread, so sounds played one after another
+ * never overlap. WAV, AIFF, FLAC and Ogg Vorbis files play, and whatever else
+ * the installed GStreamer plugins decode. The environment variable
+ * NUVIK_AUDIO_SINK, when set, names the GStreamer audio sink to play through
+ * (as gst-launch-1.0 would read it, e.g. "fakesink sync=true"); otherwise the
+ * desktop's default output is used.
+ *
+ * Failures are reported through `error`:
+ * - "Cannot find sound named " + `name` + ".  Make sure that it exists and is
+ *   in the Sounds folder." when there is no such file;
+ * - "Not a sound file: " + `name` + ". error: " + code when it cannot be read
+ *   as media, "Not a wave file: " + `name` when it holds no audio, and
+ *   "playNamedSound: Cannot play " + `name` + ": " + detail when playback fails;
+ * - "Unable to initialize GStreamer. error: " + code, or "You must have
+ *   GStreamer to play sounds", when audio cannot start. A later call tries
+ *   again.
+ */
 void playNamedSound(std::string name);
 
 /// Turns playback on or off for every later `playNamedSound`; a call made

@@ -22,7 +22,8 @@ class Stack {
     /// Puts `value` on top.
     void push(T value);
 
-    /// Removes the top element and returns it; an empty stack is an error.
+    /// Removes the top element and returns it; an empty stack reports
+    /// "pop: Attempting to pop an empty stack".
     T pop();
 
   private:

@@ -18,7 +18,8 @@ class Vector {
     /// An empty vector with 100 slots.
     Vector();
 
-    /// A vector of `n` elements, each a copy of `value`; a negative `n` is an error.
+    /// A vector of `n` elements, each a copy of `value`, with no free slots. A
+    /// negative `n` reports "Vector: Attempt to create a vector of negative size (n)".
     explicit Vector(int n, T value = T());
 
     /// A deep copy of `src`, with 100 free slots after its elements.
@@ -36,22 +37,26 @@ class Vector {
     /// True when there are no elements.
     bool isEmpty() const;
 
-    /// A copy of element `index`.
+    /// A copy of element `index`; outside [0, size()) reports
+    /// "get: index out of range".
     T get(int index) const;
 
-    /// Element `index`, for reading and writing.
+    /// Element `index`, for reading and writing; outside [0, size()) reports
+    /// "Selection index out of range".
     T& operator[](int index);
 
-    /// Element `index`, for reading.
+    /// Element `index`, for reading; checked as the writable form.
     const T& operator[](int index) const;
 
     /// Puts `value` before element `index`; `index` may equal `size()`.
+    /// Outside [0, size()] reports "insert: index out of range".
     void insert(int index, T value);
 
     /// Appends `value`.
     void add(T value);
 
-    /// Removes element `index`, moving the later ones down.
+    /// Removes element `index`, moving the later ones down; outside
+    /// [0, size()) reports "remove: index out of range".
     void remove(int index);
 
     /// Removes every element and returns to 100 slots.
