@@ -1,0 +1,109 @@
+// console-pipes-qt-test: the program thread's standard streams through the console's pipes
+// while the GUI thread shows them and sends typed lines back: output and errors arrive in
+// full and in order, and a line typed while the program reads reaches it.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "ConsoleTextView-qt.h"
+#include "consolepriv.h"
+#include "consoleviewpriv-qt.h"
+#include "guitest.h"
+
+namespace {
+
+// The test's own streams go to the console while it runs; these restore them after.
+class SavedStandardStreams {
+  public:
+    SavedStandardStreams() : out(dup(STDOUT_FILENO)), err(dup(STDERR_FILENO)) {}
+    ~SavedStandardStreams() {
+        std::cout.flush();
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        close(out);
+        close(err);
+    }
+    SavedStandardStreams(const SavedStandardStreams&) = delete;
+    SavedStandardStreams& operator=(const SavedStandardStreams&) = delete;
+
+  private:
+    int out;
+    int err;
+};
+
+// Qt's own notes would reach the error pipe from the GUI thread, in among the program's
+// errors; the shell keeps them out of the console in the same way.
+void dropQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+std::string consoleText(ConsoleTextView* view) {
+    std::string text;
+    guitest::onGuiThread([&] { text = view->toPlainText().toStdString(); });
+    return text;
+}
+
+TEST(ConsolePipes, StreamsFlowBothWaysBetweenProgramAndConsole) {
+    constexpr int kLines = 20000;
+    ConsoleTextView* view = nullptr;
+    guitest::onGuiThread([&] {
+        view = ConsoleTextView::createConsoleInWindow(nullptr);
+        setConsoleView(view);
+        view->window()->show();
+    });
+    std::string expectedOutput;
+    std::string typedBack;
+    {
+        SavedStandardStreams saved;
+        QtMessageHandler previousHandler = qInstallMessageHandler(dropQtMessages);
+        ASSERT_TRUE(ConnectConsoleToStdio());
+        for (int i = 0; i < kLines; i++) {
+            std::ostringstream line;
+            line << "output line " << i << '\n';
+            expectedOutput += line.str();
+            std::cout << line.str();
+            if (i % 5000 == 0) std::cerr << "error line " << i << std::endl;
+        }
+        std::cout << "Type a line: " << std::flush;
+
+        // The user types until the program, blocked in its read, takes a line: the read
+        // drops what was typed before it began, so the first lines may be lost.
+        std::atomic<bool> lineRead{false};
+        std::thread user([&] {
+            while (!lineRead) {
+                guitest::onGuiThread([&] {
+                    QTest::keyClicks(view, "typed back");
+                    QTest::keyClick(view, Qt::Key_Return);
+                });
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        });
+        std::getline(std::cin, typedBack);
+        lineRead = true;
+        user.join();
+        qInstallMessageHandler(previousHandler);
+    }
+    EXPECT_EQ(typedBack, "typed back");
+    ASSERT_TRUE(guitest::waitUntil(
+        [&] { return view->toPlainText().count(QStringLiteral("output line")) == kLines; }, 60000));
+    std::string shown = consoleText(view);
+    // Errors go through a pipe of their own, so only their order among themselves is fixed.
+    std::string outputOnly;
+    std::istringstream lines(shown);
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t at = line.find("output line ");
+        if (at != std::string::npos) outputOnly += line.substr(at) + '\n';
+    }
+    EXPECT_EQ(outputOnly, expectedOutput);
+    for (int i = 0; i < kLines; i += 5000)
+        EXPECT_NE(shown.find("error line " + std::to_string(i) + "\n"), std::string::npos);
+}
+
+}  // namespace
