@@ -48,6 +48,9 @@ int main(int argc, char** argv) {
     xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&message));
     int failed = xcb_flush(connection) <= 0;
+    // A round trip before disconnecting: the server may drop requests still
+    // unread from a connection that has closed, and the close would be lost.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     xcb_disconnect(connection);
     return failed;
 }
