@@ -10,14 +10,35 @@ jobs=$(nproc)
 stages=${NUVIK_TEST_STAGES:-format docs tests asan tsan fuzz}
 want() { [[ " $stages " == *" $1 "* ]]; }
 
+# Each stage's time, printed at the end so that CI's budget can be watched.
+timings=()
+stage_started=$SECONDS
+stage_name=
+begin_stage() {
+    end_stage
+    stage_name=$1
+    stage_started=$SECONDS
+}
+end_stage() {
+    [[ -n "$stage_name" ]] && timings+=("$(printf '%-8s %4d s' "$stage_name" $((SECONDS - stage_started)))")
+    stage_name=
+}
+report_timings() {
+    end_stage
+    ((${#timings[@]})) && printf '== stage times\n' && printf '   %s\n' "${timings[@]}"
+}
+trap report_timings EXIT
+
 bash "$root/scripts/setup.sh"
 
 if want format; then
+    begin_stage format
     echo "== formatting"
     bash "$root/scripts/format.sh" --check
 fi
 
 if want docs; then
+    begin_stage docs
     echo "== reference, without warnings"
     mkdir -p "$root/build/docs-check"
     (cd "$root" && { cat docs/Doxyfile; printf '%s\n' "OUTPUT_DIRECTORY = $root/build/docs-check" \
@@ -25,13 +46,16 @@ if want docs; then
 fi
 
 if want tests; then
+    begin_stage tests
     echo "== build"
     bash "$root/scripts/build.sh" "$root/build"
     echo "== tests"
     ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 300
 fi
 
-export ASAN_OPTIONS="abort_on_error=0:halt_on_error=1:detect_leaks=1:exitcode=99"
+# GLib and GStreamer are built without frame pointers: the slow unwinder follows their
+# stacks, so the leak suppressions can name what allocated (it roughly doubles the time).
+export ASAN_OPTIONS="abort_on_error=0:halt_on_error=1:detect_leaks=1:exitcode=99:fast_unwind_on_malloc=0"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # Qt and GLib are not instrumented: ignore_noninstrumented_modules keeps ThreadSanitizer from
@@ -39,13 +63,17 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export TSAN_OPTIONS="suppressions=$root/tests/sanitizers/tsan.supp:halt_on_error=1:exitcode=66:second_deadlock_stack=1:ignore_noninstrumented_modules=1"
 
 if want asan; then
+    begin_stage asan
     echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"
     BUILD_TYPE=Debug bash "$root/scripts/build.sh" "$root/build-asan" -DNUVIK_SANITIZE=address -DNUVIK_BUILD_BENCHMARKS=OFF
     echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-    ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 600
+    # The installed copy is checked by the plain build: an instrumented library is never
+    # what gets installed, and programs built against it would need the sanitizers' runtime.
+    ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 600 -E '^e2e\.install-template$'
 fi
 
 if want tsan; then
+    begin_stage tsan
     echo "== build with ThreadSanitizer"
     BUILD_TYPE=Debug bash "$root/scripts/build.sh" "$root/build-tsan" -DNUVIK_SANITIZE=thread -DNUVIK_BUILD_BENCHMARKS=OFF
     echo "== threaded tests under ThreadSanitizer"
@@ -53,6 +81,7 @@ if want tsan; then
 fi
 
 if want fuzz && [[ -f "$root/fuzz/CMakeLists.txt" ]]; then
+    begin_stage fuzz
     echo "== fuzz regressions"
     bash "$root/scripts/fuzz.sh" regress
 fi

@@ -52,7 +52,8 @@ for mode in draw pause click read write; do
         NUVIK_BUSY=${mode} NUVIK_TEST_OUT=${progress} "${program}" \
             >"${WORK_DIR}/terminal.txt" 2>&1 &
         pid=$!
-        console=$(wait_for_window "Console Window")
+        console=$(wait_for_window "Console Window") ||
+            fail "${mode}: no console window; terminal: $(cat "${WORK_DIR}/terminal.txt")"
         focus=${console}
         [[ "${mode}" == draw || "${mode}" == pause || "${mode}" == click ]] &&
             focus=$(wait_for_window "Busy program")
