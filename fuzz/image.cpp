@@ -4,6 +4,8 @@
 // openImage itself keeps every image it opens for the whole run (image ids never die), so a
 // fuzzer feeding it millions of images would only measure that list; it goes through the
 // decoder and the canvas that openImage and drawImage are made of instead.
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 
@@ -24,7 +26,13 @@ __attribute__((section("__libfuzzer_extra_counters"))) uint8_t formatCounters[16
 namespace {
 
 nuvik::GCanvas* canvas = nullptr;
+char imageFolder[] = "/tmp/nuvik-fuzz-image-XXXXXX";
 char imagePath[64];
+
+void removeImageFile() {
+    std::remove(imagePath);
+    rmdir(imageFolder);
+}
 
 bool startsWith(const uint8_t* data, size_t size, const char* magic, size_t length) {
     return size >= length && std::memcmp(data, magic, length) == 0;
@@ -67,9 +75,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // A header may claim any size; 64 MB keeps a decode within the fuzzer's memory limit.
     setenv("QT_IMAGEIO_MAXALLOC", "64", 0);
-    char folder[] = "/tmp/nuvik-fuzz-image-XXXXXX";
-    if (mkdtemp(folder) == nullptr) std::abort();
-    std::snprintf(imagePath, sizeof imagePath, "%s/input", folder);
+    if (mkdtemp(imageFolder) == nullptr) std::abort();
+    std::snprintf(imagePath, sizeof imagePath, "%s/input", imageFolder);
+    std::atexit(removeImageFile);
     nuvik::ensureGuiApplication();
     canvas = nuvik::gbackend::createBuffer(120, 120);
     FUZZ_CHECK(canvas != nullptr);

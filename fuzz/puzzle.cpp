@@ -53,6 +53,7 @@ void checkWalk(const Grid<char>& grid, const coord& start, Stack<coord> path) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::snprintf(puzzlePath, sizeof puzzlePath, "/tmp/nuvik-fuzz-puzzle-%d.txt",
                   static_cast<int>(getpid()));
+    std::atexit([] { std::remove(puzzlePath); });
     return 0;
 }
 
