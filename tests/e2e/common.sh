@@ -56,21 +56,10 @@ pixel_at() {
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-Fa-f]\{6\}' | head -1
 }
 
-# Waits for process PID to end within SECONDS; prints its exit status.
-wait_exit() {
-    local pid=$1 timeout=${2:-10}
-    local deadline=$((SECONDS + timeout))
-    while kill -0 "$pid" 2>/dev/null; do
-        ((SECONDS < deadline)) || fail "process $pid still running after ${timeout}s"
-        sleep 0.05
-    done
-    wait "$pid" && echo 0 || echo $?
-}
-
 # Waits for process PID, a child of this shell, to end within SECONDS and
 # stores its exit status in the variable NAME. Call it directly, not inside
 # $(...): a subshell cannot collect the status of a child that ends while it
-# waits (wait_exit then prints -1).
+# waits.
 wait_exit_into() {
     local -n status_var=$1
     local pid=$2 timeout=${3:-10}

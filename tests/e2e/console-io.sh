@@ -57,7 +57,6 @@ count_colour() {
 # After the closing line, Return quits with status 0.
 xdotool key Return
 # Not in $(...): only this shell, its parent, can collect the status.
-wait_exit "${pid}" 10 >"${WORK_DIR}/status"
-status=$(cat "${WORK_DIR}/status")
+wait_exit_into status "${pid}" 10
 [[ "${status}" == 0 ]] || fail "exit status ${status}"
 echo "console-io: ok"

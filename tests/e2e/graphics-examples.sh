@@ -11,8 +11,8 @@ wait_for_window "Nuvik painter overlay" >/dev/null
 wait_for_pixel 300 70 "#000000"   # the painter's counter box at (300, 10)
 wait_for_pixel 200 290 "#BFBFBF"  # the frame's light gray
 screenshot "$examples/e2e-painter-overlay.png"
-wait_exit "$pid" 30 >"$WORK_DIR/status"
-[[ "$(cat "$WORK_DIR/status")" == 0 ]] || fail "painter-overlay: status $(cat "$WORK_DIR/status")"
+wait_exit_into status "$pid" 30
+[[ "$status" == 0 ]] || fail "painter-overlay: status $status"
 
 NOCONSOLE=1 ./example-images >"$WORK_DIR/images.out" 2>"$WORK_DIR/images.err" ||
     fail "images: $(cat "$WORK_DIR/images.err")"

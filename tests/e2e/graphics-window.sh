@@ -45,8 +45,7 @@ wait_for_pixel 290 270 "#00FF00"     # the overlay is drawn again over the new c
 screenshot "$shots/e2e-repainted.png"
 
 echo exit >&3
-wait_exit "$pid" 10 >"$WORK_DIR/status"  # not in $(...): the program is this shell's child
-status=$(cat "$WORK_DIR/status")
+wait_exit_into status "$pid" 10
 [[ "$status" == 0 ]] || fail "exitGraphics ended with status $status"
 # At device pixel ratio 2 every window pixel is a 2 by 2 block of screen pixels.
 rm -f "$WORK_DIR/out"
@@ -59,6 +58,6 @@ wait_for_pixel 240 280 "#FFFFFF"
 wait_for_pixel 580 540 "#00FF00"     # the overlay at (290, 210)
 screenshot "$shots/e2e-hidpi.png"
 echo exit >&3
-wait_exit "$pid" 10 >"$WORK_DIR/status"
-[[ "$(cat "$WORK_DIR/status")" == 0 ]] || fail "exitGraphics at ratio 2 ended with status $(cat "$WORK_DIR/status")"
+wait_exit_into status "$pid" 10
+[[ "$status" == 0 ]] || fail "exitGraphics at ratio 2 ended with status $status"
 echo "graphics window end to end: ok"

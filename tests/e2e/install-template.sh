@@ -5,6 +5,15 @@
 # draws its window, and a click ends it.
 source "$(dirname "$0")/common.sh"
 
+# A library built with sanitizers needs programs built with the same ones.
+sanitize=$(sed -n 's/^NUVIK_SANITIZE:STRING=//p' "$BUILD_DIR/CMakeCache.txt")
+case "$sanitize" in
+address) sanitize_flags="-fsanitize=address,undefined" ;;
+thread) sanitize_flags="-fsanitize=thread" ;;
+*) sanitize_flags="" ;;
+esac
+cmake_sanitize=(-DCMAKE_CXX_FLAGS="$sanitize_flags" -DCMAKE_EXE_LINKER_FLAGS="$sanitize_flags")
+
 prefix="$WORK_DIR/prefix"
 cmake --install "$BUILD_DIR" --prefix "$prefix" >"$WORK_DIR/install.log" ||
     fail "install failed: $(tail -5 "$WORK_DIR/install.log")"
@@ -16,7 +25,7 @@ done
 
 template="$WORK_DIR/template"
 cmake -S "$SOURCE_DIR/examples/template" -B "$template" -G Ninja \
-    -DCMAKE_PREFIX_PATH="$prefix" >"$WORK_DIR/configure.log" 2>&1 ||
+    -DCMAKE_PREFIX_PATH="$prefix" "${cmake_sanitize[@]}" >"$WORK_DIR/configure.log" 2>&1 ||
     fail "template does not configure: $(tail -20 "$WORK_DIR/configure.log")"
 cmake --build "$template" >"$WORK_DIR/build.log" 2>&1 ||
     fail "template does not build: $(tail -20 "$WORK_DIR/build.log")"
@@ -35,7 +44,7 @@ foreach(source \${sources})
   target_link_libraries(\${name} PRIVATE Nuvik::main Nuvik::nuvik)
 endforeach()
 CMAKE
-{ cmake -S "$examples/src" -B "$examples/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" &&
+{ cmake -S "$examples/src" -B "$examples/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" "${cmake_sanitize[@]}" &&
     cmake --build "$examples/build"; } >"$WORK_DIR/examples.log" 2>&1 ||
     fail "examples do not build from the installed copy: $(tail -20 "$WORK_DIR/examples.log")"
 
@@ -55,7 +64,7 @@ if [[ -e "$packages"/zintu-puzzle_*.deb ]]; then
 fi
 
 pc_dir=$(dirname "$(find "$root" -name nuvik.pc | head -1)")
-PKG_CONFIG_PATH="$pc_dir" c++ "$SOURCE_DIR/examples/template/hello.cpp" \
+PKG_CONFIG_PATH="$pc_dir" c++ $sanitize_flags "$SOURCE_DIR/examples/template/hello.cpp" \
     $(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs nuvik-main) -o "$WORK_DIR/hello-pc" \
     >"$WORK_DIR/pc.log" 2>&1 || fail "pkg-config build fails: $(tail -20 "$WORK_DIR/pc.log")"
 
@@ -77,7 +86,7 @@ run_and_click() {
     [[ "$colour" == "#0000FF" ]] || { screenshot "$WORK_DIR/fail.png"; fail "no blue disc: $colour"; }
     xdotool mousemove --window "$window" 200 140 click 1
     local status
-    status=$(wait_exit "$pid" 10)
+    wait_exit_into status "$pid" 10
     [[ "$status" == 0 ]] || fail "$program ended with status $status: $(cat "$out" "$out.err")"
     [[ "$(cat "$out")" == $'Hello from Nuvik!\nGoodbye.' ]] || fail "unexpected output: $(cat "$out")"
 }

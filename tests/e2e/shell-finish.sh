@@ -35,8 +35,7 @@ for mode in five error throw; do
     fi
     xdotool key Return
     # Not in $(...): only this shell, its parent, can collect the status.
-    wait_exit "${pid}" 10 >"${WORK_DIR}/status"
-    status=$(cat "${WORK_DIR}/status")
+    wait_exit_into status "${pid}" 10
     [[ "${status}" == 0 ]] || fail "${mode}: exit status ${status}"
 done
 echo "shell-finish: ok"

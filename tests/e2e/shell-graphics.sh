@@ -35,7 +35,6 @@ cp "${WORK_DIR}/graphics.png" "${BUILD_DIR}/e2e-shell-graphics.png" 2>/dev/null 
 
 xdotool key Return
 # Not in $(...): only this shell, its parent, can collect the status.
-wait_exit "${pid}" 10 >"${WORK_DIR}/status"
-status=$(cat "${WORK_DIR}/status")
+wait_exit_into status "${pid}" 10
 [[ "${status}" == 0 ]] || fail "exit status ${status}"
 echo "shell-graphics: ok"

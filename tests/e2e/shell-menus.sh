@@ -21,8 +21,7 @@ cp "${WORK_DIR}/about.png" "${BUILD_DIR}/e2e-shell-menus.png" 2>/dev/null || tru
 
 xdotool key ctrl+q
 # Not in $(...): only this shell, its parent, can collect the status.
-wait_exit "${pid}" 10 >"${WORK_DIR}/status"
-status=$(cat "${WORK_DIR}/status")
+wait_exit_into status "${pid}" 10
 [[ "${status}" == 0 ]] || fail "Quit while reading: exit status ${status}"
 [[ -n "${about}" ]] || fail "no About box"
 
