@@ -49,6 +49,7 @@ declare -A busy_sign=([draw]='^frames [1-9]' [pause]='^pausing' [click]='^clicks
 for mode in draw pause click read write; do
     for how in ctrl+q wm-close; do
         rm -f "${progress}"
+        kill -0 "${XVFB_PID}" 2>/dev/null || fail "the X server is gone before ${mode}, ${how}"
         NUVIK_BUSY=${mode} NUVIK_TEST_OUT=${progress} "${program}" \
             >"${WORK_DIR}/terminal.txt" 2>&1 &
         pid=$!
