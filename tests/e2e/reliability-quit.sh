@@ -69,16 +69,6 @@ for mode in draw pause click read write; do
             "${wm_close}" "${console}"
         fi
         await_exit "${pid}" 5
-        # A fault reported, not mended here: now and then (about one run in twelve, busy or
-        # idle) a close from the window manager is lost. Closing again shows that the
-        # program still ends cleanly once a close gets through.
-        for retry in 1 2 3 4; do
-            [[ "${status}" == running && "${how}" == wm-close ]] || break
-            echo "KNOWN FAULT: ${mode}, wm-close: close ${retry} was lost; closing again"
-            started=$(now_ms)
-            "${wm_close}" "${console}"
-            await_exit "${pid}" 3
-        done
         [[ "${status}" != running ]] || fail "${mode}, ${how}: still running after the quit"
         took=$(($(now_ms) - started))
         echo "${mode}, ${how}: status ${status} after ${took} ms"
