@@ -43,6 +43,12 @@ wait_for_progress() {
     fail "${mode}: no progress matching '$1' (last: $(cat "${progress}" 2>/dev/null))"
 }
 
+# Starts the program in the current mode; sets pid.
+launch() {
+    NUVIK_BUSY=${mode} NUVIK_TEST_OUT=${progress} "${program}" >"${WORK_DIR}/terminal.txt" 2>&1 &
+    pid=$!
+}
+
 declare -A busy_sign=([draw]='^frames [1-9]' [pause]='^pausing' [click]='^clicks'
     [read]='^lines' [write]='^written [1-9]')
 
@@ -50,10 +56,18 @@ for mode in draw pause click read write; do
     for how in ctrl+q wm-close; do
         rm -f "${progress}"
         kill -0 "${XVFB_PID}" 2>/dev/null || fail "the X server is gone before ${mode}, ${how}"
-        NUVIK_BUSY=${mode} NUVIK_TEST_OUT=${progress} "${program}" \
-            >"${WORK_DIR}/terminal.txt" 2>&1 &
-        pid=$!
-        console=$(wait_for_window "Console Window") ||
+        launch
+        console=$(wait_for_window "Console Window" 10 2>/dev/null) || true
+        if [[ -z "${console}" ]] && grep -q "could not connect to display" "${WORK_DIR}/terminal.txt"; then
+            # Seen about once in twenty launches just after the flood of output: the X
+            # server turns the new client away while it digests the last one's backlog.
+            # The program under test never started, so it is started again.
+            echo "note: ${mode}, ${how}: the X server refused the connection; starting again"
+            sleep 1
+            launch
+            console=$(wait_for_window "Console Window")
+        fi
+        [[ -n "${console}" ]] ||
             fail "${mode}: no console window; terminal: $(cat "${WORK_DIR}/terminal.txt")"
         focus=${console}
         [[ "${mode}" == draw || "${mode}" == pause || "${mode}" == click ]] &&
@@ -78,6 +92,7 @@ for mode in draw pause click read write; do
         if grep -v -E '^(QStandardPaths|This plugin|qt\.)' "${WORK_DIR}/terminal.txt" | grep -q .; then
             fail "${mode}, ${how}: terminal output: $(cat "${WORK_DIR}/terminal.txt")"
         fi
+        [[ "${mode}" == write ]] && sleep 1  # lets the X server work off the flood's drawing
     done
 done
 echo "reliability-quit: ok"
