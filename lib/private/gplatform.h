@@ -149,7 +149,7 @@ extern double cy;
  */
 int getFontNumber(std::string family);
 
-/// Parses one font specification over the current family, style and size.
+/// Parses one font string over the current family, style and size.
 void parseFont(std::string font, std::string& family, int& style, int& size);
 
 /// Sets the pen colour and the current font on `canvas`; reports an unknown stored family.
