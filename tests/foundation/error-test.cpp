@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "error-helpers.h"
+#include "errortest.h"
 
 TEST(ErrorExitPath, PrintsTheLineAndExitsWithStatusOne) {
     EXPECT_EXIT(error("boom"), testing::ExitedWithCode(1), "^Error: boom\n$");

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "collection-inspector.h"
-#include "error-helpers.h"
+#include "errortest.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "error-helpers.h"
+#include "errortest.h"
 #include "zintu-types.h"
 
 using StackTest = CatchableErrors;

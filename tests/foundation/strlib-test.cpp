@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "error-helpers.h"
+#include "errortest.h"
 
 TEST(StrlibPrefixSuffix, StringAndCharacterForms) {
     EXPECT_TRUE(startsWith("hello", std::string("he")));

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "collection-inspector.h"
-#include "error-helpers.h"
+#include "errortest.h"
 #include "zintu-types.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// error-helpers: a fixture that makes errors catchable, and a check of their messages.
+// errortest: a fixture that makes errors catchable, and a check of their messages.
 #pragma once
 
 #include <gtest/gtest.h>
