@@ -67,9 +67,7 @@ if want asan; then
     echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"
     BUILD_TYPE=Debug bash "$root/scripts/build.sh" "$root/build-asan" -DNUVIK_SANITIZE=address -DNUVIK_BUILD_BENCHMARKS=OFF
     echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-    # The installed copy is checked by the plain build: an instrumented library is never
-    # what gets installed, and programs built against it would need the sanitizers' runtime.
-    ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 600 -E '^e2e\.install-template$'
+    ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 600
 fi
 
 if want tsan; then

@@ -18,19 +18,32 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Starts Xvfb on a free display (screen WIDTHxHEIGHT, default 1280x1024) and exports DISPLAY.
+# Starts Xvfb on a free display (screen WIDTHxHEIGHT, default 1280x1024) and
+# exports DISPLAY. The display number is drawn at random from a wide range
+# rather than taking the lowest free one: a number another test has just
+# given up may still have its dying server's socket, and a client connecting
+# there is refused.
 start_display() {
-    local size=${1:-1280x1024}
-    local fd_file="${WORK_DIR}/display"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"${fd_file}" 2>/dev/null &
-    XVFB_PID=$!
-    for _ in $(seq 100); do
-        [[ -s "${fd_file}" ]] && break
-        sleep 0.05
+    local size=${1:-1280x1024} display
+    for _ in $(seq 20); do
+        display=$((100 + RANDOM % 30000))
+        [[ -e "/tmp/.X${display}-lock" ]] && continue
+        Xvfb ":${display}" -screen 0 "${size}x24" -nolisten tcp 2>/dev/null &
+        XVFB_PID=$!
+        for _ in $(seq 100); do
+            kill -0 "${XVFB_PID}" 2>/dev/null || break
+            if xdpyinfo -display ":${display}" >/dev/null 2>&1; then
+                export DISPLAY=":${display}"
+                export QT_QPA_PLATFORM=xcb
+                return 0
+            fi
+            sleep 0.05
+        done
+        kill "${XVFB_PID}" 2>/dev/null || true
+        wait "${XVFB_PID}" 2>/dev/null || true
+        XVFB_PID=
     done
-    [[ -s "${fd_file}" ]] || fail "Xvfb did not start"
-    export DISPLAY=":$(cat "${fd_file}")"
-    export QT_QPA_PLATFORM=xcb
+    fail "Xvfb did not start"
 }
 
 # Waits until a window whose title matches NAME exists; prints its id.
@@ -106,4 +119,15 @@ wait_for_console() {
         sleep 0.3
     done
     fail "no '$wanted' in the console: $(printf '%q' "$text")"
+}
+
+# Waits until the text of console WINDOW is exactly TEXT, or fails showing it.
+wait_for_console_text() {
+    local window=$1 wanted=$2 text=
+    for _ in $(seq 40); do
+        text=$(console_text "$window")
+        [[ "$text" == "$wanted" ]] && return 0
+        sleep 0.25
+    done
+    fail "console text was: $(printf '%q' "$text")"
 }

@@ -10,35 +10,16 @@ cd "${WORK_DIR}"  # the shell must find its own folder, wherever it is started
 pid=$!
 window=$(wait_for_window "Console Window")
 
-console_text() {
-    xdotool key ctrl+a ctrl+c
-    sleep 0.2
-    xclip -o -selection clipboard 2>/dev/null || true
-    printf x  # keeps trailing line ends through $(...)
-}
-
-# Waits until the console shows exactly TEXT (read back by Select All, Copy).
-wait_for_console_text() {
-    local text=
-    for _ in $(seq 40); do
-        text=$(console_text)
-        text=${text%x}
-        [[ "${text}" == "$1" ]] && return 0
-        sleep 0.25
-    done
-    fail "console text was: $(printf '%q' "${text}")"
-}
-
 # Typing starts once the program asks: input sent earlier is dropped.
 first=$'This program squares a whole number.\nEnter a number: '
-wait_for_console_text "${first}"
+wait_for_console_text "${window}" "${first}"
 xdotool type --delay 30 "abc"
 xdotool key Return
 second="${first}"$'abc\n"abc" is not a whole number; try again.\nEnter a number: '
-wait_for_console_text "${second}"
+wait_for_console_text "${window}" "${second}"
 xdotool type --delay 30 "42"
 xdotool key Return
-wait_for_console_text "${second}"$'42\n42 squared is 1764.\n\n\n[Program finished -- Hit RETURN to exit] '
+wait_for_console_text "${window}" "${second}"$'42\n42 squared is 1764.\n\n\n[Program finished -- Hit RETURN to exit] '
 
 # Colours on the screen: output black, error red, typed input blue.
 xdotool key ctrl+End  # drops the selection made for copying

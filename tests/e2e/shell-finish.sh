@@ -14,17 +14,8 @@ declare -A expected=(
 for mode in five error throw; do
     NUVIK_TEST_MAIN=${mode} "${BUILD_DIR}/tests/shell/shell-program" >"${WORK_DIR}/terminal.txt" 2>&1 &
     pid=$!
-    wait_for_window "Console Window" >/dev/null
-    text=
-    for _ in $(seq 40); do
-        xdotool key ctrl+a ctrl+c
-        sleep 0.2
-        text=$(xclip -o -selection clipboard 2>/dev/null; printf x)
-        text=${text%x}
-        [[ "${text}" == "${expected[${mode}]}" ]] && break
-        sleep 0.2
-    done
-    [[ "${text}" == "${expected[${mode}]}" ]] || fail "${mode}: console text $(printf '%q' "${text}")"
+    console=$(wait_for_window "Console Window")
+    wait_for_console_text "${console}" "${expected[${mode}]}"
     if [[ "${mode}" == error ]]; then
         xdotool key ctrl+End
         sleep 0.3

@@ -18,16 +18,7 @@ done
 [[ "${geometry}" == *"X=0 Y=168 WIDTH=200 "* ]] || fail "console geometry: ${geometry}"
 
 expected=$'running graphics\n\n\n[Program finished -- Hit RETURN to exit] '
-text=
-for _ in $(seq 40); do
-    xdotool key ctrl+a ctrl+c
-    sleep 0.2
-    text=$(xclip -o -selection clipboard 2>/dev/null; printf x)
-    text=${text%x}
-    [[ "${text}" == "${expected}" ]] && break
-    sleep 0.2
-done
-[[ "${text}" == "${expected}" ]] || fail "console text: $(printf '%q' "${text}")"
+wait_for_console_text "${console}" "${expected}"
 xdotool key ctrl+End
 sleep 0.3
 screenshot "${WORK_DIR}/graphics.png"
