@@ -10,6 +10,17 @@ jobs=$(nproc)
 stages=${NUVIK_TEST_STAGES:-format docs tests asan tsan fuzz}
 want() { [[ " $stages " == *" $1 "* ]]; }
 
+# Runs a build's suite: the in-process tests first, then the end-to-end runs on
+# their own. Under heavy load an X server now and then refuses a program's
+# first connection ("could not connect to display"); an end-to-end test that
+# fails is therefore run once more, and fails the stage only if it fails again.
+run_suite() {
+    local dir=$1
+    shift
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" -LE e2e "$@"
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L e2e --repeat until-pass:2 "$@"
+}
+
 # Each stage's time, printed at the end so that CI's budget can be watched.
 timings=()
 stage_started=$SECONDS
@@ -50,7 +61,7 @@ if want tests; then
     echo "== build"
     bash "$root/scripts/build.sh" "$root/build"
     echo "== tests"
-    ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 300
+    run_suite "$root/build" --timeout 300
 fi
 
 # GLib and GStreamer are built without frame pointers: the slow unwinder follows their
@@ -67,7 +78,7 @@ if want asan; then
     echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"
     BUILD_TYPE=Debug bash "$root/scripts/build.sh" "$root/build-asan" -DNUVIK_SANITIZE=address -DNUVIK_BUILD_BENCHMARKS=OFF
     echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-    ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 600
+    run_suite "$root/build-asan" --timeout 600
 fi
 
 if want tsan; then

@@ -16,7 +16,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# Fails the test; shows the end of what the programs under test wrote.
+fail() {
+    echo "FAIL: $*" >&2
+    local log
+    for log in "${WORK_DIR}"/*.txt "${WORK_DIR}"/*.out "${WORK_DIR}"/*.err; do
+        [[ -s "$log" ]] || continue
+        echo "--- ${log##*/}:" >&2
+        tail -n 15 "$log" >&2
+    done
+    exit 1
+}
 
 # Starts Xvfb on a free display (screen WIDTHxHEIGHT, default 1280x1024) and
 # exports DISPLAY. The display number is drawn at random from a wide range
@@ -28,7 +38,7 @@ start_display() {
     for _ in $(seq 20); do
         display=$((100 + RANDOM % 30000))
         [[ -e "/tmp/.X${display}-lock" ]] && continue
-        Xvfb ":${display}" -screen 0 "${size}x24" -nolisten tcp 2>/dev/null &
+        Xvfb ":${display}" -screen 0 "${size}x24" -nolisten tcp 2>"${WORK_DIR}/xvfb.err" &
         XVFB_PID=$!
         for _ in $(seq 100); do
             kill -0 "${XVFB_PID}" 2>/dev/null || break
