@@ -5,7 +5,6 @@
 // QT_QPA_PLATFORM says otherwise) and the benchmarks on a second thread.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QImage>
@@ -18,10 +17,10 @@
 #include <cstdlib>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "gwindow.h"
+#include "qtbench.h"
 
 namespace {
 
@@ -283,23 +282,18 @@ void writeImageFixture() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    benchmark::Initialize(&argc, argv);
-    QApplication app(argc, argv);
-    QDir::setCurrent(QDir::tempPath());
-    writeImageFixture();
-    registerBenchmarks();
-    std::thread program([&] {
-        window();  // the window and its first showing, outside the timings
-        RatioReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        reporter.printRatios();
-        printLatencies();
-        std::fflush(stdout);
-        QMetaObject::invokeMethod(
-            &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-    });
-    app.exec();
-    program.join();
-    std::_Exit(0);  // platform state is process-wide and never freed
+    runBesideEventLoop(
+        argc, argv,
+        [] {
+            QDir::setCurrent(QDir::tempPath());
+            writeImageFixture();
+            registerBenchmarks();
+        },
+        [] {
+            window();  // the window and its first showing, outside the timings
+            RatioReporter reporter;
+            benchmark::RunSpecifiedBenchmarks(&reporter);
+            reporter.printRatios();
+            printLatencies();
+        });
 }

@@ -7,19 +7,17 @@
 
 #include <malloc.h>
 
-#include <QApplication>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "gwindow-qt.h"
 #include "gwindow.h"
+#include "qtbench.h"
 #include "zintu-file-read.h"
 #include "zintu-graphics.h"
 #include "zintu-puzzle-solution.h"
@@ -70,16 +68,22 @@ void recordMean(benchmark::State& state, const std::string& name, double seconds
     stepSeconds[name] = seconds / static_cast<double>(state.iterations());
 }
 
+// Times one call of `step` as this iteration's time and returns it in seconds.
+template <typename Step>
+double timeStep(benchmark::State& state, Step step) {
+    auto start = Clock::now();
+    step();
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    return seconds;
+}
+
 void BM_TrialStep(benchmark::State& state) {
     layLongTrialWalk();
     double total = 0;
     coord cell{13, 13};
     for (auto _ : state) {
-        auto start = Clock::now();
-        display().provisonallyMove(cell);
-        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
+        total += timeStep(state, [&] { display().provisonallyMove(cell); });
         state.PauseTiming();
         display().eraseProvisionalMove(cell);
         state.ResumeTiming();
@@ -95,11 +99,7 @@ void BM_GiveUpVeto(benchmark::State& state) {
         state.PauseTiming();
         display().provisonallyMove(cell);
         state.ResumeTiming();
-        auto start = Clock::now();
-        display().vetoProvisionalMove(cell);
-        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
+        total += timeStep(state, [&] { display().vetoProvisionalMove(cell); });
         state.PauseTiming();
         display().eraseProvisionalMove(cell);
         state.ResumeTiming();
@@ -116,11 +116,7 @@ void BM_GiveUpErase(benchmark::State& state) {
         display().provisonallyMove(cell);
         display().vetoProvisionalMove(cell);
         state.ResumeTiming();
-        auto start = Clock::now();
-        display().eraseProvisionalMove(cell);
-        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
+        total += timeStep(state, [&] { display().eraseProvisionalMove(cell); });
     }
     recordMean(state, "give-up: erase", total);
 }
@@ -136,11 +132,7 @@ void BM_ReplayStep(benchmark::State& state) {
     double total = 0;
     size_t next = 0;
     for (auto _ : state) {
-        auto start = Clock::now();
-        display().officiallyMove(cycle[next]);
-        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
+        total += timeStep(state, [&] { display().officiallyMove(cycle[next]); });
         next = (next + 1) % cycle.size();
     }
     recordMean(state, "replay step", total);
@@ -151,11 +143,7 @@ void BM_Pause20(benchmark::State& state) {
     display().drawBoard(benchBoard());
     double total = 0;
     for (auto _ : state) {
-        auto start = Clock::now();
-        pause(kTrialPauseMilliseconds);
-        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
+        total += timeStep(state, [&] { pause(kTrialPauseMilliseconds); });
     }
     recordMean(state, "pause 20 ms", total);
 }
@@ -333,19 +321,9 @@ void registerBenchmarks() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    benchmark::Initialize(&argc, argv);
-    QApplication app(argc, argv);
-    registerBenchmarks();
-    std::thread program([&] {
+    runBesideEventLoop(argc, argv, registerBenchmarks, [] {
         display();  // the window and its first showing, outside the timings
         benchmark::RunSpecifiedBenchmarks();
         printRatios();
-        std::fflush(stdout);
-        QMetaObject::invokeMethod(
-            &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     });
-    app.exec();
-    program.join();
-    std::_Exit(0);  // platform state is process-wide and never freed
 }
