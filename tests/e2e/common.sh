@@ -141,3 +141,16 @@ wait_for_console_text() {
     done
     fail "console text was: $(printf '%q' "$text")"
 }
+
+# Presses the left button at X Y in WINDOW, drags to X2 Y2 and back, and
+# releases where it pressed: no click, since the mouse moved between.
+drag_away_and_back() {
+    local window=$1 x=$2 y=$3 x2=$4 y2=$5
+    xdotool mousemove --window "$window" "$x" "$y" mousedown 1
+    sleep 0.1
+    xdotool mousemove --window "$window" "$x2" "$y2"
+    sleep 0.1
+    xdotool mousemove --window "$window" "$x" "$y"
+    sleep 0.1
+    xdotool mouseup 1
+}

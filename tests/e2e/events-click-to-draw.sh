@@ -25,13 +25,7 @@ wait_for_line() {
 xdotool mousemove --window "$win" 100 80 click 1
 wait_for_line "GMouseEvent:MOUSE_CLICKED(100, 80)"
 
-xdotool mousemove --window "$win" 250 150 mousedown 1
-sleep 0.1
-xdotool mousemove --window "$win" 290 190
-sleep 0.1
-xdotool mousemove --window "$win" 250 150
-sleep 0.1
-xdotool mouseup 1
+drag_away_and_back "$win" 250 150 290 190
 wait_for_line "GMouseEvent:MOUSE_RELEASED(250, 150)"
 
 # The dot is on the screen where the click was, nothing where the drag was.

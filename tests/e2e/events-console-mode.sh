@@ -26,13 +26,7 @@ wait_for_console_line() {
 xdotool mousemove --window "$win" 100 80 click 1
 wait_for_console_line "GMouseEvent:MOUSE_CLICKED(100, 80)"
 
-xdotool mousemove --window "$win" 250 150 mousedown 1
-sleep 0.1
-xdotool mousemove --window "$win" 290 190
-sleep 0.1
-xdotool mousemove --window "$win" 250 150
-sleep 0.1
-xdotool mouseup 1
+drag_away_and_back "$win" 250 150 290 190
 wait_for_console_line "GMouseEvent:MOUSE_RELEASED(250, 150)"
 
 eval "$(xdotool getwindowgeometry --shell "$win")"
