@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "ConsoleTextView-qt.h"
+#include "consoletextview-qt.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // consoletextview_test: the console view over real pipes on the offscreen
 // platform: colours, committed text, line input and heavy output.
-#include "ConsoleTextView-qt.h"
+#include "consoletextview-qt.h"
 
 #include <fcntl.h>
 #include <poll.h>

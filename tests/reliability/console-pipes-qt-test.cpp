@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "ConsoleTextView-qt.h"
+#include "consoletextview-qt.h"
 #include "consolepriv.h"
 #include "consoleviewpriv-qt.h"
 #include "guitest.h"

@@ -14,7 +14,7 @@
 #include <chrono>
 #include <thread>
 
-#include "ConsoleTextView-qt.h"
+#include "consoletextview-qt.h"
 #include "console.h"
 #include "consoleview.h"
 #include "consoleviewpriv-qt.h"

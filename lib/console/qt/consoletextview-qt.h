@@ -1,4 +1,4 @@
-// ConsoleTextView-qt: the console's text view, which shows the program's
+// consoletextview-qt: the console's text view, which shows the program's
 // output and error streams and sends the lines the user types.
 #pragma once
 

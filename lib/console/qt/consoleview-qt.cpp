@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "ConsoleTextView-qt.h"
+#include "consoletextview-qt.h"
 #include "consoleviewpriv-qt.h"
 #include "guithread.h"
 

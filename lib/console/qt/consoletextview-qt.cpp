@@ -1,5 +1,5 @@
-// ConsoleTextView-qt: the console's text view and its window on Qt.
-#include "ConsoleTextView-qt.h"
+// consoletextview-qt: the console's text view and its window on Qt.
+#include "consoletextview-qt.h"
 
 #include <fcntl.h>
 #include <unistd.h>

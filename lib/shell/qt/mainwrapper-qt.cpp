@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ConsoleTextView-qt.h"
+#include "consoletextview-qt.h"
 #include "consolepriv.h"
 #include "consoleviewpriv-qt.h"
 #include "mainwrapperpriv-qt.h"
