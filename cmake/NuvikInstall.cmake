@@ -10,42 +10,12 @@ set(NUVIK_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Nuvik)
 # both live in a folder of their own, linked from bin.
 set(ZINTU_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/zintu-puzzle)
 
-# Programs built against an installed copy include "gwindow.h" and the like.
-target_include_directories(nuvik INTERFACE $<INSTALL_INTERFACE:${NUVIK_INSTALL_INCLUDEDIR}>)
+# Programs built against an installed copy include "gwindow.h" or
+# <nuvik/gwindow.h>; the headers, the collections' template bodies among
+# them, are the library's HEADERS file set.
+target_include_directories(nuvik INTERFACE $<INSTALL_INTERFACE:${NUVIK_INSTALL_INCLUDEDIR}>
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_compile_features(nuvik INTERFACE cxx_std_20)
-
-# Private headers that public ones include (the class templates' bodies) go
-# with them; the scan follows their own includes of further private headers.
-function(nuvik_private_headers_of headers out)
-  set(found "")
-  set(pending ${headers})
-  while(pending)
-    list(POP_FRONT pending header)
-    file(STRINGS ${header} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-    get_filename_component(header_dir ${header} DIRECTORY)
-    foreach(line ${lines})
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
-      get_filename_component(candidate ${header_dir}/${included} ABSOLUTE)
-      if(candidate MATCHES "^${PROJECT_SOURCE_DIR}/lib/private/" AND EXISTS ${candidate}
-         AND NOT candidate IN_LIST found)
-        list(APPEND found ${candidate})
-        list(APPEND pending ${candidate})
-      endif()
-    endforeach()
-  endwhile()
-  set(${out} ${found} PARENT_SCOPE)
-endfunction()
-
-file(GLOB NUVIK_INSTALLED_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/lib/*.h)
-nuvik_private_headers_of("${NUVIK_INSTALLED_HEADERS}" NUVIK_INSTALLED_PRIVATE_HEADERS)
-# Scan again when a header changes what it includes.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${NUVIK_INSTALLED_HEADERS}
-  ${NUVIK_INSTALLED_PRIVATE_HEADERS})
-
-install(FILES ${NUVIK_INSTALLED_HEADERS}
-  DESTINATION ${NUVIK_INSTALL_INCLUDEDIR} COMPONENT library)
-install(FILES ${NUVIK_INSTALLED_PRIVATE_HEADERS}
-  DESTINATION ${NUVIK_INSTALL_INCLUDEDIR}/private COMPONENT library)
 
 set(NUVIK_INSTALLED_TARGETS nuvik)
 if(TARGET nuvik-main)
@@ -53,7 +23,8 @@ if(TARGET nuvik-main)
   list(APPEND NUVIK_INSTALLED_TARGETS nuvik-main)
 endif()
 install(TARGETS ${NUVIK_INSTALLED_TARGETS} EXPORT NuvikTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library)
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
+  FILE_SET HEADERS DESTINATION ${NUVIK_INSTALL_INCLUDEDIR} COMPONENT library)
 install(EXPORT NuvikTargets NAMESPACE Nuvik::
   DESTINATION ${NUVIK_INSTALL_CMAKEDIR} COMPONENT library)
 

@@ -59,7 +59,7 @@ fi
 if want tests; then
     begin_stage tests
     echo "== build"
-    bash "$root/scripts/build.sh" "$root/build"
+    bash "$root/scripts/build.sh" "$root/build" -DNUVIK_WERROR=ON
     echo "== tests"
     run_suite "$root/build" --timeout 300
 fi
@@ -76,7 +76,7 @@ export TSAN_OPTIONS="suppressions=$root/tests/sanitizers/tsan.supp:halt_on_error
 if want asan; then
     begin_stage asan
     echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"
-    BUILD_TYPE=Debug bash "$root/scripts/build.sh" "$root/build-asan" -DNUVIK_SANITIZE=address -DNUVIK_BUILD_BENCHMARKS=OFF
+    BUILD_TYPE=Debug bash "$root/scripts/build.sh" "$root/build-asan" -DNUVIK_SANITIZE=address -DNUVIK_BUILD_BENCHMARKS=OFF -DNUVIK_WERROR=ON
     echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
     run_suite "$root/build-asan" --timeout 600
 fi
@@ -84,7 +84,7 @@ fi
 if want tsan; then
     begin_stage tsan
     echo "== build with ThreadSanitizer"
-    BUILD_TYPE=Debug bash "$root/scripts/build.sh" "$root/build-tsan" -DNUVIK_SANITIZE=thread -DNUVIK_BUILD_BENCHMARKS=OFF
+    BUILD_TYPE=Debug bash "$root/scripts/build.sh" "$root/build-tsan" -DNUVIK_SANITIZE=thread -DNUVIK_BUILD_BENCHMARKS=OFF -DNUVIK_WERROR=ON
     echo "== threaded tests under ThreadSanitizer"
     ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" --timeout 600 -L threaded
 fi

@@ -1,4 +1,4 @@
-// console: the console settings and the standard streams' pipes and hooks.
+// console: the standard streams' pipes and hooks, and the console font file.
 // Portable: the window itself is reached through consoleview.h.
 #include "console.h"
 
@@ -8,9 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <ext/stdio_sync_filebuf.h>  // std::cin and std::cerr on the hooked C streams
@@ -19,15 +17,11 @@
 
 #include "consolepriv.h"
 #include "consoleview.h"
-#include "gwindow.h"  // repaint() before a read blocks
 
 namespace {
 
-// Written by the program thread or the shell, read when applied; the last
-// writer wins, as for any setting.
-std::atomic<int> pointSize{18};
-std::atomic<int> pixelWidth{600};
-std::atomic<int> pixelHeight{300};
+// Set by the shell at start-up: it repaints the graphics window.
+std::atomic<void (*)()> beforeReadHook{nullptr};
 
 constexpr int kDiscardLimit = 1024;
 constexpr useconds_t kErrorWritePause = 100000;
@@ -39,16 +33,6 @@ void* cookieFor(int fd) {
 
 int descriptorOf(void* cookie) {
     return static_cast<int>(reinterpret_cast<std::intptr_t>(cookie));
-}
-
-// Rounds half up as the size conversion asks, saturating instead of
-// overflowing for sizes no window can have.
-int roundedSize(double size) {
-    if (std::isnan(size)) return 0;
-    double shifted = size + 0.5;
-    if (shifted >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (shifted <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(shifted);
 }
 
 ssize_t orig_read_fn(int fd, char* buf, size_t n) {
@@ -85,7 +69,7 @@ ssize_t patched_read(void* cookie, char* buf, size_t n) {
     std::fflush(stdout);  // a prompt without a line end must be visible before we block
     discardWaitingInput(fd);
     nuvik::consoleview::bringToFront(true);
-    repaint();
+    if (auto hook = beforeReadHook.load()) hook();
     return orig_read_fn(fd, buf, n);
 }
 
@@ -131,28 +115,8 @@ void hookStandardStreams() {
 
 std::array<int, 3> gPipesToClose{-1, -1, -1};
 
-ConsoleSettings consoleSettings() {
-    return {pointSize.load(), pixelWidth.load(), pixelHeight.load()};
-}
-
-ConsoleContentSize getContentSize(int, int width, int height) {
-    return {static_cast<float>(width), static_cast<float>(height)};
-}
-
-void mmSetConsoleProps(int points, int width, int height) {
-    nuvik::consoleview::setProps(points, width, height);
-}
-
-void setConsoleSize(double width, double height) {
-    pixelWidth = roundedSize(width);
-    pixelHeight = roundedSize(height);
-    mmSetConsoleProps(pointSize, pixelWidth, pixelHeight);
-}
-
-void setConsoleFont(const std::string& font) {
-    int size;
-    if (std::sscanf(font.c_str(), "%*[^-]-%d", &size) == 1) pointSize = size;
-    mmSetConsoleProps(pointSize, pixelWidth, pixelHeight);
+void setBeforeReadHook(void (*hook)()) {
+    beforeReadHook = hook;
 }
 
 FILE* openHookedInput(int fd) {

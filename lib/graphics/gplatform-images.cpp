@@ -135,14 +135,6 @@ void drawAt(int id, const GImageData& image, nuvik::GPixelPoint topLeft, int wid
 
 }  // namespace
 
-short getFSSpec(std::string folder, std::string name, std::string* path) {
-    std::string found;
-    struct stat info {};
-    int result = findFile(folder, name, &found, &info);
-    if (result == 0 && path != nullptr) *path = found;
-    return static_cast<short>(result);
-}
-
 int GPlatform::openImage(std::string name) {
     return addImageId(loadImage(name));
 }

@@ -11,7 +11,8 @@
 #include "gplatform.h"
 #include "guithread.h"  // runOnGuiThread, sleepMilliseconds
 #include "gwindow.h"
-#include "shell.h"  // gAppTerminating, TerminateApp, CocoaConsoleResize
+#include "termination.h"  // gAppTerminating, TerminateApp
+#include "windowhooks.h"
 
 namespace nuvik::gplatform {
 
@@ -35,6 +36,9 @@ int yResolution = 0;
 std::mutex titleMutex;
 std::string& windowTitle = *new std::string("Graphics Window");
 bool titleWasSet = false;
+
+// The shell's placing of the console, set at start-up.
+std::atomic<void (*)(int, int, int, int)> consolePlacer{nullptr};
 
 // Guarded by osLock.
 GCanvas* buffer = nullptr;
@@ -68,7 +72,8 @@ void showWindows() {
     if (wasSet) gbackend::setWindowTitle(title);
     double screenHeight = Round(gbackend::screenMetrics().height);
     int consoleY = static_cast<int>(screenHeight - 48 - windowHeight - 20 - kConsoleHeight);
-    CocoaConsoleResize(0, consoleY, static_cast<int>(windowWidth), kConsoleHeight);
+    if (auto place = consolePlacer.load())
+        place(0, consoleY, static_cast<int>(windowWidth), kConsoleHeight);
 }
 
 void updateTitle() {
@@ -222,6 +227,10 @@ void DrawingBracket::leave() {
 }  // namespace nuvik::gplatform
 
 using namespace nuvik::gplatform;
+
+void nuvik::setConsolePlacer(void (*place)(int x, int y, int width, int height)) {
+    consolePlacer = place;
+}
 
 int GPlatform::createGWindow(double width, double height) {
     if (initialized) return 1;

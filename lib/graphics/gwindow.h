@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "filelookup.h"  // getFSSpec, which the media lookups share
 #include "gtypes.h"
 #include "vector.h"
 
@@ -311,13 +312,6 @@ double getPictureHeight(std::string name);
 
 /// Draws the picture file `name` from "Pictures" at the pen position.
 void drawNamedPicture(int id, std::string name);
-
-/**
- * Resolves folder + "/" + name. When it names an existing file or folder,
- * stores that path in `*path` (when `path` is not null) and returns 0;
- * otherwise returns the nonzero errno value (such as ENOENT).
- */
-short getFSSpec(std::string folder, std::string name, std::string* path);
 
 /// The font style bits: 1 bold, 2 italic.
 int getStyle();

@@ -33,6 +33,7 @@ void stopGuiAtExit() {
 }  // namespace
 
 void startupMain(int argc, char** argv) {
+    registerShellHooks();
     if (std::getenv("NOCONSOLE") != nullptr) {
         Main();
     } else {

@@ -1,15 +1,14 @@
-// shellstate: the shell's termination flag, quitting, and placing the console
-// window for the graphics layer.
+// shellstate: quitting, placing the console window for the graphics layer,
+// and the hooks through which the lower modules reach both.
 #include <cstdio>
 #include <cstdlib>
 
 #include "consolepriv.h"
 #include "consoleview.h"
-#include "guithread.h"
+#include "gwindow.h"  // repaint
 #include "mainwrapperpriv.h"
 #include "shell.h"
-
-std::atomic<bool> gAppTerminating{false};
+#include "windowhooks.h"
 
 namespace {
 
@@ -35,14 +34,12 @@ void applicationWillTerminate() {
     closeConsolePipes();
 }
 
-void TerminateApp() {
-    if (!nuvik::hasGuiApplication() || nuvik::isGuiThread()) {
-        terminateNow();
-    } else {
-        nuvik::runOnGuiThread(terminateNow);
-    }
-}
-
 void CocoaConsoleResize(int x, int y, int width, int height) {
     nuvik::consoleview::setFrame(x, y, width, height);
+}
+
+void registerShellHooks() {
+    setTerminationHook(terminateNow);
+    setBeforeReadHook(repaint);
+    nuvik::setConsolePlacer(CocoaConsoleResize);
 }

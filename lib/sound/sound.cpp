@@ -3,7 +3,7 @@
 #include "sound.h"
 
 #include "error.h"
-#include "gwindow.h"  // getFSSpec
+#include "filelookup.h"  // getFSSpec
 #include "soundbackend.h"
 #include "strlib.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "vector.h"
-#include "zintu-types.h"
+#include "coord-record.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "set.h"
-#include "zintu-types.h"
+#include "coord-record.h"
 
 TEST(Map, EmptyMapHasNoKeys) {
     Map<int, int> m;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "errortest.h"
-#include "zintu-types.h"
+#include "coord-record.h"
 
 using StackTest = CatchableErrors;
 

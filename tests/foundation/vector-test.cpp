@@ -8,7 +8,7 @@
 
 #include "collection-inspector.h"
 #include "errortest.h"
-#include "zintu-types.h"
+#include "coord-record.h"
 
 namespace {
 

@@ -43,10 +43,13 @@ void closeConsolePipes();
 /**
  * A stream that reads descriptor fd through the read hook: before each
  * blocking read it drops up to 1024 bytes that are already waiting, brings
- * the console forward with the focus and repaints the graphics window.
- * Closing the stream closes fd.
+ * the console forward with the focus and runs the before-read hook (the
+ * shell's repaint of the graphics window). Closing the stream closes fd.
  */
 FILE* openHookedInput(int fd);
+
+/// Installs what the read hook runs just before it blocks; nothing until then.
+void setBeforeReadHook(void (*hook)());
 
 /// A stream that writes descriptor fd through the error-write hook, which
 /// holds each write 0.1 s before and after it. Closing the stream closes fd.

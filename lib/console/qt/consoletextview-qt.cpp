@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "shell.h"
+#include "termination.h"  // TerminateApp
 
 namespace {
 

@@ -1,0 +1,11 @@
+// filelookup: finding a named file in one of the media folders.
+#pragma once
+
+#include <string>
+
+/**
+ * Resolves folder + "/" + name. When it names an existing file or folder,
+ * stores that path in `*path` (when `path` is not null) and returns 0;
+ * otherwise returns the nonzero errno value (such as ENOENT).
+ */
+short getFSSpec(std::string folder, std::string name, std::string* path);

@@ -1,0 +1,12 @@
+// windowhooks: what the graphics layer asks of the shell above it, which
+// registers it at start-up.
+#pragma once
+
+namespace nuvik {
+
+/// Installs the function that places the console window (x, y with the origin
+/// at the screen's lower left, the frame width by height) below the graphics
+/// window when it first shows; until then the console is left where it is.
+void setConsolePlacer(void (*place)(int x, int y, int width, int height));
+
+}  // namespace nuvik
