@@ -13,7 +13,8 @@ artifacts=$build/artifacts
 mode=${1:-regress}
 
 CC=clang CXX=clang++ BUILD_TYPE=RelWithDebInfo bash "$root/scripts/build.sh" "$build" \
-    -DNUVIK_BUILD_FUZZERS=ON -DNUVIK_BUILD_TESTS=OFF -DNUVIK_BUILD_BENCHMARKS=OFF -DNUVIK_BUILD_EXAMPLES=OFF
+    -DNUVIK_BUILD_FUZZERS=ON -DNUVIK_BUILD_TESTS=OFF -DNUVIK_BUILD_BENCHMARKS=OFF -DNUVIK_BUILD_EXAMPLES=OFF \
+    -DNUVIK_WERROR=ON
 mkdir -p "$artifacts"
 
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"
