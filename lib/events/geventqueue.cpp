@@ -2,6 +2,7 @@
 // click detection, mouse and key records, and the interval timer's count-down.
 #include "geventqueue.h"
 
+#include "error.h"
 #include "guithread.h"
 #include "gwindow.h"
 #include "queue.h"
@@ -155,6 +156,10 @@ bool getNextEvent(GWindowEvent& e) {
 }
 
 void waitForClick(GMouseEvent& e) {
+    // Clicks come only from the graphics window: without one the wait would never end.
+    if (currentWindow == nullptr) {
+        error("waitForClick: there is no graphics window to click; create a GWindow first");
+    }
     do {
         waitForEvent(e);
     } while (e.getEventType() != MOUSE_CLICKED);

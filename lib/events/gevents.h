@@ -278,7 +278,8 @@ bool getNextEvent(GActionEvent& e);
 bool getNextEvent(GWindowEvent& e);
 
 /// Blocks until a MOUSE_CLICKED event is taken into e; every other event
-/// taken before it is dropped.
+/// taken before it is dropped. Reports an error when no GWindow has been
+/// made, since no click could ever come.
 void waitForClick(GMouseEvent& e);
 /// Blocks until the user clicks (a press and a release with no movement
 /// between them, at most one pixel apart); the click itself is discarded.

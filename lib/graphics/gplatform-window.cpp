@@ -174,6 +174,14 @@ GPixelBox pixelBox(double x, double y, double width, double height) {
     return {left, top, left + Round(width) + 1, top + Round(height) + 1};
 }
 
+void freezeDrawing() {
+    osLock.lock();  // never released: the process is ending
+}
+
+void windowCloseRequested() {
+    TerminateApp();
+}
+
 void initCheck(int id) {
     if (!initialized) error("initGraphics has not been called");
     if (id == 0) error("Graphics window has been closed");

@@ -11,7 +11,9 @@
 #include <iostream>
 #include <thread>
 
+#include "consolepriv.h"  // closeConsolePipes
 #include "consoleview.h"
+#include "gplatform.h"  // freezeDrawing
 #include "guithread.h"
 #include "gwindow.h"  // repaint() after Main returns
 #include "mainwrapperpriv.h"
@@ -25,9 +27,25 @@ void no_op(int) {}
 // A program may end the process itself with exit(). The GUI thread must stop
 // before static destructors take away the state it works on, and the pipes
 // close so that exit's last flush cannot block on a console no longer read.
+// Whoever calls exit, its status stands: quitting is not begun here, since
+// the program thread would then end the process with status 0 at its next
+// window check.
 void stopGuiAtExit() {
-    nuvik::haltGuiThread(1000);
-    applicationWillTerminate();
+    if (nuvik::isGuiThread()) {
+        // Qt ends the process (its display has gone): the program thread
+        // stops at its next drawing instead of drawing on torn-down state.
+        nuvik::gplatform::freezeDrawing();
+    } else {
+        nuvik::haltGuiThread(1000);
+    }
+    closeConsolePipes();
+}
+
+// GUI thread, without the console, once the application object exists.
+void prepareGuiWithoutConsole() {
+    warmUpPainting();
+    // Registered after that set-up, so it runs before the destructors of what it made.
+    std::atexit(stopGuiAtExit);
 }
 
 }  // namespace
@@ -35,10 +53,26 @@ void stopGuiAtExit() {
 void startupMain(int argc, char** argv) {
     registerShellHooks();
     if (std::getenv("NOCONSOLE") != nullptr) {
-        Main();
+        runWithoutConsole();
     } else {
         CustomApplicationMain(argc, argv);
     }
+    std::exit(0);
+}
+
+void runWithoutConsole() {
+    nuvik::hostGuiOnDemand([] { startProgramThread(programWithoutConsole); },
+                           prepareGuiWithoutConsole);
+    TerminateApp();  // the event loop ended without quitting: finish as quitting does
+}
+
+void startProgramThread(void (*body)()) {
+    std::thread(body).detach();
+}
+
+void programWithoutConsole() {
+    // Straight to Main, not through the wrapper: an error ends the process with status 1.
+    Main();
     std::exit(0);
 }
 
@@ -50,7 +84,7 @@ void ChdirToAppDirectory() {
 }
 
 void applicationDidFinishLaunching() {
-    std::thread(studentMain).detach();
+    startProgramThread(studentMain);
 }
 
 void studentMain() {

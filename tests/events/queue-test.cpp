@@ -3,6 +3,9 @@
 #include "gevents.h"
 
 #include "geventqueue.h"
+#include "gwindow.h"
+
+#include "errortest.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,18 @@ std::vector<std::string> drainQueue() {
         texts.push_back(e.toString());
     return texts;
 }
+
+// waitForClick needs a window to click; these tests post the clicks themselves.
+class AWindowToClick {
+  public:
+    AWindowToClick() { currentWindow = &view; }
+    ~AWindowToClick() { currentWindow = nullptr; }
+    AWindowToClick(const AWindowToClick&) = delete;
+    AWindowToClick& operator=(const AWindowToClick&) = delete;
+
+  private:
+    GWindow view{-1};
+};
 
 TEST(EventQueue, GeneralPollTakesEventsOldestFirst) {
     postEvent(GMouseEvent(MOUSE_MOVED, nullptr, 1, 2));
@@ -125,6 +140,7 @@ TEST(EventQueueWakeUp, NoEventIsLostOrReorderedBetweenTwoThreads) {
 }
 
 TEST(EventQueueWakeUp, WaitForClickDropsEverythingElseAndKeepsWaiting) {
+    AWindowToClick window;
     std::atomic<bool> returned{false};
     std::thread user([&] {
         postEvent(GMouseEvent(MOUSE_MOVED, nullptr, 1, 1));
@@ -142,6 +158,17 @@ TEST(EventQueueWakeUp, WaitForClickDropsEverythingElseAndKeepsWaiting) {
     user.join();
     EXPECT_EQ(click.toString(), "GMouseEvent:MOUSE_CLICKED(30, 40)");
     EXPECT_EQ(drainQueue(), std::vector<std::string>{"GMouseEvent:MOUSE_MOVED(5, 5)"});
+}
+
+using WaitForClickWithoutWindow = CatchableErrors;
+
+// No click can ever come: the wait says so instead of blocking for good.
+TEST_F(WaitForClickWithoutWindow, ReportsThatAWindowIsNeeded) {
+    const std::string expected =
+        "waitForClick: there is no graphics window to click; create a GWindow first";
+    EXPECT_EQ(errorMessageOf([] { waitForClick(); }), expected);
+    GMouseEvent click;
+    EXPECT_EQ(errorMessageOf([&] { waitForClick(click); }), expected);
 }
 
 TEST(EventQueueWakeUp, ProcessEndsWhileTheProgramWaits) {
@@ -219,6 +246,7 @@ TEST(MouseHandler, LastMouseEventIsTheReleaseNeverTheClick) {
     nuvik::MouseEventHandler(MouseKind::DOWN, 5, 6);
     nuvik::MouseEventHandler(MouseKind::UP, 5, 6);
     EXPECT_EQ(nuvik::lastMouseEventForTesting().toString(), "GMouseEvent:MOUSE_RELEASED(5, 6)");
+    AWindowToClick window;
     GMouseEvent click;
     waitForClick(click);
     EXPECT_EQ(click.getX(), 5);

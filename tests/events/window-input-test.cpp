@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -75,6 +77,45 @@ TEST(GraphicsWindowInput, KeysOnTheWindowBecomeKeyEvents) {
         EXPECT_EQ(e.getEventType(), type);
         EXPECT_EQ(e.getKey(), key);
         EXPECT_EQ(e.getWindow(), &gw);
+    }
+}
+
+// Shift let go before the key: the release's own text is the unshifted
+// character, and for some keys Qt names another key. The release still
+// reports the code of its press.
+TEST(GraphicsWindowInput, ReleaseReportsThePressCodeWhateverTheModifiersDid) {
+    GWindow gw(200, 100);
+    QWidget* widget = shownGraphicsWidget();
+    ASSERT_NE(widget, nullptr);
+
+    struct ShiftedKey {
+        quint32 scanCode;  // 0: a platform without scan codes
+        Qt::Key pressedKey;
+        const char* pressedText;
+        Qt::Key releasedKey;
+        const char* releasedText;
+        int code;
+    };
+    const ShiftedKey keys[] = {
+        {38, Qt::Key_A, "A", Qt::Key_A, "a", 'A'},
+        {10, Qt::Key_Exclam, "!", Qt::Key_1, "1", '!'},
+        {0, Qt::Key_B, "B", Qt::Key_B, "b", 'B'},
+    };
+    for (const ShiftedKey& key : keys) {
+        guitest::onGuiThread([&] {
+            QKeyEvent press(QEvent::KeyPress, key.pressedKey, Qt::ShiftModifier, key.scanCode, 0, 0,
+                            QString::fromLatin1(key.pressedText));
+            QKeyEvent release(QEvent::KeyRelease, key.releasedKey, Qt::NoModifier, key.scanCode, 0,
+                              0, QString::fromLatin1(key.releasedText));
+            QCoreApplication::sendEvent(widget, &press);
+            QCoreApplication::sendEvent(widget, &release);
+        });
+        for (KeyEventType type : {KEY_PRESSED, KEY_TYPED, KEY_RELEASED}) {
+            GKeyEvent e;
+            waitForEvent(e);
+            EXPECT_EQ(e.getEventType(), type);
+            EXPECT_EQ(e.getKey(), key.code) << key.pressedText << " " << type;
+        }
     }
 }
 

@@ -68,6 +68,14 @@ int typedCharacterCode(const QKeyEvent* event) {
     return unit <= 255 ? unit : -1;
 }
 
+// The key on the keyboard, whatever the modifiers make it type: Shift+1
+// gives Qt::Key_Exclam, its release after Shift's Qt::Key_1. Platforms
+// without scan codes (offscreen) fall back to Qt's key.
+quint32 physicalKeyOf(const QKeyEvent* event) {
+    if (event->nativeScanCode() != 0) return event->nativeScanCode();
+    return 0x80000000u | static_cast<quint32>(event->key());
+}
+
 }  // namespace
 
 void deliverMouseEvent(QWidget* content, QMouseEvent* event) {
@@ -101,18 +109,21 @@ void deliverKeyEvent(QKeyEvent* event) {
     const bool pressed = event->type() == QEvent::KeyPress;
     if (!pressed && event->type() != QEvent::KeyRelease) return;
 
-    // Some platforms send releases without text: a release reports the code
-    // its press had. GUI thread only.
-    static std::unordered_map<int, int> codeOfPressedKey;
+    // A release reports the code its press had: the modifiers may have
+    // changed in between (Shift let go before 'A'), and some platforms send
+    // releases without text. GUI thread only.
+    static std::unordered_map<quint32, int> codeOfPressedKey;
 
     const int special = specialKeyCode(event->key());
     const int character = typedCharacterCode(event);
     int key = special != 0 ? special : (character >= 0 ? character : 0);
+    const quint32 physicalKey = physicalKeyOf(event);
     if (pressed) {
-        codeOfPressedKey[event->key()] = key;
-    } else if (key == 0) {
-        auto found = codeOfPressedKey.find(event->key());
-        if (found != codeOfPressedKey.end()) key = found->second;
+        codeOfPressedKey[physicalKey] = key;
+    } else if (auto found = codeOfPressedKey.find(physicalKey); found != codeOfPressedKey.end()) {
+        key = found->second;
+        // A held key's repeated release is followed by its next press.
+        if (!event->isAutoRepeat()) codeOfPressedKey.erase(found);
     }
     KeyEventHandler(pressed, key, character >= 0);
 }

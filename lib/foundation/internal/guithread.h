@@ -1,8 +1,8 @@
 // guithread: hands work to the GUI thread, which owns every widget and timer.
 //
 // The program thread never waits for the GUI thread: it posts functions and
-// returns. When the program itself runs on the GUI thread (no console), its
-// waits serve the GUI events instead of sleeping blind.
+// returns. Code that runs on the GUI thread and waits (a painter that pauses)
+// serves the GUI events instead of sleeping blind.
 #pragma once
 
 #include <functional>
@@ -19,8 +19,17 @@ bool isGuiThread();
 // True once the application object exists.
 bool hasGuiApplication();
 
-// Makes the application object on the calling thread if there is none.
+// Makes sure the application object exists: asks the host for it when one
+// waits (hostGuiOnDemand), else makes it on the calling thread if there is none.
 void ensureGuiApplication();
+
+// Makes the calling thread the GUI thread, but only once the GUI is needed:
+// runs startProgram, then waits until another thread first needs the
+// application object, makes it here, runs prepare (before the asking thread
+// goes on) and then the event loop. Returns only if that loop ends. Programs
+// that never show a window need no display.
+void hostGuiOnDemand(const std::function<void()>& startProgram,
+                     const std::function<void()>& prepare);
 
 // Stops the GUI thread for good, waiting up to timeoutMs until it has
 // stopped: at exit, before static destructors take Qt's state away under it.

@@ -7,10 +7,10 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <mutex>
 #include <thread>
 
@@ -23,14 +23,62 @@ namespace {
 // the hand-off: all the poster did, the posted object included, happens before the call.
 std::mutex handOffMutex;
 
-}  // namespace
+// A thread that offered to make the application object when another first
+// needs it (hostGuiOnDemand). Never destroyed: the process may end while the
+// host still waits.
+struct GuiHost {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool wanted = false;
+    bool made = false;
+};
+GuiHost& host = *new GuiHost;
+std::atomic<bool> hosted{false};  // set before the program thread starts
+std::atomic<bool> hostMade{false};
 
-void ensureGuiApplication() {
-    if (QCoreApplication::instance() != nullptr) return;
+void makeApplication() {
     static int argc = 1;
     static char name[] = "nuvik";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // lives until the process ends
+    auto* application = new QApplication(argc, argv);  // lives until the process ends
+    // Closing the graphics window quits through the shell, not through Qt.
+    application->setQuitOnLastWindowClosed(false);
+}
+
+// Waiting is the point here: nothing of the GUI can be used before the
+// application object exists, and the host does nothing else until asked.
+void askHostForApplication() {
+    std::unique_lock<std::mutex> lock(host.mutex);
+    host.wanted = true;
+    host.changed.notify_all();
+    host.changed.wait(lock, [] { return host.made; });
+}
+
+}  // namespace
+
+void hostGuiOnDemand(const std::function<void()>& startProgram,
+                     const std::function<void()>& prepare) {
+    hosted = true;
+    startProgram();
+    {
+        std::unique_lock<std::mutex> lock(host.mutex);
+        host.changed.wait(lock, [] { return host.wanted; });
+        makeApplication();
+        prepare();
+        host.made = true;
+        hostMade = true;
+    }
+    host.changed.notify_all();
+    QApplication::exec();
+}
+
+void ensureGuiApplication() {
+    if (hosted) {
+        if (!hostMade) askHostForApplication();
+        return;
+    }
+    if (QCoreApplication::instance() != nullptr) return;
+    makeApplication();
 }
 
 void runOnGuiThread(std::function<void()> fn) {
@@ -46,12 +94,14 @@ void runOnGuiThread(std::function<void()> fn) {
 }
 
 bool hasGuiApplication() {
+    // While a host makes it, Qt's own pointer to it is not safe to read.
+    if (hosted) return hostMade;
     return QCoreApplication::instance() != nullptr;
 }
 
 bool isGuiThread() {
-    QCoreApplication* app = QCoreApplication::instance();
-    return app != nullptr && QThread::currentThread() == app->thread();
+    if (!hasGuiApplication()) return false;
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
 void haltGuiThread(int timeoutMs) {

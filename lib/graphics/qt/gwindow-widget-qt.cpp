@@ -16,7 +16,7 @@
 
 #include "canvas-qt.h"
 #include "ginput-qt.h"  // deliverMouseEvent, deliverKeyEvent
-#include "gplatform.h"  // osLock
+#include "gplatform.h"  // osLock, windowCloseRequested
 #include "gwindow-qt.h"
 #include "guithread.h"
 
@@ -50,8 +50,11 @@ class GraphicsWidget : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override { deliverMouseEvent(this, event); }
     void keyPressEvent(QKeyEvent* event) override { deliverKeyEvent(event); }
     void keyReleaseEvent(QKeyEvent* event) override { deliverKeyEvent(event); }
-    // The window cannot be closed; a window manager that offers it is ignored.
-    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+    // The window stays; closing it quits the application, as Quit does.
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        gplatform::windowCloseRequested();
+    }
 };
 
 // Never destroyed, like all platform state: the GUI thread may still flush

@@ -8,6 +8,21 @@ void CustomApplicationMain(int argc, char** argv);
 /// it unchanged when that folder cannot be found.
 void ChdirToAppDirectory();
 
+/// Without the console: Main on a program thread with the terminal's
+/// streams, the calling thread hosting the GUI once the program needs it.
+void runWithoutConsole();
+
+/// Starts the one program thread, running body.
+void startProgramThread(void (*body)());
+
+/// The program thread without the console: Main called directly, then exit(0).
+void programWithoutConsole();
+
+/// GUI thread (Qt back end): paints once, so that Qt's painting state exists
+/// before the program can end the process; made later, exit() would destroy
+/// it while the GUI thread still paints.
+void warmUpPainting();
+
 /// Called on the GUI thread once its event loop runs: starts the program thread.
 void applicationDidFinishLaunching();
 

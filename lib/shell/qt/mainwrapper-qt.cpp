@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -150,7 +151,19 @@ void requireDisplay() {
     std::exit(1);
 }
 
+// Paints window once into an image (see warmUpPainting).
+void paintOnce(QWidget* window) {
+    QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
+    window->render(&image);
+}
+
 }  // namespace
+
+void warmUpPainting() {
+    QLabel sample(QStringLiteral("Nuvik"));
+    sample.adjustSize();
+    paintOnce(&sample);
+}
 
 void installApplicationShortcuts() {
     qApp->installEventFilter(new ApplicationShortcuts);  // lives until the process ends
@@ -197,8 +210,7 @@ void CustomApplicationMain(int argc, char** argv) {
     // Paint once now, so that Qt's painting state exists before the program
     // starts: made later, a program's own exit() would destroy it while the
     // GUI thread still paints.
-    QImage warmUp(console->window()->size(), QImage::Format_ARGB32_Premultiplied);
-    console->window()->render(&warmUp);
+    paintOnce(console->window());
     keepDiagnosticsOutOfConsole();
     ConnectConsoleToStdio();
     applyConsoleFontFile();
