@@ -174,10 +174,6 @@ GPixelBox pixelBox(double x, double y, double width, double height) {
     return {left, top, left + Round(width) + 1, top + Round(height) + 1};
 }
 
-void freezeDrawing() {
-    osLock.lock();  // never released: the process is ending
-}
-
 void windowCloseRequested() {
     TerminateApp();
 }

@@ -13,7 +13,6 @@
 
 #include "consolepriv.h"  // closeConsolePipes
 #include "consoleview.h"
-#include "gplatform.h"  // freezeDrawing
 #include "guithread.h"
 #include "gwindow.h"  // repaint() after Main returns
 #include "mainwrapperpriv.h"
@@ -27,23 +26,17 @@ void no_op(int) {}
 // A program may end the process itself with exit(). The GUI thread must stop
 // before static destructors take away the state it works on, and the pipes
 // close so that exit's last flush cannot block on a console no longer read.
-// Whoever calls exit, its status stands: quitting is not begun here, since
-// the program thread would then end the process with status 0 at its next
-// window check.
+// Quitting is not begun here: the program thread would then end the process
+// with status 0 at its next window check, racing the status given to exit.
 void stopGuiAtExit() {
-    if (nuvik::isGuiThread()) {
-        // Qt ends the process (its display has gone): the program thread
-        // stops at its next drawing instead of drawing on torn-down state.
-        nuvik::gplatform::freezeDrawing();
-    } else {
-        nuvik::haltGuiThread(1000);
-    }
+    nuvik::haltGuiThread(1000);
     closeConsolePipes();
 }
 
 // GUI thread, without the console, once the application object exists.
 void prepareGuiWithoutConsole() {
     warmUpPainting();
+    endWhenTheDisplayBreaks();
     // Registered after that set-up, so it runs before the destructors of what it made.
     std::atexit(stopGuiAtExit);
 }

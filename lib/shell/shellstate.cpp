@@ -16,18 +16,23 @@ namespace {
 // on a read, a pause or a click, so the process ends here rather than by
 // joining it or running static destructors under its feet.
 void terminateNow() {
+    gAppTerminating = true;
+    endProcessNow(0);
+}
+
+}  // namespace
+
+void endProcessNow(int status) {
     bool hadConsole = nuvik::consoleview::exists();
-    applicationWillTerminate();
+    closeConsolePipes();
     // Without a console the inherited streams may be files; with one, the
     // pipes are closed and nothing written now could be shown.
     if (!hadConsole) {
         std::fflush(stdout);
         std::fflush(stderr);
     }
-    std::_Exit(0);
+    std::_Exit(status);
 }
-
-}  // namespace
 
 void applicationWillTerminate() {
     gAppTerminating = true;

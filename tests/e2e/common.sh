@@ -154,3 +154,16 @@ drag_away_and_back() {
     sleep 0.1
     xdotool mouseup 1
 }
+
+# Milliseconds since the epoch, for timing what a test waits for.
+now_ms() { date +%s%3N; }
+
+# Waits up to SECONDS (default 10) until a line of FILE matches the extended
+# regular expression PATTERN, or fails showing the file.
+wait_for_match() {
+    local file=$1 pattern=$2 deadline=$((SECONDS + ${3:-10}))
+    until grep -q -E "$pattern" "$file" 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "no line matching '$pattern' in ${file##*/}: $(cat "$file" 2>/dev/null)"
+        sleep 0.05
+    done
+}

@@ -1,12 +1,15 @@
 // busy-program: a program that is always busy in one way, chosen by NUVIK_BUSY: drawing
-// as fast as it can, pausing, waiting for a click, reading input, or writing without end.
+// as fast as it can, pausing, waiting for a click, reading input (its window shown),
+// writing without end, sleeping after one drawing, or polling for events between sleeps.
 // It never returns from Main; the tests end it from outside. NUVIK_TEST_OUT, when set,
 // names a file it keeps up to date with what it has done so far.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "gevents.h"
 #include "gwindow.h"
@@ -70,6 +73,7 @@ void drawFrame(GWindow& gw, long frame) {
 }
 
 [[noreturn]] void readWithoutEnd() {
+    drawFrame(busyWindow(), 0);  // a window to close while the read waits
     std::string line;
     for (long lines = 0;; lines++) {
         reportProgress("lines " + std::to_string(lines));
@@ -88,6 +92,53 @@ void drawFrame(GWindow& gw, long frame) {
     }
 }
 
+// One drawing, then only the standard library's sleep: the window must
+// still show it.
+void drawPicture(GWindow& gw) {
+    gw.setColor("red");
+    gw.fillRect(20, 20, 100, 100);
+    gw.setColor("blue");
+    gw.fillOval(160, 40, 100, 100);
+    gw.repaint();
+}
+
+[[noreturn]] void sleepWithoutEnd() {
+    drawPicture(busyWindow());
+    for (long naps = 0;; naps++) {
+        reportProgress("sleeping " + std::to_string(naps));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// Prints every click, tick and key press or release taken by polling.
+void printEvent(const GEvent& e) {
+    if (e.getEventClass() == TIMER_EVENT) {
+        static int ticks = 0;
+        std::cout << "tick " << ++ticks << std::endl;
+    } else if (e.getEventClass() == MOUSE_EVENT) {
+        GMouseEvent mouse(e);
+        if (mouse.getEventType() != MOUSE_CLICKED) return;
+        std::cout << "click " << mouse.getX() << " " << mouse.getY() << std::endl;
+    } else if (e.getEventClass() == KEY_EVENT) {
+        GKeyEvent key(e);
+        if (key.getEventType() == KEY_TYPED) return;
+        std::cout << (key.getEventType() == KEY_PRESSED ? "pressed " : "released ") << key.getKey()
+                  << std::endl;
+    }
+}
+
+[[noreturn]] void pollWithoutEnd() {
+    drawPicture(busyWindow());
+    startIntervalTimer(100, 9);
+    for (long polls = 0;; polls++) {
+        GEvent e;
+        while (getNextEvent(e))
+            printEvent(e);
+        if (polls % 10 == 0) reportProgress("polling " + std::to_string(polls));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 }  // namespace
 
 int Main() {
@@ -98,6 +149,8 @@ int Main() {
     if (mode == "click") waitForClicksWithoutEnd();
     if (mode == "read") readWithoutEnd();
     if (mode == "write") writeWithoutEnd();
-    std::cerr << "NUVIK_BUSY must be draw, pause, click, read or write" << std::endl;
+    if (mode == "sleep") sleepWithoutEnd();
+    if (mode == "poll") pollWithoutEnd();
+    std::cerr << "NUVIK_BUSY must be draw, pause, click, read, write, sleep or poll" << std::endl;
     return 2;
 }

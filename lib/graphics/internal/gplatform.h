@@ -122,10 +122,6 @@ class DrawingBracket {
 /// Guards the buffer, the drawing target and the graphics state.
 extern std::recursive_mutex osLock;
 
-/// Stops all drawing by other threads for good, once the current drawing
-/// operation ends: for the GUI thread while the process exits under it.
-void freezeDrawing();
-
 /// GUI thread: the window manager asks to close the graphics window (its
 /// close button, Alt+F4). Quits the application, as the Quit item does.
 void windowCloseRequested();

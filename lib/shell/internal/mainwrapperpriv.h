@@ -23,6 +23,15 @@ void programWithoutConsole();
 /// it while the GUI thread still paints.
 void warmUpPainting();
 
+/// GUI thread (Qt back end): when the display's connection breaks, ends the
+/// process at once with status 1, before Qt's own exit(1) would run exit's
+/// handlers and destructors under the still running program thread.
+void endWhenTheDisplayBreaks();
+
+/// Ends the process at once with `status`, from any thread: the console's
+/// pipes closed, the terminal's streams flushed when there is no console.
+[[noreturn]] void endProcessNow(int status);
+
 /// Called on the GUI thread once its event loop runs: starts the program thread.
 void applicationDidFinishLaunching();
 

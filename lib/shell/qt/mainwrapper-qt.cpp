@@ -1,5 +1,6 @@
 // mainwrapper-qt: the console-mode application on Qt: the application
 // object, the menus, the About box and the event loop.
+#include <dlfcn.h>  // dlsym: libxcb's error check
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <QtGui/qguiapplication_platform.h>  // QNativeInterface::QX11Application
 
 #include <cstdio>
 #include <cstdlib>
@@ -151,6 +153,29 @@ void requireDisplay() {
     std::exit(1);
 }
 
+// True when Qt's connection to the X server has failed: the server is gone.
+bool displayConnectionBroken() {
+    if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr) return false;
+    // libxcb is loaded with Qt's X11 platform plugin; looked up for this one
+    // check rather than linked into every program.
+    using HasError = int (*)(xcb_connection_t*);
+    static const auto hasError =
+        reinterpret_cast<HasError>(dlsym(RTLD_DEFAULT, "xcb_connection_has_error"));
+    return hasError != nullptr && hasError(connection) != 0;
+}
+
+QtMessageHandler previousMessageHandler = nullptr;
+
+// Qt warns that the X connection broke just before it calls exit(1).
+void endAfterDisplayWarning(QtMsgType type, const QMessageLogContext& context,
+                            const QString& message) {
+    if (previousMessageHandler != nullptr) previousMessageHandler(type, context, message);
+    if (displayConnectionBroken()) endProcessNow(1);
+}
+
 // Paints window once into an image (see warmUpPainting).
 void paintOnce(QWidget* window) {
     QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
@@ -158,6 +183,10 @@ void paintOnce(QWidget* window) {
 }
 
 }  // namespace
+
+void endWhenTheDisplayBreaks() {
+    previousMessageHandler = qInstallMessageHandler(endAfterDisplayWarning);
+}
 
 void warmUpPainting() {
     QLabel sample(QStringLiteral("Nuvik"));
@@ -212,6 +241,7 @@ void CustomApplicationMain(int argc, char** argv) {
     // GUI thread still paints.
     paintOnce(console->window());
     keepDiagnosticsOutOfConsole();
+    endWhenTheDisplayBreaks();
     ConnectConsoleToStdio();
     applyConsoleFontFile();
 
