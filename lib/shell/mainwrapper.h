@@ -4,11 +4,13 @@
 /**
  * Runs the program's `Main` and ends the process; never returns.
  *
- * With the environment variable `NOCONSOLE` set (to any value), `Main` runs
- * directly on the calling thread with the inherited standard streams, and
- * errors end the process with status 1. Otherwise the calling thread becomes
- * the GUI thread: it builds the menus, moves to the folder that holds the
- * executable, wires the standard streams to the console window and runs the
- * event loop, while `Main` runs on a program thread of its own.
+ * In both modes `Main` runs on a program thread of its own while the calling
+ * thread is the GUI thread. With the environment variable `NOCONSOLE` set (to
+ * any value), `Main` is called directly with the inherited standard streams,
+ * errors end the process with status 1 and its end with status 0; the GUI
+ * thread makes the application and runs the event loop only once the program
+ * first needs them. Otherwise the calling thread builds the menus, moves to
+ * the folder that holds the executable, wires the standard streams to the
+ * console window and runs the event loop.
  */
 [[noreturn]] void startupMain(int argc, char** argv);
