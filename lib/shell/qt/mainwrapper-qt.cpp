@@ -1,5 +1,6 @@
 // mainwrapper-qt: the console-mode application on Qt: the application
-// object, the menus, the About box and the event loop.
+// object, the menus, the About box and the event loop; for both modes, the
+// first painting and the end of the process when the display goes away.
 #include <dlfcn.h>  // dlsym: libxcb's error check
 #include <fcntl.h>
 #include <unistd.h>
