@@ -26,7 +26,7 @@ streams, and named sounds. A program on it supplies int Main() alone.")
 # GStreamer plugins its sounds play through.
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_RECOMMENDS "cmake, g++")
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_DEPENDS
-  "qt6-base-dev, libgstreamer1.0-dev, pkg-config, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad")
+  "qt6-base-dev, libgstreamer1.0-dev, libdw-dev, pkg-config, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad")
 
 set(CPACK_DEBIAN_PUZZLE_PACKAGE_NAME zintu-puzzle)
 set(CPACK_DEBIAN_PUZZLE_PACKAGE_SECTION games)

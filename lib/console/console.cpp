@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ext/stdio_sync_filebuf.h>  // std::cin and std::cerr on the hooked C streams
+#include <stdio_ext.h>               // __fpurge
 #include <fstream>
 #include <iostream>
 
@@ -160,6 +161,17 @@ bool ConnectConsoleToStdio() {
     hookStandardStreams();
     nuvik::consoleview::attachPipes(inputPipe[1], outputPipe[0], errorPipe[0]);
     return true;
+}
+
+std::string takeUnflushedOutput() {
+    // A thread stopped inside a write to the stream holds its lock: its
+    // buffer is then half made and left alone.
+    if (ftrylockfile(stdout) != 0) return "";
+    // glibc's own buffer pointers: the bytes written into it, not yet out.
+    std::string pending(stdout->_IO_write_base, stdout->_IO_write_ptr);
+    __fpurge(stdout);
+    funlockfile(stdout);
+    return pending;
 }
 
 void closeConsolePipes() {

@@ -4,8 +4,10 @@
 #include <iostream>
 
 #include "error.h"
+#include "startuppriv.h"
 
 int _mainFlags = 0;
+std::atomic<bool> gMainEndedByError{false};
 
 int mainWrapper() {
     _errorsAreCatchable = true;
@@ -13,6 +15,7 @@ int mainWrapper() {
         return Main();
     } catch (ErrorException& ex) {
         std::cerr << "Error: " << ex.getMessage() << std::endl;
+        gMainEndedByError = true;
         return 1;
     }
 }

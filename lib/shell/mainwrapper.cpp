@@ -13,11 +13,14 @@
 
 #include "consolepriv.h"  // closeConsolePipes
 #include "consoleview.h"
+#include "crashhandler.h"
+#include "exceptionreport.h"
 #include "guithread.h"
 #include "gwindow.h"  // repaint() after Main returns
 #include "mainwrapperpriv.h"
 #include "shell.h"
 #include "startup.h"
+#include "startuppriv.h"
 
 namespace {
 
@@ -41,9 +44,36 @@ void prepareGuiWithoutConsole() {
     std::atexit(stopGuiAtExit);
 }
 
+// Without a console nothing is left to finish in order: an exception that
+// leaves Main is named on standard error and ends the process, like error.
+void runMainWithoutConsole() {
+    nuvik::crashhandler::programThreadStarts();
+    try {
+        Main();
+    } catch (...) {
+        std::cerr << nuvik::uncaughtExceptionLine() << std::endl;
+        std::exit(1);
+    }
+}
+
+// Main under the wrapper; any other exception that leaves it is named in the
+// console's error colour, and the shell goes on to its closing line.
+void runMainInConsole() {
+    nuvik::crashhandler::programThreadStarts();
+    try {
+        mainWrapper();
+        if (gMainEndedByError) setExitStatus(1);
+        if (_mainFlags & 2) repaint();
+    } catch (...) {
+        std::cerr << nuvik::uncaughtExceptionLine() << std::endl;
+        setExitStatus(1);
+    }
+}
+
 }  // namespace
 
 void startupMain(int argc, char** argv) {
+    nuvik::crashhandler::installCrashHandlers();
     registerShellHooks();
     if (std::getenv("NOCONSOLE") != nullptr) {
         runWithoutConsole();
@@ -65,7 +95,7 @@ void startProgramThread(void (*body)()) {
 
 void programWithoutConsole() {
     // Straight to Main, not through the wrapper: an error ends the process with status 1.
-    Main();
+    runMainWithoutConsole();
     std::exit(0);
 }
 
@@ -85,12 +115,7 @@ void studentMain() {
     // Registered after the GUI's set-up, so it runs before the destructors of
     // what that set-up made.
     std::atexit(stopGuiAtExit);
-    try {
-        mainWrapper();
-        if (_mainFlags & 2) repaint();
-    } catch (...) {
-        // The program's own exceptions end it silently; the shell finishes in order.
-    }
+    runMainInConsole();
     std::cout << "\n\n[Program finished -- Hit RETURN to exit] " << std::flush;
     nuvik::consoleview::programCompleted();
 }

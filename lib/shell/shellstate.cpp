@@ -12,12 +12,14 @@
 
 namespace {
 
+std::atomic<int> exitStatus{0};
+
 // Runs on the GUI thread. The program thread may still be running or blocked
 // on a read, a pause or a click, so the process ends here rather than by
 // joining it or running static destructors under its feet.
 void terminateNow() {
     gAppTerminating = true;
-    endProcessNow(0);
+    endProcessNow(exitStatus);
 }
 
 }  // namespace
@@ -32,6 +34,10 @@ void endProcessNow(int status) {
         std::fflush(stderr);
     }
     std::_Exit(status);
+}
+
+void setExitStatus(int status) {
+    exitStatus = status;
 }
 
 void applicationWillTerminate() {

@@ -37,6 +37,10 @@ bool ConnectConsoleToStdio();
 /// The shell's ends of the pipes: input write end, output and error read ends.
 extern std::array<int, 3> gPipesToClose;
 
+/// The bytes standard output holds in its buffer, taken out of it; empty
+/// when another thread is writing to it. For a thread that can write no more.
+std::string takeUnflushedOutput();
+
 /// Stops the console reading the pipes and closes the shell's ends.
 void closeConsolePipes();
 

@@ -190,10 +190,10 @@ void ConsoleTextView::gotDataOnErr() {
     readPipe(_err, _errAttr);
 }
 
-void ConsoleTextView::readPipe(PipeReader& reader, const QTextCharFormat& format) {
+bool ConsoleTextView::readPipe(PipeReader& reader, const QTextCharFormat& format) {
     static char buffer[kReadChunk];
     ssize_t count = ::read(reader.fd, buffer, sizeof buffer);
-    if (count < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (count < 0 && (errno == EAGAIN || errno == EINTR)) return false;
     std::u16string text;
     if (count > 0) {
         reader.decoder.decode(buffer, static_cast<std::size_t>(count), text);
@@ -203,6 +203,25 @@ void ConsoleTextView::readPipe(PipeReader& reader, const QTextCharFormat& format
     }
     if (!text.empty()) {
         appendString(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())), format);
+    }
+    return count > 0;
+}
+
+void ConsoleTextView::showRemainingOutput(const QByteArray& unflushedOutput) {
+    // Bounded, in case some other thread of the program goes on writing.
+    constexpr int kMostReads = 64;
+    for (PipeReader* reader : {&_out, &_err}) {
+        if (reader->notifier == nullptr) continue;
+        const QTextCharFormat& format = reader == &_out ? _outAttr : _errAttr;
+        for (int i = 0; i < kMostReads && readPipe(*reader, format); ++i) {
+        }
+    }
+    std::u16string text;
+    _out.decoder.decode(unflushedOutput.constData(),
+                        static_cast<std::size_t>(unflushedOutput.size()), text);
+    if (!text.empty()) {
+        appendString(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())),
+                     _outAttr);
     }
 }
 

@@ -51,6 +51,11 @@ class ConsoleTextView : public QPlainTextEdit {
     /// Appends text at the end, commits everything, brings the window forward.
     void appendString(const QString& text, const QTextCharFormat& format);
 
+    /// Shows all the output and error text still waiting in the pipes, then
+    /// unflushedOutput, the bytes the program's standard output had buffered:
+    /// after a crash, so that nothing the program wrote is lost.
+    void showRemainingOutput(const QByteArray& unflushedOutput);
+
     /// Everything now in the view becomes committed.
     void commit();
 
@@ -91,7 +96,7 @@ class ConsoleTextView : public QPlainTextEdit {
     };
 
     void watch(PipeReader& reader, int fd);
-    void readPipe(PipeReader& reader, const QTextCharFormat& format);
+    bool readPipe(PipeReader& reader, const QTextCharFormat& format);
     void gotDataOnOut();
     void gotDataOnErr();
 

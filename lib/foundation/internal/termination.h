@@ -7,7 +7,8 @@
 // Set once, on the GUI thread, when the application starts to terminate.
 extern std::atomic<bool> gAppTerminating;
 
-// Asks the application to quit; the process then ends with status 0.
+// Asks the application to quit; the process then ends with status 0, or
+// with the status the shell was given (setExitStatus).
 void TerminateApp();
 
 // Installs what quitting does, run on the GUI thread when there is one; it

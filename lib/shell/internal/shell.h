@@ -3,6 +3,10 @@
 
 #include "termination.h"  // gAppTerminating, TerminateApp
 
+// The status quitting ends the process with: 0 unless the program failed
+// (1 after an error or an uncaught exception, 128 + n after signal n).
+void setExitStatus(int status);
+
 // Places the console window: x, y with the origin at the lower left of the
 // screen, the frame (title bar included) width by height.
 void CocoaConsoleResize(int x, int y, int width, int height);

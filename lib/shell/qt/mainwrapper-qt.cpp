@@ -237,6 +237,7 @@ void CustomApplicationMain(int argc, char** argv) {
     ChdirToAppDirectory();
     ConsoleTextView* console = ConsoleTextView::createConsoleInWindow(menus);
     setConsoleView(console);
+    installConsoleCrashReports();
     // Paint once now, so that Qt's painting state exists before the program
     // starts: made later, a program's own exit() would destroy it while the
     // GUI thread still paints.

@@ -9,3 +9,7 @@ QMenuBar* CreateMenus();
 
 /// Makes Ctrl+Q (Quit) and Ctrl+H (Hide) work in every window of the application.
 void installApplicationShortcuts();
+
+/// From now on a crash of the program's thread is reported in the console,
+/// which stays open; Return then quits with 128 + the signal's number.
+void installConsoleCrashReports();

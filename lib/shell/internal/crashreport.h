@@ -1,0 +1,52 @@
+// crashreport: the text of a crash report: signal names, the frames that
+// belong to the program, one line per frame. Portable, no signal handling.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nuvik::crashreport {
+
+/// One frame of a resolved stack.
+struct StackFrame {
+    std::string function;  ///< demangled name; empty when unknown
+    std::string file;      ///< source file; empty without debug information
+    int line = 0;
+    std::string module;  ///< file name of the executable or library, without folders
+    std::uintptr_t address = 0;
+};
+
+/// The signal in words and its symbol, "Segmentation fault (SIGSEGV)", for
+/// the five fatal signals; null for others. A static text: safe in a signal handler.
+const char* signalDescription(int signal);
+
+/// "Error: the program crashed: " and the signal's description ("Signal N"
+/// for one without a name).
+std::string crashedLine(int signal);
+
+/// The closing line after a crash, in place of the one after a normal end.
+extern const char* const kCrashedClosingLine;
+
+/// The frames, innermost first, up to and including the one of `Main`: the
+/// shell's and the C runtime's frames below it are left out. All of them
+/// when `Main` is not among them (a thread the program started).
+std::vector<StackFrame> programFrames(std::vector<StackFrame> frames);
+
+/// The whole report: the crashed line, the cause in brackets when one is
+/// known ("integer division by zero"), then one line per frame, a run of
+/// equal frames (endless recursion) shown once with its count, and a last
+/// line when the stack went on deeper than was recorded. Ends with a line end.
+std::string crashReport(int signal, const std::string& cause, const std::vector<StackFrame>& frames,
+                        bool truncated);
+
+/// The cause of a fault, when the signal's code or place tells it: integer
+/// division by zero, or a fault just past the end of the crashed thread's
+/// stack (a stack overflow). Empty otherwise.
+std::string faultCause(int signal, int code, bool nearStackEnd);
+
+/// The demangled form of a C++ symbol or type name; the name itself when it
+/// is not mangled.
+std::string demangled(const char* name);
+
+}  // namespace nuvik::crashreport

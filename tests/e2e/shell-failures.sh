@@ -1,0 +1,77 @@
+# shell-failures: programs that go wrong, each printing a line first. In the
+# console under Xvfb, the printed line stays, the error line follows in red
+# and, for a crash, a frame names the function that crashed with its file and
+# line; Return then quits with 1 after an exception and 128 + n after signal
+# n. With NOCONSOLE, the same on standard error and the same status. A crash
+# on the GUI thread is reported on the terminal's standard error.
+source "$(dirname "$0")/common.sh"
+
+# Sanitizer builds keep their own handlers for crashes: only exceptions there.
+sanitize=$(sed -n 's/^NUVIK_SANITIZE:STRING=//p' "$BUILD_DIR/CMakeCache.txt")
+ulimit -c 0  # the crashes' default action would leave core files
+
+# program | status | printed line | error line | a frame of the crashing function
+cases=(
+    "null-dereference|139|Computing the answer...|Error: the program crashed: Segmentation fault (SIGSEGV)|secondValue(Node const*) at */failing/null-dereference.cpp:10"
+    "division-by-zero|136|Averaging nothing...|Error: the program crashed: Arithmetic error (SIGFPE)|average(std::vector<int, std::allocator<int> > const&) at */failing/division-by-zero.cpp:8"
+    "endless-recursion|139|Counting down...|Error: the program crashed: Segmentation fault (SIGSEGV)|countDown(int) at */failing/endless-recursion.cpp:8"
+    "abort|134|Checking the input...|Error: the program crashed: Aborted (SIGABRT)|checkPositive(int) at */failing/abort.cpp:6"
+    "throw-runtime-error|1|Opening the file...|Error: uncaught exception std::runtime_error: no such file|"
+    "throw-int|1|Throwing a number...|Error: uncaught exception of type int|"
+)
+finished=$'\n\n[Program finished -- Hit RETURN to exit] '
+crashed=$'\n\n[Program crashed -- Hit RETURN to exit] '
+
+start_display
+for row in "${cases[@]}"; do
+    IFS='|' read -r name status printed line frame <<<"$row"
+    [[ -n "$frame" && -n "$sanitize" ]] && continue
+    program="${BUILD_DIR}/tests/shell/failing-${name}"
+
+    "$program" >"${WORK_DIR}/${name}-terminal.txt" 2>&1 &
+    pid=$!
+    console=$(wait_for_window "Console Window")
+    if [[ -z "$frame" ]]; then
+        wait_for_console_text "$console" "${printed}"$'\n'"${line}"$'\n'"${finished}"
+    else
+        wait_for_console "$console" "$crashed"
+        text=$(console_text "$console")
+        [[ "$text" == "${printed}"$'\n'"${line}"$'\n'* ]] || fail "$name: console text: $(printf '%q' "$text")"
+        [[ "$text" == *$'\n  '${frame}$'\n'* ]] || fail "$name: no frame '$frame' in: $(printf '%q' "$text")"
+        if [[ "$name" == null-dereference ]]; then
+            xdotool key ctrl+End
+            sleep 0.3
+            screenshot "${WORK_DIR}/crash.png"
+            cp "${WORK_DIR}/crash.png" "${BUILD_DIR}/e2e-shell-failures.png" 2>/dev/null || true
+            reds=$(convert "${WORK_DIR}/crash.png" txt:- | grep -ci '#FF0000' || true)
+            ((reds > 20)) || fail "$name: the report is not red"
+        fi
+    fi
+    xdotool key Return
+    wait_exit_into exit_status "$pid" 10
+    [[ "$exit_status" == "$status" ]] || fail "$name: console mode ended with $exit_status, not $status"
+
+    exit_status=0
+    NOCONSOLE=1 "$program" >"${WORK_DIR}/${name}.out" 2>"${WORK_DIR}/${name}.err" || exit_status=$?
+    [[ "$exit_status" == "$status" ]] || fail "$name: NOCONSOLE ended with $exit_status, not $status"
+    [[ "$(cat "${WORK_DIR}/${name}.out")" == "$printed" ]] || fail "$name: NOCONSOLE output"
+    err=$(cat "${WORK_DIR}/${name}.err")
+    if [[ -z "$frame" ]]; then
+        [[ "$err" == "$line" ]] || fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"
+    else
+        [[ "$err" == "$line"$'\n'* && "$err" == *$'\n  '${frame}$'\n'* ]] ||
+            fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"
+    fi
+done
+
+# A crash on the GUI thread (a painter) goes to the terminal, never into the
+# console, and ends the process as the signal does.
+if [[ -z "$sanitize" ]]; then
+    exit_status=0
+    timeout 60 "${BUILD_DIR}/tests/shell/failing-painter-crash" >"${WORK_DIR}/painter.txt" 2>&1 || exit_status=$?
+    [[ "$exit_status" == 139 ]] || fail "painter crash ended with $exit_status, not 139"
+    grep -q '^Error: the program crashed: Segmentation fault (SIGSEGV)$' "${WORK_DIR}/painter.txt" &&
+        grep -q '^  (anonymous namespace)::countFlushes(GWindow&) at .*/failing/painter-crash.cpp:11$' \
+            "${WORK_DIR}/painter.txt" || fail "painter crash not reported on the terminal"
+fi
+echo "shell-failures: ok"
