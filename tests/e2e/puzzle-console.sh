@@ -1,7 +1,7 @@
 # puzzle-console: zintu-puzzle with its console under Xvfb: the puzzle named relative to
 # the starting folder is found, a click starts the search, the board shows the trial
 # colours mid-search, the console shows the program's lines and the closing line, and
-# Return quits with status 0.
+# Return quits with status 0. A puzzle file that is missing ends with status 1.
 source "$(dirname "$0")/common.sh"
 start_display
 mkdir -m 700 "$WORK_DIR/runtime"
@@ -54,4 +54,13 @@ ${word}
 xdotool key Return
 wait_exit_into status "$pid" 10
 [[ "$status" == 0 ]] || fail "exit status $status"
+
+"$app" missing.txt >"$WORK_DIR/terminal.txt" 2>&1 &
+pid=$!
+console=$(wait_for_window "Console Window")
+wait_for_console "$console" "Error: readMaze: Cannot open puzzle file"
+wait_for_console "$console" "$closing"
+xdotool key Return
+wait_exit_into status "$pid" 10
+[[ "$status" == 1 ]] || fail "missing file: exit status $status"
 echo "puzzle-console: ok"

@@ -1,6 +1,7 @@
 # shell-finish: how a console program ends under Xvfb: Main returning 5, an
 # error under the wrapper (shown, in red) and an exception of the program's
-# own type (silent) all reach the closing line, and Return ends with status 0.
+# own type (named) all reach the closing line; Return ends with status 0
+# after the return, 1 after the error or the exception.
 source "$(dirname "$0")/common.sh"
 start_display
 
@@ -8,8 +9,9 @@ closing=$'\n\n[Program finished -- Hit RETURN to exit] '
 declare -A expected=(
     [five]=$'running five\n'"${closing}"
     [error]=$'running error\nError: boom\n'"${closing}"
-    [throw]=$'running throw\n'"${closing}"
+    [throw]=$'running throw\nError: uncaught exception (anonymous namespace)::OwnException\n'"${closing}"
 )
+declare -A statuses=([five]=0 [error]=1 [throw]=1)
 
 for mode in five error throw; do
     NUVIK_TEST_MAIN=${mode} "${BUILD_DIR}/tests/shell/shell-program" >"${WORK_DIR}/terminal.txt" 2>&1 &
@@ -27,6 +29,6 @@ for mode in five error throw; do
     xdotool key Return
     # Not in $(...): only this shell, its parent, can collect the status.
     wait_exit_into status "${pid}" 10
-    [[ "${status}" == 0 ]] || fail "${mode}: exit status ${status}"
+    [[ "${status}" == "${statuses[${mode}]}" ]] || fail "${mode}: exit status ${status}"
 done
 echo "shell-finish: ok"
