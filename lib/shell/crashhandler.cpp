@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "consolepriv.h"  // takeUnflushedOutput
 #include "crashreport.h"
 #include "shell.h"  // gAppTerminating
 #include "stackframes.h"
@@ -193,6 +194,12 @@ void reportCrash() {
     if (record.toSink) {
         programSink.load()(report, 128 + record.signal);
         return;
+    }
+    // Without a console, what the program had written but not yet flushed
+    // goes out first, as its buffer would at a normal end.
+    if (programSink.load() == nullptr) {
+        const std::string unflushed = takeUnflushedOutput();
+        writeAll(STDOUT_FILENO, unflushed.data(), unflushed.size());
     }
     writeAll(terminalFd, report.data(), report.size());
     const char done = 1;

@@ -13,7 +13,7 @@ ulimit -c 0  # the crashes' default action would leave core files
 # program | status | printed line | error line | a frame of the crashing function
 cases=(
     "null-dereference|139|Computing the answer...|Error: the program crashed: Segmentation fault (SIGSEGV)|secondValue(Node const*) at */failing/null-dereference.cpp:10"
-    "division-by-zero|136|Averaging nothing...|Error: the program crashed: Arithmetic error (SIGFPE)|average(std::vector<int, std::allocator<int> > const&) at */failing/division-by-zero.cpp:8"
+    "division-by-zero|136|Averaging nothing...|Error: the program crashed: Arithmetic error (SIGFPE)|average(std::vector<int, std::allocator<int> > const&) at */failing/division-by-zero.cpp:9"
     "endless-recursion|139|Counting down...|Error: the program crashed: Segmentation fault (SIGSEGV)|countDown(int) at */failing/endless-recursion.cpp:8"
     "abort|134|Checking the input...|Error: the program crashed: Aborted (SIGABRT)|checkPositive(int) at */failing/abort.cpp:6"
     "throw-runtime-error|1|Opening the file...|Error: uncaught exception std::runtime_error: no such file|"

@@ -2,6 +2,7 @@
 // the program wrote, then the report in the error colour and a closing line.
 #include <QByteArray>
 #include <QString>
+#include <QTextCursor>
 
 #include "consoletextview-qt.h"
 #include "consolepriv.h"  // takeUnflushedOutput
@@ -20,7 +21,11 @@ void showCrashInConsole(const std::string& report, int exitStatus) {
         ConsoleTextView* view = consoleView();
         if (view == nullptr) return;
         view->showRemainingOutput(QByteArray::fromStdString(takeUnflushedOutput()));
-        view->appendString(QString::fromStdString(report), view->errorFormat());
+        // The report starts a line of its own, after a prompt as well.
+        QTextCursor end(view->document());
+        end.movePosition(QTextCursor::End);
+        const QString lineStart = end.positionInBlock() > 0 ? QStringLiteral("\n") : QString();
+        view->appendString(lineStart + QString::fromStdString(report), view->errorFormat());
         view->appendString(QString::fromUtf8(nuvik::crashreport::kCrashedClosingLine),
                            view->outputFormat());
         setExitStatus(exitStatus);
