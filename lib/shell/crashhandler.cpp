@@ -70,6 +70,7 @@ struct CrashRecord {
 
 CrashRecord record;
 std::atomic<bool> crashing{false};
+pid_t installingProcess = 0;
 std::atomic<pid_t> programThread{0};
 std::atomic<ProgramCrashSink> programSink{nullptr};
 int terminalFd = -1;
@@ -152,6 +153,11 @@ void waitForReport() {
 }
 
 void onFatalSignal(int signal, siginfo_t* info, void* context) {
+    if (getpid() != installingProcess) {
+        // A child the program forked: the reporting thread is its parent's.
+        endBySignal(signal);
+        return;
+    }
     if (crashing.exchange(true)) {
         // A crash while another is reported: nothing more can be trusted.
         writeCrashedLine(signal);
@@ -233,6 +239,7 @@ void installCrashHandlers() {
     if (pipe2(wakePipe, O_CLOEXEC) != 0) return;
     if (pipe2(donePipe, O_CLOEXEC) != 0) return;
     installed = true;
+    installingProcess = getpid();
     terminalFd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     void* warmUp[1];
     backtrace(warmUp, 1);  // loads the unwinder now: the handler must not load a library

@@ -142,6 +142,18 @@ wait_for_console_text() {
     fail "console text was: $(printf '%q' "$text")"
 }
 
+# Drops the console's selection (ctrl+End), saves a screenshot in the work
+# folder and beside the build as e2e-NAME.png, and prints how many of its
+# pixels are pure red, the console's error colour.
+red_pixels_on_screen() {
+    local name=$1
+    xdotool key ctrl+End
+    sleep 0.3
+    screenshot "${WORK_DIR}/${name}.png"
+    cp "${WORK_DIR}/${name}.png" "${BUILD_DIR}/e2e-${name}.png" 2>/dev/null || true
+    convert "${WORK_DIR}/${name}.png" txt:- | grep -ci '#FF0000' || true
+}
+
 # Presses the left button at X Y in WINDOW, drags to X2 Y2 and back, and
 # releases where it pressed: no click, since the mouse moved between.
 drag_away_and_back() {

@@ -39,12 +39,7 @@ for row in "${cases[@]}"; do
         [[ "$text" == "${printed}"$'\n'"${line}"$'\n'* ]] || fail "$name: console text: $(printf '%q' "$text")"
         [[ "$text" == *$'\n  '${frame}$'\n'* ]] || fail "$name: no frame '$frame' in: $(printf '%q' "$text")"
         if [[ "$name" == null-dereference ]]; then
-            xdotool key ctrl+End
-            sleep 0.3
-            screenshot "${WORK_DIR}/crash.png"
-            cp "${WORK_DIR}/crash.png" "${BUILD_DIR}/e2e-shell-failures.png" 2>/dev/null || true
-            reds=$(convert "${WORK_DIR}/crash.png" txt:- | grep -ci '#FF0000' || true)
-            ((reds > 20)) || fail "$name: the report is not red"
+            (($(red_pixels_on_screen shell-failures) > 20)) || fail "$name: the report is not red"
         fi
     fi
     xdotool key Return

@@ -19,12 +19,7 @@ for mode in five error throw; do
     console=$(wait_for_window "Console Window")
     wait_for_console_text "${console}" "${expected[${mode}]}"
     if [[ "${mode}" == error ]]; then
-        xdotool key ctrl+End
-        sleep 0.3
-        screenshot "${WORK_DIR}/error.png"
-        cp "${WORK_DIR}/error.png" "${BUILD_DIR}/e2e-shell-finish.png" 2>/dev/null || true
-        reds=$(convert "${WORK_DIR}/error.png" txt:- | grep -ci '#FF0000' || true)
-        ((reds > 5)) || fail "error line not red"
+        (($(red_pixels_on_screen shell-finish) > 5)) || fail "error line not red"
     fi
     xdotool key Return
     # Not in $(...): only this shell, its parent, can collect the status.

@@ -4,6 +4,7 @@
 #include <execinfo.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,17 +31,25 @@ constexpr int kInlinedLine = __LINE__ + 2;
     return recordedInline();
 }
 
+// The frames from recordedByCaller's outwards: a sanitizer's own
+// backtrace adds frames of its interceptor above it.
+std::vector<StackFrame> fromRecorder(std::vector<StackFrame> frames) {
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].function == "(anonymous namespace)::recordedByCaller()") {
+            return {frames.begin() + static_cast<std::ptrdiff_t>(i), frames.end()};
+        }
+    }
+    return {};
+}
+
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 TEST(StackFrames, ResolvesFunctionsFilesAndLines) {
-    // The first address is taken as exact; here it is backtrace's return
-    // address in recordedByCaller, which is then a return address like the rest.
-    std::vector<StackFrame> frames = nuvik::stackframes::resolve(recordedByCaller());
+    std::vector<StackFrame> frames = fromRecorder(nuvik::stackframes::resolve(recordedByCaller()));
     ASSERT_GE(frames.size(), 2u);
-    EXPECT_EQ(frames[0].function, "(anonymous namespace)::recordedByCaller()");
     EXPECT_TRUE(endsWith(frames[0].file, "stackframes_test.cpp")) << frames[0].file;
     EXPECT_EQ(frames[1].function,
               "(anonymous namespace)::StackFrames_ResolvesFunctionsFilesAndLines_Test::TestBody()");
@@ -49,7 +58,7 @@ TEST(StackFrames, ResolvesFunctionsFilesAndLines) {
 }
 
 TEST(StackFrames, InlinedCodeGetsAFrameOfItsOwnAtTheCallsLine) {
-    std::vector<StackFrame> frames = nuvik::stackframes::resolve(callsInlined());
+    std::vector<StackFrame> frames = fromRecorder(nuvik::stackframes::resolve(callsInlined()));
     ASSERT_GE(frames.size(), 3u);
     // Inlined code has only its plain name in the debug information.
     EXPECT_EQ(frames[1].function, "recordedInline");
