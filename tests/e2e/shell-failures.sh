@@ -2,20 +2,22 @@
 # console under Xvfb, the printed line stays, the error line follows in red
 # and, for a crash, a frame names the function that crashed with its file and
 # line; Return then quits with 1 after an exception and 128 + n after signal
-# n. With NOCONSOLE, the same on standard error and the same status. A crash
-# on the GUI thread is reported on the terminal's standard error.
+# n. With NOCONSOLE, the same on standard error and the same status. Output
+# still buffered at the crash is shown too. A crash on the GUI thread is
+# reported on the terminal's standard error.
 source "$(dirname "$0")/common.sh"
 
 # Sanitizer builds keep their own handlers for crashes: only exceptions there.
 sanitize=$(sed -n 's/^NUVIK_SANITIZE:STRING=//p' "$BUILD_DIR/CMakeCache.txt")
 ulimit -c 0  # the crashes' default action would leave core files
 
-# program | status | printed line | error line | a frame of the crashing function
+# program | status | printed text (\n for a line end) | error line | the crashing function, whose
+# frame must give its file and the line marked "// reported"
 cases=(
-    "null-dereference|139|Computing the answer...|Error: the program crashed: Segmentation fault (SIGSEGV)|secondValue(Node const*) at */failing/null-dereference.cpp:10"
-    "division-by-zero|136|Averaging nothing...|Error: the program crashed: Arithmetic error (SIGFPE)|average(std::vector<int, std::allocator<int> > const&) at */failing/division-by-zero.cpp:9"
-    "endless-recursion|139|Counting down...|Error: the program crashed: Segmentation fault (SIGSEGV)|countDown(int) at */failing/endless-recursion.cpp:8"
-    "abort|134|Checking the input...|Error: the program crashed: Aborted (SIGABRT)|checkPositive(int) at */failing/abort.cpp:6"
+    "null-dereference|139|Computing the answer...|Error: the program crashed: Segmentation fault (SIGSEGV)|secondValue(Node const*)"
+    "division-by-zero|136|Averaging nothing...\nThe average is |Error: the program crashed: Arithmetic error (SIGFPE)|average(std::vector<int, std::allocator<int> > const&)"
+    "endless-recursion|139|Counting down...|Error: the program crashed: Segmentation fault (SIGSEGV)|countDown(int)"
+    "abort|134|Checking the input...|Error: the program crashed: Aborted (SIGABRT)|checkPositive(int)"
     "throw-runtime-error|1|Opening the file...|Error: uncaught exception std::runtime_error: no such file|"
     "throw-int|1|Throwing a number...|Error: uncaught exception of type int|"
 )
@@ -25,6 +27,11 @@ crashed=$'\n\n[Program crashed -- Hit RETURN to exit] '
 start_display
 for row in "${cases[@]}"; do
     IFS='|' read -r name status printed line frame <<<"$row"
+    printf -v printed '%b' "$printed"
+    if [[ -n "$frame" ]]; then
+        source_file="${SOURCE_DIR}/tests/shell/failing/${name}.cpp"
+        frame="${frame} at */failing/${name}.cpp:$(grep -n '// reported$' "$source_file" | cut -d: -f1)"
+    fi
     [[ -n "$frame" && -n "$sanitize" ]] && continue
     program="${BUILD_DIR}/tests/shell/failing-${name}"
 
@@ -65,8 +72,9 @@ if [[ -z "$sanitize" ]]; then
     exit_status=0
     timeout 60 "${BUILD_DIR}/tests/shell/failing-painter-crash" >"${WORK_DIR}/painter.txt" 2>&1 || exit_status=$?
     [[ "$exit_status" == 139 ]] || fail "painter crash ended with $exit_status, not 139"
+    line=$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/painter-crash.cpp" | cut -d: -f1)
     grep -q '^Error: the program crashed: Segmentation fault (SIGSEGV)$' "${WORK_DIR}/painter.txt" &&
-        grep -q '^  (anonymous namespace)::countFlushes(GWindow&) at .*/failing/painter-crash.cpp:11$' \
+        grep -q "^  (anonymous namespace)::countFlushes(GWindow&) at .*/failing/painter-crash.cpp:${line}\$" \
             "${WORK_DIR}/painter.txt" || fail "painter crash not reported on the terminal"
 fi
 echo "shell-failures: ok"

@@ -3,7 +3,7 @@
 #include <iostream>
 
 void checkPositive(int n) {
-    if (n <= 0) std::abort();
+    if (n <= 0) std::abort();  // reported
 }
 
 int Main() {

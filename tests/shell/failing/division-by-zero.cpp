@@ -1,4 +1,5 @@
-// division-by-zero: an average of no numbers at all.
+// division-by-zero: an average of no numbers at all, crashing halfway
+// through a line of output that is still in the stream's buffer.
 #include <iostream>
 #include <vector>
 
@@ -6,11 +7,11 @@ int average(const std::vector<int>& numbers) {
     int sum = 0;
     for (int n : numbers)
         sum += n;
-    return sum / static_cast<int>(numbers.size());
+    return sum / static_cast<int>(numbers.size());  // reported
 }
 
 int Main() {
     std::cout << "Averaging nothing..." << std::endl;
-    std::cout << average({}) << std::endl;
+    std::cout << "The average is " << average({}) << std::endl;
     return 0;
 }

@@ -5,7 +5,7 @@ int countDown(int n) {
     volatile char frame[64] = {};  // a stack frame of some size, as real ones have
     if (n == 0) return 0;
     frame[0] = static_cast<char>(n);
-    return countDown(n - 2) + frame[0];
+    return countDown(n - 2) + frame[0];  // reported
 }
 
 int Main() {

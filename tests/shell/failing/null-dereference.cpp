@@ -7,7 +7,7 @@ struct Node {
 };
 
 int secondValue(const Node* list) {
-    return list->next->value;
+    return list->next->value;  // reported
 }
 
 int Main() {

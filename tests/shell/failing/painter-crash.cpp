@@ -8,7 +8,7 @@ namespace {
 int* counter = nullptr;
 
 void countFlushes(GWindow&) {
-    ++*counter;
+    ++*counter;  // reported
 }
 
 }  // namespace
