@@ -3,8 +3,8 @@
 # and, for a crash, a frame names the function that crashed with its file and
 # line; Return then quits with 1 after an exception and 128 + n after signal
 # n. With NOCONSOLE, the same on standard error and the same status. Output
-# still buffered at the crash is shown too. A crash on the GUI thread is
-# reported on the terminal's standard error.
+# still buffered at the crash is shown too, and the graphics window stays as
+# drawn. A crash on the GUI thread is reported on the terminal's standard error.
 source "$(dirname "$0")/common.sh"
 
 # Sanitizer builds keep their own handlers for crashes: only exceptions there.
@@ -65,6 +65,20 @@ for row in "${cases[@]}"; do
             fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"
     fi
 done
+
+# After a crash of the program thread the graphics window stays as drawn.
+if [[ -z "$sanitize" ]]; then
+    "${BUILD_DIR}/tests/shell/failing-crash-after-drawing" >"${WORK_DIR}/drawing.txt" 2>&1 &
+    pid=$!
+    console=$(wait_for_window "Console Window")
+    wait_for_console "$console" "$crashed"
+    graphics=$(wait_for_window "Drawn before the crash")
+    eval "$(xdotool getwindowgeometry --shell "$graphics")"
+    wait_for_pixel $((X + 50)) $((Y + 50)) "#0000FF"
+    xdotool windowfocus --sync "$console" key Return
+    wait_exit_into exit_status "$pid" 10
+    [[ "$exit_status" == 139 ]] || fail "crash after drawing ended with $exit_status, not 139"
+fi
 
 # A crash on the GUI thread (a painter) goes to the terminal, never into the
 # console, and ends the process as the signal does.
