@@ -110,6 +110,9 @@ class GCanvas {
     /// Metrics of the current font.
     virtual GFontInfo fontInfo() = 0;
 
+    /// A box holding every pixel `drawText(origin, text)` sets.
+    virtual GPixelBox textBox(GPixelPoint origin, const std::string& text) = 0;
+
     /// `image` in its own colours, scaled into the `width` by `height` pixels at `topLeft`.
     virtual void drawImage(const GImageData& image, GPixelPoint topLeft, int width, int height) = 0;
 };
@@ -136,17 +139,24 @@ GCanvas* createBuffer(int width, int height);
 /// GUI thread: creates the window widget with that content size at (0, 60) and shows it.
 void showWindow(int width, int height);
 
+/// Any thread: true once the window has been painted on the screen for the first time.
+bool windowShown();
+
 /// GUI thread: applies `title` to the window, if it exists.
 void setWindowTitle(const std::string& title);
 
 /**
- * GUI thread, under the offscreen lock: copies the buffer onto the window's
- * image and returns a canvas on that image, for the painter.
+ * GUI thread, under the offscreen lock: copies the `boxes` of the buffer onto
+ * the window's image, or the whole buffer when the image's size differs.
+ * Returns false when there is no window yet.
  */
-GCanvas* beginWindowUpdate();
+bool copyToWindow(const std::vector<GPixelBox>& boxes);
 
-/// GUI thread, under the offscreen lock: ends the window's canvas and shows the image.
-void endWindowUpdate();
+/// GUI thread, under the offscreen lock: a canvas on the window's image, for the painter.
+GCanvas* beginOverlay();
+
+/// GUI thread: ends the painter's canvas, if any, and shows the `boxes` of the window's image.
+void showWindowBoxes(const std::vector<GPixelBox>& boxes);
 
 /// Any thread: the primary screen's size and resolution.
 GScreenMetrics screenMetrics();

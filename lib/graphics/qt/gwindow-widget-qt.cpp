@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
@@ -26,6 +27,9 @@ namespace {
 
 constexpr int kWindowTop = 60;
 
+// Set by the widget's first paint: the window is on the screen (any thread).
+std::atomic<bool> painted{false};
+
 /// The graphics window: shows the image of the last flush and passes input on.
 class GraphicsWidget : public QWidget {
   public:
@@ -41,9 +45,16 @@ class GraphicsWidget : public QWidget {
     QImage image;  // the window's copy of the buffer, with the painter's overlay
 
   protected:
-    void paintEvent(QPaintEvent*) override {
+    // Only the asked-for part, so a flush of a few boxes paints only those.
+    void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        painter.drawImage(QPoint(0, 0), image);
+        qreal ratio = image.devicePixelRatio();
+        for (const QRect& rect : event->region()) {
+            QRectF source(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio,
+                          rect.height() * ratio);
+            painter.drawImage(QPointF(rect.topLeft()), image, source);
+        }
+        painted = true;
     }
     void mousePressEvent(QMouseEvent* event) override { deliverMouseEvent(this, event); }
     void mouseReleaseEvent(QMouseEvent* event) override { deliverMouseEvent(this, event); }
@@ -78,6 +89,31 @@ QScreen* primaryScreen() {
 qreal screenPixelRatio() {
     QScreen* screen = primaryScreen();
     return screen != nullptr ? screen->devicePixelRatio() : 1.0;
+}
+
+// The device pixels of the window pixels in `box`, inside `image`.
+QRect deviceRect(const QImage& image, const GPixelBox& box) {
+    qreal ratio = image.devicePixelRatio();
+    QRect rect(QPoint(static_cast<int>(std::floor(box.left * ratio)),
+                      static_cast<int>(std::floor(box.top * ratio))),
+               QPoint(static_cast<int>(std::ceil(box.right * ratio)) - 1,
+                      static_cast<int>(std::ceil(box.bottom * ratio)) - 1));
+    return rect.intersected(image.rect());
+}
+
+// Copies the device pixels `rect` row by row between two images of one size and format.
+void copyPixels(const QImage& from, const QRect& rect, QImage& to) {
+    if (rect.isEmpty()) return;
+    int bytesPerPixel = from.depth() / 8;
+    size_t rowBytes = static_cast<size_t>(rect.width() * bytesPerPixel);
+    size_t offset = static_cast<size_t>(rect.left() * bytesPerPixel);
+    const uchar* source = from.constBits();
+    uchar* target = to.bits();  // detaches once, not at every row
+    auto stride = static_cast<size_t>(from.bytesPerLine());
+    for (int y = rect.top(); y <= rect.bottom(); y++) {
+        size_t start = static_cast<size_t>(y) * stride + offset;
+        std::memcpy(target + start, source + start, rowBytes);
+    }
 }
 
 }  // namespace
@@ -118,21 +154,36 @@ void setWindowTitle(const std::string& title) {
     widget->setWindowTitle(title.empty() ? QStringLiteral(" ") : QString::fromStdString(title));
 }
 
-GCanvas* beginWindowUpdate() {
-    if (widget == nullptr) return nullptr;
+bool windowShown() {
+    return painted;
+}
+
+bool copyToWindow(const std::vector<GPixelBox>& boxes) {
+    if (widget == nullptr) return false;
     QImage& image = widget->image;
-    // A deep copy: the buffer's painter keeps writing into its pixels.
-    std::memcpy(image.bits(), bufferImage.constBits(),
-                static_cast<size_t>(std::min(image.sizeInBytes(), bufferImage.sizeInBytes())));
-    windowCanvas = new QtCanvas(&image);
+    if (image.size() != bufferImage.size() || image.format() != bufferImage.format()) {
+        image = bufferImage.copy();  // a deep copy: the buffer's painter keeps writing
+        return true;
+    }
+    for (const GPixelBox& box : boxes)
+        copyPixels(bufferImage, deviceRect(bufferImage, box), image);
+    return true;
+}
+
+GCanvas* beginOverlay() {
+    windowCanvas = new QtCanvas(&widget->image);
     return windowCanvas;
 }
 
-void endWindowUpdate() {
+void showWindowBoxes(const std::vector<GPixelBox>& boxes) {
     delete windowCanvas;  // ends its painter, so the widget can paint the image
     windowCanvas = nullptr;
     flushes++;
-    if (widget != nullptr) widget->update();
+    if (widget == nullptr) return;
+    QRegion region;
+    for (const GPixelBox& box : boxes)
+        region += QRect(box.left, box.top, box.right - box.left, box.bottom - box.top);
+    widget->update(region);
 }
 
 GScreenMetrics screenMetrics() {
