@@ -14,6 +14,8 @@ struct GPixelBox {
     int top;
     int right;
     int bottom;
+
+    bool operator==(const GPixelBox&) const = default;
 };
 
 /// A pixel position.
