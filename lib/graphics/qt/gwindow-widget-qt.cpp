@@ -27,8 +27,8 @@ namespace {
 
 constexpr int kWindowTop = 60;
 
-// Set by the widget's first paint: the window is on the screen (any thread).
-std::atomic<bool> painted{false};
+// Paints of the widget: after the first, the window is on the screen (any thread).
+std::atomic<int> paints{0};
 
 /// The graphics window: shows the image of the last flush and passes input on.
 class GraphicsWidget : public QWidget {
@@ -54,7 +54,7 @@ class GraphicsWidget : public QWidget {
                           rect.height() * ratio);
             painter.drawImage(QPointF(rect.topLeft()), image, source);
         }
-        painted = true;
+        paints++;
     }
     void mousePressEvent(QMouseEvent* event) override { deliverMouseEvent(this, event); }
     void mouseReleaseEvent(QMouseEvent* event) override { deliverMouseEvent(this, event); }
@@ -155,7 +155,7 @@ void setWindowTitle(const std::string& title) {
 }
 
 bool windowShown() {
-    return painted;
+    return paints > 0;
 }
 
 bool copyToWindow(const std::vector<GPixelBox>& boxes) {
@@ -215,6 +215,10 @@ QWidget* graphicsWidget() {
 
 int flushCount() {
     return flushes;
+}
+
+int paintCount() {
+    return paints;
 }
 
 }  // namespace nuvik
