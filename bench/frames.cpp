@@ -2,7 +2,7 @@
 // program doing the same work, both built here and run under a private Xvfb:
 // the first frame from exec to its pixel, small updates and full frames per second.
 //
-// Usage: bench-frames [runs]; needs Xvfb. Prints medians and the ratios.
+// Usage: bench-frames [runs [first|small|full]]; needs Xvfb. Prints medians and the ratios.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -37,11 +37,13 @@ struct Contender {
     const char* name;
     bool nuvik;
     bool noConsole;
+    bool waitForPaint;  // each frame waits for its paint, not only for its flush
 };
 
-const Contender kQt{"Qt 6 QWidget", false, false};
-const Contender kNuvikConsole{"Nuvik, console", true, false};
-const Contender kNuvikNoConsole{"Nuvik, NOCONSOLE", true, true};
+const Contender kQt{"Qt 6 QWidget", false, false, true};
+const Contender kNuvikConsole{"Nuvik, console", true, false, false};
+const Contender kNuvikNoConsole{"Nuvik, NOCONSOLE", true, true, false};
+const Contender kNuvikStrict{"console, no overlap", true, false, true};
 
 fs::path programFolder() {
     return fs::read_symlink("/proc/self/exe").parent_path();
@@ -163,6 +165,7 @@ pid_t launch(const XServer& server, const Contender& who, const std::string& sce
     env.push_back("FRAMES_SCENE=" + scene);
     env.push_back("FRAMES_RESULT=" + result.string());
     if (who.noConsole) env.push_back("NOCONSOLE=1");
+    if (who.waitForPaint) env.push_back("FRAMES_WAIT=paint");
     std::string program =
         (programFolder() / (who.nuvik ? "bench-frames-nuvik" : "bench-frames-qt"));
     std::vector<std::string> args{program, scene, result.string()};
@@ -249,15 +252,18 @@ void firstFrames(XServer& server, int runs) {
 }
 
 void scene(XServer& server, int runs, const std::string& name, const char* title, const char* aim) {
-    std::vector<double> qt, console, noConsole;
+    std::vector<double> qt, console, noConsole, strict;
     for (int i = 0; i < runs; i++) {
         qt.push_back(framesPerSecond(server, kQt, name));
         console.push_back(framesPerSecond(server, kNuvikConsole, name));
         noConsole.push_back(framesPerSecond(server, kNuvikNoConsole, name));
+        strict.push_back(framesPerSecond(server, kNuvikStrict, name));
     }
     std::printf("%s, frames per second, median of %d runs\n", title, runs);
     printRatio(kNuvikConsole.name, median(console), median(qt), "f/s", aim);
     printRatio(kNuvikNoConsole.name, median(noConsole), median(qt), "f/s", aim);
+    // The program waiting for each paint before drawing the next frame.
+    printRatio(kNuvikStrict.name, median(strict), median(qt), "f/s", "for comparison");
 }
 
 }  // namespace
@@ -267,9 +273,13 @@ int main(int argc, char** argv) {
     XServer server;
     std::printf("Nuvik against a bare Qt 6 program on %s (Xvfb), each contender in turn\n\n",
                 server.name().c_str());
-    firstFrames(server, runs);
-    scene(server, runs, "small", "one 20x20 square moved, 2000 frames", "at least 0.8");
-    scene(server, runs, "full", "1000 filled circles and a text line, 300 frames", "at least 0.9");
+    std::string only = argc > 2 ? argv[2] : "";
+    if (only.empty() || only == "first") firstFrames(server, runs);
+    if (only.empty() || only == "small")
+        scene(server, runs, "small", "one 20x20 square moved, 2000 frames", "at least 0.8");
+    if (only.empty() || only == "full")
+        scene(server, runs, "full", "1000 filled circles and a text line, 300 frames",
+              "at least 0.9");
     fs::remove_all(runtimeFolder());
     return 0;
 }

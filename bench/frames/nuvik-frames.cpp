@@ -1,11 +1,12 @@
 // nuvik-frames: the Nuvik side of the frames benchmark, an ordinary program
 // whose scene (first, small or full) and result file come from the environment.
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <string>
 
 #include "frames-scenes.h"
-#include "guithread.h"   // sleepMilliseconds, to serve events without a console
+#include "guithread.h"   // runOnGuiThread; sleepMilliseconds serves events without a console
 #include "gwindow-qt.h"  // paintCount
 #include "gwindow.h"
 
@@ -13,11 +14,28 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Asks for a flush and waits until the widget has painted it.
+// True when each frame waits for its paint; otherwise a frame waits only for
+// its flush to have copied it, and the next one is drawn while it is painted.
+bool waitForPaint() {
+    static const bool strict = frames::environment("FRAMES_WAIT") == "paint";
+    return strict;
+}
+
+// Asks for a flush of this frame and waits until it has been taken.
 void showFrame() {
-    int before = nuvik::paintCount();
+    int flushed = nuvik::flushCount();
+    int painted = nuvik::paintCount();
     repaint();
-    while (nuvik::paintCount() == before)
+    while (nuvik::flushCount() == flushed || (waitForPaint() && nuvik::paintCount() == painted))
+        nuvik::sleepMilliseconds(0);
+}
+
+// Waits until the last frame's paint is over: the GUI thread paints within
+// the flush, so a call posted after it runs after the paint.
+void finishPainting() {
+    std::atomic<bool> reached{false};
+    nuvik::runOnGuiThread([&reached] { reached = true; });
+    while (!reached)
         nuvik::sleepMilliseconds(0);
 }
 
@@ -73,6 +91,7 @@ void Main() {
             fullFrames(window);
             count = frames::kFullFrames;
         }
+        finishPainting();
         std::chrono::duration<double> seconds = Clock::now() - start;
         std::ofstream(frames::environment("FRAMES_RESULT"))
             << count << " " << seconds.count() << "\n";

@@ -183,7 +183,7 @@ void showWindowBoxes(const std::vector<GPixelBox>& boxes) {
     QRegion region;
     for (const GPixelBox& box : boxes)
         region += QRect(box.left, box.top, box.right - box.left, box.bottom - box.top);
-    widget->update(region);
+    widget->repaint(region);
 }
 
 GScreenMetrics screenMetrics() {
