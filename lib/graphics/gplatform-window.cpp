@@ -154,7 +154,7 @@ void copyBitsOnscreen() {
     std::unique_lock<std::recursive_mutex> lock(osLock);
     if (buffer == nullptr) return;
     std::vector<GPixelBox> boxes = boxesToFlush();
-    if (!gbackend::copyToWindow(boxes)) {
+    if (!gbackend::copyToWindow(boxes, painter != nullptr)) {
         changed.addWhole();  // no window yet: its first flush copies everything
         return;
     }

@@ -18,24 +18,29 @@ GPixelBox widened(int x0, int y0, int x1, int y1, int margin) {
 
 }  // namespace
 
+void TrackingCanvas::touch(const GPixelBox& box) {
+    gbackend::catchUpBuffer();
+    changed->add(box);
+}
+
 void TrackingCanvas::touchCurve(const GPixelBox& box) {
-    changed->add(widened(box.left, box.top, box.right, box.bottom, kMargin));
+    touch(widened(box.left, box.top, box.right, box.bottom, kMargin));
 }
 
 void TrackingCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
     // Both end pixels included: the far corner is one past the larger end.
-    changed->add(widened(std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
-                         std::max(from.y, to.y) + 1, kMargin));
+    touch(widened(std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
+                  std::max(from.y, to.y) + 1, kMargin));
     inner->drawLine(from, to);
 }
 
 void TrackingCanvas::frameRect(const GPixelBox& box) {
-    changed->add(box);
+    touch(box);
     inner->frameRect(box);
 }
 
 void TrackingCanvas::fillRect(const GPixelBox& box) {
-    changed->add(box);
+    touch(box);
     inner->fillRect(box);
 }
 
@@ -72,6 +77,7 @@ bool TrackingCanvas::paintPolygon(const std::vector<GPixelPoint>& points, bool f
 }
 
 void TrackingCanvas::erase() {
+    gbackend::catchUpBuffer(true);  // every pixel is overwritten
     changed->addWhole();
     inner->erase();
 }
@@ -79,14 +85,14 @@ void TrackingCanvas::erase() {
 void TrackingCanvas::drawText(GPixelPoint origin, const std::string& text) {
     if (!text.empty()) {
         GPixelBox box = inner->textBox(origin, text);
-        changed->add(widened(box.left, box.top, box.right, box.bottom, kTextMargin));
+        touch(widened(box.left, box.top, box.right, box.bottom, kTextMargin));
     }
     inner->drawText(origin, text);
 }
 
 void TrackingCanvas::drawImage(const GImageData& image, GPixelPoint topLeft, int width,
                                int height) {
-    changed->add(widened(topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + height, kMargin));
+    touch(widened(topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + height, kMargin));
     inner->drawImage(image, topLeft, width, height);
 }
 

@@ -152,6 +152,44 @@ TEST_F(FlushTest, DrawingsOfSeveralUnflushedStepsAllReachTheWindow) {
     expectWindowIsTheBuffer("two draws, one flush");
 }
 
+// A flush of the whole window may hand the buffer's pixels to the window;
+// the drawing after it must still build on the frame just shown.
+TEST_F(FlushTest, DrawingAfterAWholeWindowFlushBuildsOnThatFrame) {
+    window->setColor("red");
+    window->fillRect(10, 10, 9, 9);
+    expectWindowIsTheBuffer("a red square");
+    window->clear();
+    window->setColor("blue");
+    window->fillRect(50, 10, 9, 9);
+    window->repaint();  // without reading the buffer, which would bring it level
+    ASSERT_FALSE(windowAfterFlushes(++flushes).isNull());
+
+    window->setColor("green");
+    window->fillRect(90, 10, 9, 9);
+    QImage drawn = buffer();
+    EXPECT_EQ(windowPixel(drawn, 15, 15), 0xFFFFFF) << "the square cleared away";
+    EXPECT_EQ(windowPixel(drawn, 55, 15), 0x0000FF);
+    EXPECT_EQ(windowPixel(drawn, 95, 15), 0x00FF00);
+    expectWindowIsTheBuffer("a green square beside it");
+
+    window->clear();
+    window->fillRect(130, 10, 9, 9);
+    window->repaint();
+    ASSERT_FALSE(windowAfterFlushes(++flushes).isNull());
+    window->clear();  // the older frame the buffer may hold must not come back
+    window->fillRect(10, 50, 9, 9);
+    drawn = buffer();
+    EXPECT_EQ(windowPixel(drawn, 55, 15), 0xFFFFFF);
+    EXPECT_EQ(windowPixel(drawn, 135, 15), 0xFFFFFF);
+    EXPECT_EQ(windowPixel(drawn, 15, 55), 0x00FF00);
+    expectWindowIsTheBuffer("cleared after a whole-window flush");
+    window->setPainter(greenSquare);
+    window->repaint();
+    ASSERT_FALSE(windowAfterFlushes(++flushes).isNull());
+    window->setPainter(nullptr);
+    expectWindowIsTheBuffer("after a painter");
+}
+
 TEST_F(FlushTest, FlushAfterAPainterCopiesTheWholeWindowAgain) {
     window->fillRect(5, 5, 10, 10);
     window->setPainter(greenSquare);

@@ -149,10 +149,19 @@ void setWindowTitle(const std::string& title);
 
 /**
  * GUI thread, under the offscreen lock: copies the `boxes` of the buffer onto
- * the window's image, or the whole buffer when the image's size differs.
+ * the window's image, or the whole buffer when the image's size differs. When
+ * the boxes are the whole window and no overlay follows, the window takes the
+ * buffer's pixels instead and the buffer is behind until `catchUpBuffer`.
  * Returns false when there is no window yet.
  */
-bool copyToWindow(const std::vector<GPixelBox>& boxes);
+bool copyToWindow(const std::vector<GPixelBox>& boxes, bool overlayFollows);
+
+/**
+ * Any thread, under the offscreen lock: before the buffer is drawn on or read,
+ * brings it level with the window's image if a flush took its pixels; before
+ * the whole buffer is erased (`erasing`), only forgets that it was behind.
+ */
+void catchUpBuffer(bool erasing = false);
 
 /// GUI thread, under the offscreen lock: a canvas on the window's image, for the painter.
 GCanvas* beginOverlay();

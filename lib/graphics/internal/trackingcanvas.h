@@ -1,5 +1,6 @@
 // trackingcanvas: the buffer's canvas, which notes the box each drawing
-// operation touches in the window's dirty region before passing it on.
+// operation touches in the window's dirty region before passing it on, and
+// brings the buffer level first if a flush took its pixels.
 #pragma once
 
 #include "dirtyregion.h"
@@ -36,6 +37,7 @@ class TrackingCanvas : public GCanvas {
     void drawImage(const GImageData& image, GPixelPoint topLeft, int width, int height) override;
 
   private:
+    void touch(const GPixelBox& box);
     void touchCurve(const GPixelBox& box);
 
     GCanvas* inner;

@@ -74,6 +74,8 @@ class GraphicsWidget : public QWidget {
 // Guarded by osLock: made on the program thread, read by the flush.
 QImage& bufferImage = *new QImage;
 QtCanvas* bufferCanvas = nullptr;
+// Guarded by osLock: a flush took the buffer's pixels, which now hold an older frame.
+bool bufferBehind = false;
 
 // GUI thread only.
 GraphicsWidget* widget = nullptr;
@@ -99,6 +101,19 @@ QRect deviceRect(const QImage& image, const GPixelBox& box) {
                QPoint(static_cast<int>(std::ceil(box.right * ratio)) - 1,
                       static_cast<int>(std::ceil(box.bottom * ratio)) - 1));
     return rect.intersected(image.rect());
+}
+
+bool isWholeWindow(const std::vector<GPixelBox>& boxes) {
+    QSize size = bufferImage.deviceIndependentSize().toSize();
+    return boxes.size() == 1 && boxes[0] == GPixelBox{0, 0, size.width(), size.height()};
+}
+
+// A whole frame changes places instead of being copied: programs that clear
+// and redraw every frame then never copy it, since the erase needs no old pixels.
+void takeBufferPixels() {
+    bufferImage.swap(widget->image);
+    bufferCanvas->restart();
+    bufferBehind = true;
 }
 
 // Copies the device pixels `rect` row by row between two images of one size and format.
@@ -158,16 +173,28 @@ bool windowShown() {
     return paints > 0;
 }
 
-bool copyToWindow(const std::vector<GPixelBox>& boxes) {
+bool copyToWindow(const std::vector<GPixelBox>& boxes, bool overlayFollows) {
     if (widget == nullptr) return false;
     QImage& image = widget->image;
     if (image.size() != bufferImage.size() || image.format() != bufferImage.format()) {
+        catchUpBuffer();
         image = bufferImage.copy();  // a deep copy: the buffer's painter keeps writing
+        return true;
+    }
+    catchUpBuffer();
+    if (!overlayFollows && isWholeWindow(boxes)) {
+        takeBufferPixels();
         return true;
     }
     for (const GPixelBox& box : boxes)
         copyPixels(bufferImage, deviceRect(bufferImage, box), image);
     return true;
+}
+
+void catchUpBuffer(bool erasing) {
+    if (!bufferBehind) return;
+    bufferBehind = false;
+    if (!erasing) copyPixels(widget->image, widget->image.rect(), bufferImage);
 }
 
 GCanvas* beginOverlay() {
@@ -202,6 +229,7 @@ GScreenMetrics screenMetrics() {
 
 QImage bufferSnapshot() {
     std::lock_guard<std::recursive_mutex> lock(gplatform::osLock);
+    gbackend::catchUpBuffer();
     return bufferImage.copy();
 }
 
