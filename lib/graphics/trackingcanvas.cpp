@@ -2,6 +2,7 @@
 #include "trackingcanvas.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace nuvik {
 
@@ -82,9 +83,23 @@ void TrackingCanvas::erase() {
     inner->erase();
 }
 
+// A box no glyph of `text` leaves, found without laying the text out (which
+// would cost as much as drawing it): a byte gives at most one glyph, no wider
+// than the font's widest, and a glyph of a fallback font is given a line's
+// height above and below the font's own metrics.
+GPixelBox TrackingCanvas::textBox(GPixelPoint origin, const std::string& text) {
+    GFontInfo font = inner->fontInfo();
+    long long widest = std::max(font.widMax, 1);
+    int line = font.ascent + font.descent;
+    long long right = origin.x + (static_cast<long long>(text.size()) + 1) * widest;
+    return {origin.x - static_cast<int>(widest), origin.y - font.ascent - line,
+            static_cast<int>(std::min<long long>(right, std::numeric_limits<int>::max() / 2)),
+            origin.y + font.descent + line};
+}
+
 void TrackingCanvas::drawText(GPixelPoint origin, const std::string& text) {
     if (!text.empty()) {
-        GPixelBox box = inner->textBox(origin, text);
+        GPixelBox box = textBox(origin, text);
         touch(widened(box.left, box.top, box.right, box.bottom, kTextMargin));
     }
     inner->drawText(origin, text);

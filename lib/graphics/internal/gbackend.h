@@ -112,9 +112,6 @@ class GCanvas {
     /// Metrics of the current font.
     virtual GFontInfo fontInfo() = 0;
 
-    /// A box holding every pixel `drawText(origin, text)` sets.
-    virtual GPixelBox textBox(GPixelPoint origin, const std::string& text) = 0;
-
     /// `image` in its own colours, scaled into the `width` by `height` pixels at `topLeft`.
     virtual void drawImage(const GImageData& image, GPixelPoint topLeft, int width, int height) = 0;
 };

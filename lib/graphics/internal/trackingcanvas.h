@@ -31,14 +31,12 @@ class TrackingCanvas : public GCanvas {
     void drawText(GPixelPoint origin, const std::string& text) override;
     int textWidth(const std::string& text) override { return inner->textWidth(text); }
     GFontInfo fontInfo() override { return inner->fontInfo(); }
-    GPixelBox textBox(GPixelPoint origin, const std::string& text) override {
-        return inner->textBox(origin, text);
-    }
     void drawImage(const GImageData& image, GPixelPoint topLeft, int width, int height) override;
 
   private:
     void touch(const GPixelBox& box);
     void touchCurve(const GPixelBox& box);
+    GPixelBox textBox(GPixelPoint origin, const std::string& text);
 
     GCanvas* inner;
     DirtyRegion* changed;

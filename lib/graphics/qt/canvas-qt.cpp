@@ -223,16 +223,6 @@ GFontInfo QtCanvas::fontInfo() {
     return GFontInfo{fm.ascent(), fm.descent(), fm.maxWidth(), fm.leading()};
 }
 
-GPixelBox QtCanvas::textBox(GPixelPoint origin, const std::string& text) {
-    const QFontMetrics& fm = metrics();
-    QString qtext = fromBytes(text);
-    // The glyphs' box may lie left of the origin (italics) or beyond the advance.
-    QRect ink = fm.boundingRect(qtext);
-    QRect advance(0, -fm.ascent(), fm.horizontalAdvance(qtext), fm.ascent() + fm.descent());
-    QRect box = ink.united(advance).translated(origin.x, origin.y);
-    return {box.left(), box.top(), box.right() + 1, box.bottom() + 1};
-}
-
 void QtCanvas::drawImage(const GImageData& image, GPixelPoint topLeft, int width, int height) {
     const QImage& pixels = static_cast<const QtImageData&>(image).pixels();
     bool scaled = width != pixels.width() || height != pixels.height();

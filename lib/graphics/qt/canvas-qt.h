@@ -44,7 +44,6 @@ class QtCanvas : public GCanvas {
     void drawText(GPixelPoint origin, const std::string& text) override;
     int textWidth(const std::string& text) override;
     GFontInfo fontInfo() override;
-    GPixelBox textBox(GPixelPoint origin, const std::string& text) override;
     void drawImage(const GImageData& image, GPixelPoint topLeft, int width, int height) override;
 
   private:
