@@ -234,9 +234,15 @@ double framesPerSecond(XServer& server, const Contender& who, const std::string&
     return seconds > 0 ? frameCount / seconds : 0;
 }
 
-void printRatio(const char* what, double nuvik, double qt, const char* unit, const char* aim) {
-    std::printf("  %-18s %9.1f %s / %9.1f %s = %5.2f   (aim: %s)\n", what, nuvik, unit, qt, unit,
-                nuvik / qt, aim);
+// Medians of both, and the median of the ratios of runs made one after the
+// other, which a machine's changing load disturbs less.
+void printRatio(const char* what, const std::vector<double>& nuvik, const std::vector<double>& qt,
+                const char* unit, const char* aim) {
+    std::vector<double> paired;
+    for (size_t i = 0; i < nuvik.size() && i < qt.size(); i++)
+        paired.push_back(nuvik[i] / qt[i]);
+    std::printf("  %-19s %9.1f %s / %9.1f %s, run by run %5.2f   (aim: %s)\n", what, median(nuvik),
+                unit, median(qt), unit, median(paired), aim);
 }
 
 void firstFrames(XServer& server, int runs) {
@@ -247,8 +253,8 @@ void firstFrames(XServer& server, int runs) {
         noConsole.push_back(firstFrameMilliseconds(server, kNuvikNoConsole));
     }
     std::printf("first frame, exec to the rectangle on the screen, median of %d runs\n", runs);
-    printRatio(kNuvikConsole.name, median(console), median(qt), "ms", "at most 1.5");
-    printRatio(kNuvikNoConsole.name, median(noConsole), median(qt), "ms", "at most 1.5");
+    printRatio(kNuvikConsole.name, console, qt, "ms", "at most 1.5");
+    printRatio(kNuvikNoConsole.name, noConsole, qt, "ms", "at most 1.5");
 }
 
 void scene(XServer& server, int runs, const std::string& name, const char* title, const char* aim) {
@@ -260,16 +266,16 @@ void scene(XServer& server, int runs, const std::string& name, const char* title
         strict.push_back(framesPerSecond(server, kNuvikStrict, name));
     }
     std::printf("%s, frames per second, median of %d runs\n", title, runs);
-    printRatio(kNuvikConsole.name, median(console), median(qt), "f/s", aim);
-    printRatio(kNuvikNoConsole.name, median(noConsole), median(qt), "f/s", aim);
+    printRatio(kNuvikConsole.name, console, qt, "f/s", aim);
+    printRatio(kNuvikNoConsole.name, noConsole, qt, "f/s", aim);
     // The program waiting for each paint before drawing the next frame.
-    printRatio(kNuvikStrict.name, median(strict), median(qt), "f/s", "for comparison");
+    printRatio(kNuvikStrict.name, strict, qt, "f/s", "for comparison");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     XServer server;
     std::printf("Nuvik against a bare Qt 6 program on %s (Xvfb), each contender in turn\n\n",
                 server.name().c_str());

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "frames-scenes.h"
 #include "guithread.h"   // runOnGuiThread; sleepMilliseconds serves events without a console
@@ -21,13 +22,23 @@ bool waitForPaint() {
     return strict;
 }
 
+// While waiting: without a console the program serves the GUI's events itself;
+// beside the GUI thread it leaves the processor to it.
+void serveOrYield() {
+    if (nuvik::isGuiThread()) {
+        nuvik::sleepMilliseconds(0);
+    } else {
+        std::this_thread::yield();
+    }
+}
+
 // Asks for a flush of this frame and waits until it has been taken.
 void showFrame() {
     int flushed = nuvik::flushCount();
     int painted = nuvik::paintCount();
     repaint();
     while (nuvik::flushCount() == flushed || (waitForPaint() && nuvik::paintCount() == painted))
-        nuvik::sleepMilliseconds(0);
+        serveOrYield();
 }
 
 // Waits until the last frame's paint is over: the GUI thread paints within
@@ -36,7 +47,7 @@ void finishPainting() {
     std::atomic<bool> reached{false};
     nuvik::runOnGuiThread([&reached] { reached = true; });
     while (!reached)
-        nuvik::sleepMilliseconds(0);
+        serveOrYield();
 }
 
 void firstFrame(GWindow& window) {
