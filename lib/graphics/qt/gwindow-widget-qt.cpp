@@ -30,6 +30,11 @@ constexpr int kWindowTop = 60;
 // Paints of the widget: after the first, the window is on the screen (any thread).
 std::atomic<int> paints{0};
 
+// The window's copy of the buffer, with the painter's overlay: written by the
+// flush on the GUI thread under osLock, painted from by the widget, and read
+// under osLock when the buffer catches up with it.
+QImage& windowImage = *new QImage;
+
 /// The graphics window: shows the image of the last flush and passes input on.
 class GraphicsWidget : public QWidget {
   public:
@@ -42,17 +47,15 @@ class GraphicsWidget : public QWidget {
         setWindowTitle(QStringLiteral(" "));
     }
 
-    QImage image;  // the window's copy of the buffer, with the painter's overlay
-
   protected:
     // Only the asked-for part, so a flush of a few boxes paints only those.
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        qreal ratio = image.devicePixelRatio();
+        qreal ratio = windowImage.devicePixelRatio();
         for (const QRect& rect : event->region()) {
             QRectF source(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio,
                           rect.height() * ratio);
-            painter.drawImage(QPointF(rect.topLeft()), image, source);
+            painter.drawImage(QPointF(rect.topLeft()), windowImage, source);
         }
         paints++;
     }
@@ -93,6 +96,14 @@ qreal screenPixelRatio() {
     return screen != nullptr ? screen->devicePixelRatio() : 1.0;
 }
 
+// The window's image starts white, like the buffer, at the buffer's size and ratio.
+void makeWindowImage() {
+    std::lock_guard<std::recursive_mutex> lock(gplatform::osLock);
+    windowImage = QImage(bufferImage.size(), bufferImage.format());
+    windowImage.setDevicePixelRatio(bufferImage.devicePixelRatio());
+    windowImage.fill(Qt::white);
+}
+
 // The device pixels of the window pixels in `box`, inside `image`.
 QRect deviceRect(const QImage& image, const GPixelBox& box) {
     qreal ratio = image.devicePixelRatio();
@@ -111,7 +122,7 @@ bool isWholeWindow(const std::vector<GPixelBox>& boxes) {
 // A whole frame changes places instead of being copied: programs that clear
 // and redraw every frame then never copy it, since the erase needs no old pixels.
 void takeBufferPixels() {
-    bufferImage.swap(widget->image);
+    bufferImage.swap(windowImage);
     bufferCanvas->restart();
     bufferBehind = true;
 }
@@ -151,9 +162,7 @@ GCanvas* createBuffer(int width, int height) {
 void showWindow(int width, int height) {
     if (widget == nullptr) {
         widget = new GraphicsWidget;  // lives until the process ends
-        widget->image = QImage(bufferImage.size(), bufferImage.format());
-        widget->image.setDevicePixelRatio(bufferImage.devicePixelRatio());
-        widget->image.fill(Qt::white);
+        makeWindowImage();
         widget->setGeometry(0, kWindowTop, width, height);
         widget->setFixedSize(width, height);
     }
@@ -175,7 +184,7 @@ bool windowShown() {
 
 bool copyToWindow(const std::vector<GPixelBox>& boxes, bool overlayFollows) {
     if (widget == nullptr) return false;
-    QImage& image = widget->image;
+    QImage& image = windowImage;
     if (image.size() != bufferImage.size() || image.format() != bufferImage.format()) {
         catchUpBuffer();
         image = bufferImage.copy();  // a deep copy: the buffer's painter keeps writing
@@ -194,11 +203,11 @@ bool copyToWindow(const std::vector<GPixelBox>& boxes, bool overlayFollows) {
 void catchUpBuffer(bool erasing) {
     if (!bufferBehind) return;
     bufferBehind = false;
-    if (!erasing) copyPixels(widget->image, widget->image.rect(), bufferImage);
+    if (!erasing) copyPixels(windowImage, windowImage.rect(), bufferImage);
 }
 
 GCanvas* beginOverlay() {
-    windowCanvas = new QtCanvas(&widget->image);
+    windowCanvas = new QtCanvas(&windowImage);
     return windowCanvas;
 }
 
@@ -234,7 +243,7 @@ QImage bufferSnapshot() {
 }
 
 QImage windowSnapshot() {
-    return widget != nullptr ? widget->image.copy() : QImage();
+    return widget != nullptr ? windowImage.copy() : QImage();
 }
 
 QWidget* graphicsWidget() {
