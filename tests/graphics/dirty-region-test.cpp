@@ -32,7 +32,7 @@ TEST(DirtyRegionTest, NewSizeMakesTheWholeWindowChanged) {
     region.resize(100, 80);
     EXPECT_TRUE(region.isWhole());
     EXPECT_EQ(region.take(), (std::vector<GPixelBox>{{0, 0, 100, 80}}));
-    EXPECT_TRUE(region.isEmpty());
+    EXPECT_TRUE(region.changedBoxes().empty());
     EXPECT_FALSE(region.isWhole());
 }
 

@@ -24,7 +24,6 @@ class DirtyRegion {
     /// Makes the region the whole window.
     void addWhole();
 
-    bool isEmpty() const { return boxes.empty(); }
     bool isWhole() const { return whole; }
 
     /// The changed boxes, disjoint; one box of the whole window when `isWhole`.
