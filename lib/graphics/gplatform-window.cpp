@@ -1,5 +1,6 @@
 // gplatform-window: the one graphics window, its offscreen buffer, the drawing
 // bracket, the flush onto the screen, repaint, pause, title and screen metrics.
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -7,11 +8,13 @@
 #include <limits>
 #include <vector>
 
+#include "dirtyregion.h"
 #include "error.h"
 #include "gplatform.h"
 #include "guithread.h"  // runOnGuiThread, sleepMilliseconds
 #include "gwindow.h"
 #include "termination.h"  // gAppTerminating, TerminateApp
+#include "trackingcanvas.h"
 #include "windowhooks.h"
 
 namespace nuvik::gplatform {
@@ -23,6 +26,8 @@ namespace {
 
 constexpr int kConsoleHeight = 250;
 constexpr int kMaxWindowSide = 32767;
+// The longest the program waits for the window's first showing.
+constexpr auto kMaxShowingWait = std::chrono::milliseconds(100);
 
 double windowWidth = 0;
 double windowHeight = 0;
@@ -40,8 +45,9 @@ bool titleWasSet = false;
 // The shell's placing of the console, set at start-up.
 std::atomic<void (*)(int, int, int, int)> consolePlacer{nullptr};
 
-// Guarded by osLock.
+// Guarded by osLock. The buffer's canvas notes what each drawing changes.
 GCanvas* buffer = nullptr;
+DirtyRegion& changed = *new DirtyRegion;
 GCanvas* currentTarget = nullptr;
 std::vector<GCanvas*>& savedTargets = *new std::vector<GCanvas*>;
 GPainter* painter = nullptr;
@@ -80,19 +86,23 @@ void updateTitle() {
     gbackend::setWindowTitle(currentTitle(nullptr));
 }
 
-// Restores the drawing target even when the painter fails.
+// Restores the drawing target and shows the window even when the painter fails.
 class ScreenTarget {
   public:
-    explicit ScreenTarget(GCanvas* screen) : saved(currentTarget) { currentTarget = screen; }
+    ScreenTarget(GCanvas* screen, const std::vector<GPixelBox>& boxes)
+        : saved(currentTarget), shown(boxes) {
+        currentTarget = screen;
+    }
     ~ScreenTarget() {
         currentTarget = saved;
-        gbackend::endWindowUpdate();
+        gbackend::showWindowBoxes(shown);
     }
     ScreenTarget(const ScreenTarget&) = delete;
     ScreenTarget& operator=(const ScreenTarget&) = delete;
 
   private:
     GCanvas* saved;
+    const std::vector<GPixelBox>& shown;
 };
 
 void callPainter() {
@@ -113,30 +123,62 @@ void requestFlush();
 
 // GUI thread only: a painter that pauses serves events, a flush among them.
 bool flushing = false;
+// GUI thread only: the window's image holds a painter's overlay.
+bool overlayShown = false;
 
-// GUI thread: copies the buffer onto the window, then the painter draws over it.
+// GUI thread, under osLock: the boxes this flush copies. An overlay covers the
+// whole window, so a flush with a painter, and the flush after one, copy it all.
+std::vector<GPixelBox> boxesToFlush() {
+    if (painter != nullptr || overlayShown) changed.addWhole();
+    return changed.take();
+}
+
+// GUI thread, under osLock: the painter draws over the copied buffer.
+void drawOverlay(const std::vector<GPixelBox>& shown) {
+    flushing = true;
+    {
+        ScreenTarget target(gbackend::beginOverlay(), shown);
+        callPainter();
+    }
+    flushing = false;
+}
+
+// GUI thread: copies the changed part of the buffer onto the window, then the
+// painter draws over it. Without a painter the lock is held for the copy alone.
 void copyBitsOnscreen() {
     flushPending = false;  // before the copy, so a later request posts a new flush
     if (flushing) {
         requestFlush();  // the window's image is being drawn: flush again afterwards
         return;
     }
-    std::lock_guard<std::recursive_mutex> lock(osLock);
+    std::unique_lock<std::recursive_mutex> lock(osLock);
     if (buffer == nullptr) return;
-    GCanvas* screen = gbackend::beginWindowUpdate();
-    if (screen == nullptr) return;
-    flushing = true;
-    {
-        ScreenTarget target(screen);
-        callPainter();
+    std::vector<GPixelBox> boxes = boxesToFlush();
+    if (!gbackend::copyToWindow(boxes, painter != nullptr)) {
+        changed.addWhole();  // no window yet: its first flush copies everything
+        return;
     }
-    flushing = false;
     needsFlush = false;
+    overlayShown = painter != nullptr;
+    if (overlayShown) {
+        drawOverlay(boxes);
+        return;
+    }
+    lock.unlock();
+    gbackend::showWindowBoxes(boxes);
 }
 
 void requestFlush() {
     if (!initialized) return;
     if (!flushPending.exchange(true)) nuvik::runOnGuiThread(copyBitsOnscreen);
+}
+
+// The window appears on the GUI thread; the program goes on once it has been
+// painted, so its first flush is not lost to a window still being mapped.
+void waitForFirstShowing() {
+    auto deadline = std::chrono::steady_clock::now() + kMaxShowingWait;
+    while (!gbackend::windowShown() && std::chrono::steady_clock::now() < deadline)
+        nuvik::sleepMilliseconds(1);
 }
 
 void createWindow() {
@@ -149,11 +191,12 @@ void createWindow() {
     if (made == nullptr) error("initGraphics: Can't create buffer for window");
     {
         std::lock_guard<std::recursive_mutex> lock(osLock);
-        buffer = made;
-        currentTarget = made;
+        buffer = new TrackingCanvas(made, &changed);  // lives until the process ends
+        currentTarget = buffer;
+        changed.resize(static_cast<int>(windowWidth), static_cast<int>(windowHeight));
     }
     nuvik::runOnGuiThread(showWindows);
-    nuvik::sleepMilliseconds(100);
+    waitForFirstShowing();
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ struct GPixelBox {
     int top;
     int right;
     int bottom;
+
+    bool operator==(const GPixelBox&) const = default;
 };
 
 /// A pixel position.
@@ -136,17 +138,33 @@ GCanvas* createBuffer(int width, int height);
 /// GUI thread: creates the window widget with that content size at (0, 60) and shows it.
 void showWindow(int width, int height);
 
+/// Any thread: true once the window has been painted on the screen for the first time.
+bool windowShown();
+
 /// GUI thread: applies `title` to the window, if it exists.
 void setWindowTitle(const std::string& title);
 
 /**
- * GUI thread, under the offscreen lock: copies the buffer onto the window's
- * image and returns a canvas on that image, for the painter.
+ * GUI thread, under the offscreen lock: copies the `boxes` of the buffer onto
+ * the window's image, or the whole buffer when the image's size differs. When
+ * the boxes are the whole window and no overlay follows, the window takes the
+ * buffer's pixels instead and the buffer is behind until `catchUpBuffer`.
+ * Returns false when there is no window yet.
  */
-GCanvas* beginWindowUpdate();
+bool copyToWindow(const std::vector<GPixelBox>& boxes, bool overlayFollows);
 
-/// GUI thread, under the offscreen lock: ends the window's canvas and shows the image.
-void endWindowUpdate();
+/**
+ * Any thread, under the offscreen lock: before the buffer is drawn on or read,
+ * brings it level with the window's image if a flush took its pixels; before
+ * the whole buffer is erased (`erasing`), only forgets that it was behind.
+ */
+void catchUpBuffer(bool erasing = false);
+
+/// GUI thread, under the offscreen lock: a canvas on the window's image, for the painter.
+GCanvas* beginOverlay();
+
+/// GUI thread: ends the painter's canvas, if any, and shows the `boxes` of the window's image.
+void showWindowBoxes(const std::vector<GPixelBox>& boxes);
 
 /// Any thread: the primary screen's size and resolution.
 GScreenMetrics screenMetrics();

@@ -37,13 +37,27 @@ int qtSpanAngle(int arcAngle) {
 QtCanvas::QtCanvas(QImage* image)
     : bounds(QPoint(0, 0), image->deviceIndependentSize().toSize()),
       strokeOffset(image->devicePixelRatio() > 1 ? 0.5 : 0.0) {
+    begin(image);
+}
+
+QtCanvas::~QtCanvas() {
+    painter.end();
+}
+
+void QtCanvas::begin(QPaintDevice* image) {
     painter.begin(image);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
-QtCanvas::~QtCanvas() {
+// The painter holds on to the pixels it began on; pen, brush and font start afresh.
+void QtCanvas::restart() {
+    QPaintDevice* image = painter.device();
     painter.end();
+    begin(image);
+    mode = Mode::None;
+    currentFont.reset();
+    fontMetrics.reset();
 }
 
 void QtCanvas::setPenColor(int rgb) {

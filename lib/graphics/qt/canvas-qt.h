@@ -24,6 +24,9 @@ class QtCanvas : public GCanvas {
   public:
     explicit QtCanvas(QImage* image);
     ~QtCanvas() override;
+
+    /// Begins painting again, after the image's pixels changed places with another image's.
+    void restart();
     QtCanvas(const QtCanvas&) = delete;
     QtCanvas& operator=(const QtCanvas&) = delete;
 
@@ -45,6 +48,8 @@ class QtCanvas : public GCanvas {
 
   private:
     enum class Mode { None, Stroke, Fill };
+
+    void begin(QPaintDevice* image);
 
     void fillPixels(int left, int top, int width, int height);
     void useStroke();

@@ -19,4 +19,7 @@ QWidget* graphicsWidget();
 /// The number of flushes run so far (any thread).
 int flushCount();
 
+/// The number of times the window's widget has painted (any thread).
+int paintCount();
+
 }  // namespace nuvik

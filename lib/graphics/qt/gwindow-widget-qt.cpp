@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
@@ -26,6 +27,14 @@ namespace {
 
 constexpr int kWindowTop = 60;
 
+// Paints of the widget: after the first, the window is on the screen (any thread).
+std::atomic<int> paints{0};
+
+// The window's copy of the buffer, with the painter's overlay: written by the
+// flush on the GUI thread under osLock, painted from by the widget, and read
+// under osLock when the buffer catches up with it.
+QImage& windowImage = *new QImage;
+
 /// The graphics window: shows the image of the last flush and passes input on.
 class GraphicsWidget : public QWidget {
   public:
@@ -38,12 +47,17 @@ class GraphicsWidget : public QWidget {
         setWindowTitle(QStringLiteral(" "));
     }
 
-    QImage image;  // the window's copy of the buffer, with the painter's overlay
-
   protected:
-    void paintEvent(QPaintEvent*) override {
+    // Only the asked-for part, so a flush of a few boxes paints only those.
+    void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        painter.drawImage(QPoint(0, 0), image);
+        qreal ratio = windowImage.devicePixelRatio();
+        for (const QRect& rect : event->region()) {
+            QRectF source(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio,
+                          rect.height() * ratio);
+            painter.drawImage(QPointF(rect.topLeft()), windowImage, source);
+        }
+        paints++;
     }
     void mousePressEvent(QMouseEvent* event) override { deliverMouseEvent(this, event); }
     void mouseReleaseEvent(QMouseEvent* event) override { deliverMouseEvent(this, event); }
@@ -63,6 +77,8 @@ class GraphicsWidget : public QWidget {
 // Guarded by osLock: made on the program thread, read by the flush.
 QImage& bufferImage = *new QImage;
 QtCanvas* bufferCanvas = nullptr;
+// Guarded by osLock: a flush took the buffer's pixels, which now hold an older frame.
+bool bufferBehind = false;
 
 // GUI thread only.
 GraphicsWidget* widget = nullptr;
@@ -78,6 +94,52 @@ QScreen* primaryScreen() {
 qreal screenPixelRatio() {
     QScreen* screen = primaryScreen();
     return screen != nullptr ? screen->devicePixelRatio() : 1.0;
+}
+
+// The window's image starts white, like the buffer, at the buffer's size and ratio.
+void makeWindowImage() {
+    std::lock_guard<std::recursive_mutex> lock(gplatform::osLock);
+    windowImage = QImage(bufferImage.size(), bufferImage.format());
+    windowImage.setDevicePixelRatio(bufferImage.devicePixelRatio());
+    windowImage.fill(Qt::white);
+}
+
+// The device pixels of the window pixels in `box`, inside `image`.
+QRect deviceRect(const QImage& image, const GPixelBox& box) {
+    qreal ratio = image.devicePixelRatio();
+    QRect rect(QPoint(static_cast<int>(std::floor(box.left * ratio)),
+                      static_cast<int>(std::floor(box.top * ratio))),
+               QPoint(static_cast<int>(std::ceil(box.right * ratio)) - 1,
+                      static_cast<int>(std::ceil(box.bottom * ratio)) - 1));
+    return rect.intersected(image.rect());
+}
+
+bool isWholeWindow(const std::vector<GPixelBox>& boxes) {
+    QSize size = bufferImage.deviceIndependentSize().toSize();
+    return boxes.size() == 1 && boxes[0] == GPixelBox{0, 0, size.width(), size.height()};
+}
+
+// A whole frame changes places instead of being copied: programs that clear
+// and redraw every frame then never copy it, since the erase needs no old pixels.
+void takeBufferPixels() {
+    bufferImage.swap(windowImage);
+    bufferCanvas->restart();
+    bufferBehind = true;
+}
+
+// Copies the device pixels `rect` row by row between two images of one size and format.
+void copyPixels(const QImage& from, const QRect& rect, QImage& to) {
+    if (rect.isEmpty()) return;
+    int bytesPerPixel = from.depth() / 8;
+    size_t rowBytes = static_cast<size_t>(rect.width() * bytesPerPixel);
+    size_t offset = static_cast<size_t>(rect.left() * bytesPerPixel);
+    const uchar* source = from.constBits();
+    uchar* target = to.bits();  // detaches once, not at every row
+    auto stride = static_cast<size_t>(from.bytesPerLine());
+    for (int y = rect.top(); y <= rect.bottom(); y++) {
+        size_t start = static_cast<size_t>(y) * stride + offset;
+        std::memcpy(target + start, source + start, rowBytes);
+    }
 }
 
 }  // namespace
@@ -100,9 +162,7 @@ GCanvas* createBuffer(int width, int height) {
 void showWindow(int width, int height) {
     if (widget == nullptr) {
         widget = new GraphicsWidget;  // lives until the process ends
-        widget->image = QImage(bufferImage.size(), bufferImage.format());
-        widget->image.setDevicePixelRatio(bufferImage.devicePixelRatio());
-        widget->image.fill(Qt::white);
+        makeWindowImage();
         widget->setGeometry(0, kWindowTop, width, height);
         widget->setFixedSize(width, height);
     }
@@ -118,21 +178,48 @@ void setWindowTitle(const std::string& title) {
     widget->setWindowTitle(title.empty() ? QStringLiteral(" ") : QString::fromStdString(title));
 }
 
-GCanvas* beginWindowUpdate() {
-    if (widget == nullptr) return nullptr;
-    QImage& image = widget->image;
-    // A deep copy: the buffer's painter keeps writing into its pixels.
-    std::memcpy(image.bits(), bufferImage.constBits(),
-                static_cast<size_t>(std::min(image.sizeInBytes(), bufferImage.sizeInBytes())));
-    windowCanvas = new QtCanvas(&image);
+bool windowShown() {
+    return paints > 0;
+}
+
+bool copyToWindow(const std::vector<GPixelBox>& boxes, bool overlayFollows) {
+    if (widget == nullptr) return false;
+    QImage& image = windowImage;
+    if (image.size() != bufferImage.size() || image.format() != bufferImage.format()) {
+        catchUpBuffer();
+        image = bufferImage.copy();  // a deep copy: the buffer's painter keeps writing
+        return true;
+    }
+    catchUpBuffer();
+    if (!overlayFollows && isWholeWindow(boxes)) {
+        takeBufferPixels();
+        return true;
+    }
+    for (const GPixelBox& box : boxes)
+        copyPixels(bufferImage, deviceRect(bufferImage, box), image);
+    return true;
+}
+
+void catchUpBuffer(bool erasing) {
+    if (!bufferBehind) return;
+    bufferBehind = false;
+    if (!erasing) copyPixels(windowImage, windowImage.rect(), bufferImage);
+}
+
+GCanvas* beginOverlay() {
+    windowCanvas = new QtCanvas(&windowImage);
     return windowCanvas;
 }
 
-void endWindowUpdate() {
+void showWindowBoxes(const std::vector<GPixelBox>& boxes) {
     delete windowCanvas;  // ends its painter, so the widget can paint the image
     windowCanvas = nullptr;
     flushes++;
-    if (widget != nullptr) widget->update();
+    if (widget == nullptr) return;
+    QRegion region;
+    for (const GPixelBox& box : boxes)
+        region += QRect(box.left, box.top, box.right - box.left, box.bottom - box.top);
+    widget->repaint(region);
 }
 
 GScreenMetrics screenMetrics() {
@@ -151,11 +238,12 @@ GScreenMetrics screenMetrics() {
 
 QImage bufferSnapshot() {
     std::lock_guard<std::recursive_mutex> lock(gplatform::osLock);
+    gbackend::catchUpBuffer();
     return bufferImage.copy();
 }
 
 QImage windowSnapshot() {
-    return widget != nullptr ? widget->image.copy() : QImage();
+    return widget != nullptr ? windowImage.copy() : QImage();
 }
 
 QWidget* graphicsWidget() {
@@ -164,6 +252,10 @@ QWidget* graphicsWidget() {
 
 int flushCount() {
     return flushes;
+}
+
+int paintCount() {
+    return paints;
 }
 
 }  // namespace nuvik
