@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every check: formatting, the test suite, the test
-# suite under AddressSanitizer+UndefinedBehaviorSanitizer, the threaded tests
-# under ThreadSanitizer, and the fuzz regressions. Fails when any check fails.
+# Sets up, builds and runs every check: formatting, the test suite, a Release
+# build with its unit tests, the test suite under
+# AddressSanitizer+UndefinedBehaviorSanitizer, the threaded tests under
+# ThreadSanitizer, and the fuzz regressions. Fails when any check fails.
 #
-# NUVIK_TEST_STAGES picks stages (default: "format docs tests asan tsan fuzz").
+# NUVIK_TEST_STAGES picks stages (default: "format docs tests release asan tsan fuzz").
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
-stages=${NUVIK_TEST_STAGES:-format docs tests asan tsan fuzz}
+stages=${NUVIK_TEST_STAGES:-format docs tests release asan tsan fuzz}
 want() { [[ " $stages " == *" $1 "* ]]; }
 
 # Runs a build's suite: the in-process tests first, then the end-to-end runs on
@@ -62,6 +63,15 @@ if want tests; then
     bash "$root/scripts/build.sh" "$root/build" -DNUVIK_WERROR=ON
     echo "== tests"
     run_suite "$root/build" --timeout 300
+fi
+
+# A packager's build: -O3 raises warnings that -O2 does not.
+if want release; then
+    begin_stage release
+    echo "== Release build"
+    BUILD_TYPE=Release bash "$root/scripts/build.sh" "$root/build-release" -DNUVIK_WERROR=ON
+    echo "== unit tests of the Release build"
+    ctest --test-dir "$root/build-release" --output-on-failure -j "$jobs" -L unit --timeout 300
 fi
 
 # GLib and GStreamer are built without frame pointers: the slow unwinder follows their
