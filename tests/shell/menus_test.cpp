@@ -7,11 +7,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "consoletextview-qt.h"
@@ -86,10 +86,8 @@ TEST_F(ShellMenus, AboutShowsLibraryBuildDate) {
         }
         return false;
     }));
-    EXPECT_TRUE(QRegularExpression("^Info: Nuvik library built on [A-Z][a-z]{2} [ 0-9]\\d \\d{4}$")
-                    .match(info)
-                    .hasMatch())
-        << info.toStdString();
+    EXPECT_EQ(info.toStdString(),
+              std::string("Info: Nuvik library built on ") + libraryBuildDate());
 }
 
 TEST_F(ShellMenus, EditItemsActOnTheConsole) {

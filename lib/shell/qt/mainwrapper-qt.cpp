@@ -60,8 +60,8 @@ void showAbout() {
     if (about == nullptr) {
         about = new QMessageBox(QMessageBox::NoIcon, "About " + kApplicationName, kApplicationName,
                                 QMessageBox::Ok);
-        about->setInformativeText(QStringLiteral("Info: Nuvik library built on %1")
-                                      .arg(QStringLiteral(NUVIK_BUILD_DATE)));
+        about->setInformativeText(
+            QStringLiteral("Info: Nuvik library built on %1").arg(libraryBuildDate()));
         about->setStyleSheet("QLabel { min-width: 260px; }");  // one line for the date
         about->setAttribute(Qt::WA_DeleteOnClose);
         about->setModal(false);
@@ -193,6 +193,12 @@ void warmUpPainting() {
     QLabel sample(QStringLiteral("Nuvik"));
     sample.adjustSize();
     paintOnce(&sample);
+}
+
+// The day the compiler built this unit, rather than the day CMake configured
+// the build tree, which an incremental build may be long past.
+const char* libraryBuildDate() {
+    return __DATE__;
 }
 
 void installApplicationShortcuts() {
