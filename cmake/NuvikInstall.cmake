@@ -1,6 +1,7 @@
 # Install rules: the library, its public headers under include/nuvik, the
-# Nuvik::main entry library, a CMake package (find_package(Nuvik)) and
-# pkg-config files; the puzzle program with its puzzle file and desktop entry.
+# Nuvik::main entry library, the console-stubs objects, a CMake package
+# (find_package(Nuvik)) and pkg-config files; the puzzle program with its
+# puzzle file and desktop entry, and zintu-solve.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -11,20 +12,28 @@ set(NUVIK_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Nuvik)
 set(ZINTU_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/zintu-puzzle)
 
 # Programs built against an installed copy include "gwindow.h" or
-# <nuvik/gwindow.h>; the headers, the collections' template bodies among
-# them, are the library's HEADERS file set.
-target_include_directories(nuvik INTERFACE $<INSTALL_INTERFACE:${NUVIK_INSTALL_INCLUDEDIR}>
-  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+# <nuvik/gwindow.h>. include/nuvik is searched for quoted names only
+# (-iquote), so that it never hides a system header: <error.h> stays glibc's.
+# The headers, the collections' template bodies among them, are the
+# HEADERS file set of nuvik-headers.
+target_include_directories(nuvik INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+target_compile_options(nuvik INTERFACE
+  $<INSTALL_INTERFACE:-iquote$<INSTALL_PREFIX>/${NUVIK_INSTALL_INCLUDEDIR}>)
 target_compile_features(nuvik INTERFACE cxx_std_20)
+install(TARGETS nuvik-headers
+  FILE_SET HEADERS DESTINATION ${NUVIK_INSTALL_INCLUDEDIR} COMPONENT library)
 
-set(NUVIK_INSTALLED_TARGETS nuvik)
+# Nuvik::console-stubs: the objects of the empty console settings, linked
+# into a program in place of the library's.
+set_target_properties(console-stubs PROPERTIES EXPORT_NAME console-stubs)
+set(NUVIK_INSTALLED_TARGETS nuvik console-stubs)
 if(TARGET nuvik-main)
   set_target_properties(nuvik-main PROPERTIES EXPORT_NAME main)
   list(APPEND NUVIK_INSTALLED_TARGETS nuvik-main)
 endif()
 install(TARGETS ${NUVIK_INSTALLED_TARGETS} EXPORT NuvikTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
-  FILE_SET HEADERS DESTINATION ${NUVIK_INSTALL_INCLUDEDIR} COMPONENT library)
+  OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/nuvik COMPONENT library)
 install(EXPORT NuvikTargets NAMESPACE Nuvik::
   DESTINATION ${NUVIK_INSTALL_CMAKEDIR} COMPONENT library)
 
@@ -46,9 +55,11 @@ foreach(pc nuvik nuvik-main)
   install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${NUVIK_PKGCONFIG_DIR} COMPONENT library)
 endforeach()
 
-# The puzzle program, beside its puzzle file, and its menu entry.
+# The puzzle program, beside its puzzle file, and its menu entry; the
+# headless solver, which is given its file, in bin.
 if(TARGET zintu-puzzle)
   install(TARGETS zintu-puzzle RUNTIME DESTINATION ${ZINTU_INSTALL_DIR} COMPONENT puzzle)
+  install(TARGETS zintu-solve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT puzzle)
   if(EXISTS ${PROJECT_SOURCE_DIR}/zintu-puzzle/zintu-puzzle.txt)
     install(FILES ${PROJECT_SOURCE_DIR}/zintu-puzzle/zintu-puzzle.txt
       DESTINATION ${ZINTU_INSTALL_DIR} COMPONENT puzzle)

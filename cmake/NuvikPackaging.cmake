@@ -41,14 +41,24 @@ set(CPACK_DEBIAN_PUZZLE_PACKAGE_RECOMMENDS "fonts-liberation")
 
 include(CPack)
 
+# The reference is part of the build when Doxygen is present, remade when a
+# header or the front page changes, and installed into share/doc/nuvik/html.
 find_package(Doxygen QUIET)
 if(DOXYGEN_FOUND)
   # The Doxyfile names its folders from the source root; only the output moves.
   file(WRITE ${PROJECT_BINARY_DIR}/Doxyfile.build
     "@INCLUDE = ${PROJECT_SOURCE_DIR}/docs/Doxyfile\nOUTPUT_DIRECTORY = ${PROJECT_BINARY_DIR}/docs\n")
-  add_custom_target(docs
+  set(NUVIK_DOCS_INDEX ${PROJECT_BINARY_DIR}/docs/html/index.html)
+  file(GLOB NUVIK_DOCS_IMAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/images/*)
+  add_custom_command(OUTPUT ${NUVIK_DOCS_INDEX}
     COMMAND ${DOXYGEN_EXECUTABLE} ${PROJECT_BINARY_DIR}/Doxyfile.build
+    DEPENDS $<TARGET_PROPERTY:nuvik-headers,HEADER_SET> ${PROJECT_SOURCE_DIR}/README.md
+            ${PROJECT_SOURCE_DIR}/docs/Doxyfile ${PROJECT_SOURCE_DIR}/docs/banner-filter.pl
+            ${NUVIK_DOCS_IMAGES}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     COMMENT "Reference in ${PROJECT_BINARY_DIR}/docs/html/index.html"
     VERBATIM)
+  add_custom_target(docs ALL DEPENDS ${NUVIK_DOCS_INDEX})
+  install(DIRECTORY ${PROJECT_BINARY_DIR}/docs/html/
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/nuvik/html COMPONENT library)
 endif()

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs the library into a scratch prefix and builds examples/template
-# against it with CMake; unpacks the Debian packages CPack makes and builds the
-# template against them with pkg-config; runs both programs under Xvfb: each
-# draws its window, and a click ends it.
+# against it with CMake, with nothing but Nuvik's include folder; builds a
+# program that includes glibc's <error.h> beside Nuvik's headers, and one
+# linked with the console stubs; unpacks the Debian packages CPack makes,
+# checks what each holds, and builds the template against them with
+# pkg-config; runs both templates under Xvfb: each draws its window, and a
+# click ends it.
 source "$(dirname "$0")/common.sh"
 
 # A library built with sanitizers needs programs built with the same ones.
@@ -22,13 +25,85 @@ cmake --install "$BUILD_DIR" --prefix "$prefix" >"$WORK_DIR/install.log" ||
 for private_only in guithread.h shell.h soundbackend.h; do
     [[ ! -e "$prefix/include/nuvik/private/$private_only" ]] || fail "$private_only was installed"
 done
+[[ -x "$prefix/bin/zintu-solve" ]] || fail "zintu-solve is not installed in bin"
+[[ -n "$(find "$prefix/lib" -name 'console-stubs*.o')" ]] || fail "console-stubs objects are not installed"
+# The reference is built and installed wherever Doxygen is.
+if grep -q '^DOXYGEN_EXECUTABLE:FILEPATH=/' "$BUILD_DIR/CMakeCache.txt"; then
+    [[ -f "$prefix/share/doc/nuvik/html/index.html" ]] || fail "the HTML reference is not installed"
+fi
 
 template="$WORK_DIR/template"
-cmake -S "$SOURCE_DIR/examples/template" -B "$template" -G Ninja \
+cmake -S "$SOURCE_DIR/examples/template" -B "$template" -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
     -DCMAKE_PREFIX_PATH="$prefix" "${cmake_sanitize[@]}" >"$WORK_DIR/configure.log" 2>&1 ||
     fail "template does not configure: $(tail -20 "$WORK_DIR/configure.log")"
 cmake --build "$template" >"$WORK_DIR/build.log" 2>&1 ||
     fail "template does not build: $(tail -20 "$WORK_DIR/build.log")"
+
+# The template compiles with Nuvik's include folder alone: the installed
+# package brings neither Qt's nor GLib's folders, defines or -fPIC.
+compile=$(grep -o '"command": "[^"]*hello.cpp[^"]*"' "$template/compile_commands.json")
+for leak in qt6 Qt6 glib gstreamer -DQT_ -fPIC; do
+    [[ "$compile" != *"$leak"* ]] || fail "the template compiles with $leak: $compile"
+done
+folders=$(grep -oE -- '-(I|isystem|iquote) ?[^ ]+' <<<"$compile" | sed -E 's/^-(I|isystem|iquote) ?//')
+[[ -n "$folders" ]] || fail "the template compiles without Nuvik's include folder: $compile"
+while read -r folder; do
+    [[ "$folder" == "$prefix/include" || "$folder" == "$prefix/include/nuvik" ]] ||
+        fail "the template compiles with $folder: $compile"
+done <<<"$folders"
+
+# A program may include the system's <error.h> beside Nuvik's headers, in
+# both spellings, and call glibc's error(); and it may link the console stubs
+# beside the library, which then supplies everything else.
+consumer="$WORK_DIR/consumer"
+mkdir -p "$consumer/src"
+cat >"$consumer/src/system-headers.cpp" <<'CPP'
+#include <error.h>
+
+#include <iostream>
+
+#include "gwindow.h"
+#include <nuvik/strlib.h>
+
+int Main() {
+    error(0, 0, "%s", "glibc's error");
+    std::cout << integerToString(42) << std::endl;
+    return 0;
+}
+CPP
+cat >"$consumer/src/with-stubs.cpp" <<'CPP'
+#include <iostream>
+
+#include "console.h"
+
+int Main() {
+    setConsoleSize(300, 200);
+    setConsoleFont("Monaco-30");
+    std::cout << "stubs linked" << std::endl;
+    return 0;
+}
+CPP
+cat >"$consumer/src/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(nuvik-consumer LANGUAGES CXX)
+find_package(Nuvik REQUIRED)
+add_executable(system-headers system-headers.cpp)
+target_link_libraries(system-headers PRIVATE Nuvik::main Nuvik::nuvik)
+add_executable(with-stubs with-stubs.cpp)
+target_link_libraries(with-stubs PRIVATE Nuvik::console-stubs Nuvik::main Nuvik::nuvik)
+CMAKE
+{ cmake -S "$consumer/src" -B "$consumer/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" "${cmake_sanitize[@]}" &&
+    cmake --build "$consumer/build"; } >"$WORK_DIR/consumer.log" 2>&1 ||
+    fail "a program using <error.h> or the console stubs does not build: $(tail -20 "$WORK_DIR/consumer.log")"
+# Runs PROGRAM without console or display; its output must be EXPECTED.
+expect_output() {
+    local program=$1 expected=$2 out
+    out=$(NOCONSOLE=1 QT_QPA_PLATFORM=offscreen "$program" 2>&1) ||
+        fail "$program failed: $out"
+    [[ "$out" == "$expected" ]] || fail "$program wrote: $out"
+}
+expect_output "$consumer/build/system-headers" "$consumer/build/system-headers: glibc's error"$'\n42'
+expect_output "$consumer/build/with-stubs" "stubs linked"
 
 # Every example builds from the installed copy as well.
 examples="$WORK_DIR/examples"
@@ -55,18 +130,24 @@ root="$WORK_DIR/root"
 for deb in "$packages"/*.deb; do dpkg-deb -x "$deb" "$root"; done
 dpkg-deb -f "$packages"/libnuvik-dev_*.deb Depends | grep -q qt6-base-dev ||
     fail "libnuvik-dev does not declare what programs build against"
-if [[ -e "$packages"/zintu-puzzle_*.deb ]]; then
-    dpkg-deb -f "$packages"/zintu-puzzle_*.deb Depends | grep -q libqt6widgets6 ||
-        fail "zintu-puzzle does not declare its libraries"
-    [[ -x "$root/usr/bin/zintu-puzzle" && -f "$root/usr/lib/zintu-puzzle/zintu-puzzle.txt" &&
-        -f "$root/usr/share/applications/zintu-puzzle.desktop" ]] ||
-        fail "zintu-puzzle package lacks its program, puzzle or menu entry"
-fi
+[[ -n "$(find "$root/usr/lib" -name 'console-stubs*.o')" ]] || fail "libnuvik-dev lacks the console stubs"
+zintu_deb=$(compgen -G "$packages/zintu-puzzle_*.deb") || fail "no zintu-puzzle package: $(ls "$packages")"
+dpkg-deb -f "$zintu_deb" Depends | grep -q libqt6widgets6 ||
+    fail "zintu-puzzle does not declare its libraries"
+[[ -x "$root/usr/bin/zintu-puzzle" && -f "$root/usr/lib/zintu-puzzle/zintu-puzzle.txt" &&
+    -f "$root/usr/share/applications/zintu-puzzle.desktop" ]] ||
+    fail "zintu-puzzle package lacks its program, puzzle or menu entry"
+dpkg-deb -c "$zintu_deb" | grep ' ./usr/bin/zintu-solve$' >/dev/null || fail "zintu-puzzle package lacks zintu-solve"
+"$root/usr/bin/zintu-solve" "$root/usr/lib/zintu-puzzle/zintu-puzzle.txt" >"$WORK_DIR/solve.out" 2>&1 ||
+    fail "the packaged zintu-solve does not solve the packaged puzzle"
 
 pc_dir=$(dirname "$(find "$root" -name nuvik.pc | head -1)")
-PKG_CONFIG_PATH="$pc_dir" c++ $sanitize_flags "$SOURCE_DIR/examples/template/hello.cpp" \
-    $(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs nuvik-main) -o "$WORK_DIR/hello-pc" \
+pc_flags=$(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs nuvik-main)
+c++ $sanitize_flags "$SOURCE_DIR/examples/template/hello.cpp" $pc_flags -o "$WORK_DIR/hello-pc" \
     >"$WORK_DIR/pc.log" 2>&1 || fail "pkg-config build fails: $(tail -20 "$WORK_DIR/pc.log")"
+c++ $sanitize_flags "$consumer/src/system-headers.cpp" $pc_flags -o "$WORK_DIR/system-headers-pc" \
+    >"$WORK_DIR/pc.log" 2>&1 || fail "pkg-config build with <error.h> fails: $(tail -20 "$WORK_DIR/pc.log")"
+expect_output "$WORK_DIR/system-headers-pc" "$WORK_DIR/system-headers-pc: glibc's error"$'\n42'
 
 start_display
 run_and_click() {
