@@ -50,6 +50,15 @@ install(FILES ${PROJECT_BINARY_DIR}/NuvikConfig.cmake ${PROJECT_BINARY_DIR}/Nuvi
 set(NUVIK_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 file(RELATIVE_PATH NUVIK_PC_TO_PREFIX /${NUVIK_PKGCONFIG_DIR} /)
 string(REGEX REPLACE "/$" "" NUVIK_PC_TO_PREFIX "${NUVIK_PC_TO_PREFIX}")
+# The archive's own dependencies go on its Libs line as plain -l flags: a
+# Requires line would hand every consumer Qt's and GLib's compile flags too.
+execute_process(
+  COMMAND ${PKG_CONFIG_EXECUTABLE} --libs Qt6Widgets Qt6Gui Qt6Core gstreamer-1.0 libdw
+  OUTPUT_VARIABLE NUVIK_PC_DEPENDENCY_LIBS OUTPUT_STRIP_TRAILING_WHITESPACE
+  RESULT_VARIABLE pc_result)
+if(NOT pc_result EQUAL 0)
+  message(FATAL_ERROR "pkg-config cannot list the libraries of Qt 6, GStreamer and libdw")
+endif()
 foreach(pc nuvik nuvik-main)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${NUVIK_PKGCONFIG_DIR} COMPONENT library)

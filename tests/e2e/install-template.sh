@@ -143,6 +143,9 @@ dpkg-deb -c "$zintu_deb" | grep ' ./usr/bin/zintu-solve$' >/dev/null || fail "zi
 
 pc_dir=$(dirname "$(find "$root" -name nuvik.pc | head -1)")
 pc_flags=$(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs nuvik-main)
+pc_cflags=$(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags nuvik-main)
+[[ "$pc_cflags" != *qt6* && "$pc_cflags" != *glib* && "$pc_cflags" != *gstreamer* && "$pc_cflags" != *-DQT_* ]] ||
+    fail "pkg-config hands consumers Qt or GLib flags: $pc_cflags"
 c++ $sanitize_flags "$SOURCE_DIR/examples/template/hello.cpp" $pc_flags -o "$WORK_DIR/hello-pc" \
     >"$WORK_DIR/pc.log" 2>&1 || fail "pkg-config build fails: $(tail -20 "$WORK_DIR/pc.log")"
 c++ $sanitize_flags "$consumer/src/system-headers.cpp" $pc_flags -o "$WORK_DIR/system-headers-pc" \
