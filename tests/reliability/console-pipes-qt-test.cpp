@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTextBlock>
 
 #include <algorithm>
 #include <atomic>
@@ -52,14 +53,19 @@ std::string consoleText(ConsoleTextView* view) {
     return text;
 }
 
-TEST(ConsolePipes, StreamsFlowBothWaysBetweenProgramAndConsole) {
-    constexpr int kLines = 20000;
+ConsoleTextView* shownConsole() {
     ConsoleTextView* view = nullptr;
     guitest::onGuiThread([&] {
         view = ConsoleTextView::createConsoleInWindow(nullptr);
         setConsoleView(view);
         view->window()->show();
     });
+    return view;
+}
+
+TEST(ConsolePipes, StreamsFlowBothWaysBetweenProgramAndConsole) {
+    constexpr int kLines = 20000;
+    ConsoleTextView* view = shownConsole();
     std::string transcript;
     std::string typedBack;
     {
@@ -107,6 +113,37 @@ TEST(ConsolePipes, StreamsFlowBothWaysBetweenProgramAndConsole) {
     ASSERT_GE(std::count(shown.begin(), shown.end(), '\n'), ConsoleTextView::kScrollbackLines - 10);
     ASSERT_TRUE(transcript.ends_with(shown)) << shown.substr(0, 200);
     EXPECT_EQ(transcript[transcript.size() - shown.size() - 1], '\n');  // whole lines go
+}
+
+// Each error line waits until the output before it is shown, and the output
+// after it until the error is: the console shows them exactly as written.
+TEST(ConsolePipes, AlternatingOutputAndErrorLinesShowInTheOrderWritten) {
+    ConsoleTextView* view = shownConsole();
+    std::string transcript;
+    {
+        SavedStandardStreams saved;
+        QtMessageHandler previousHandler = qInstallMessageHandler(dropQtMessages);
+        ASSERT_TRUE(ConnectConsoleToStdio());
+        for (int i = 0; i < 1000; i++) {
+            std::cout << "out " << i << std::endl;
+            std::cerr << "err " << i << std::endl;
+            transcript += "out " + std::to_string(i) + "\nerr " + std::to_string(i) + "\n";
+        }
+        std::cout << "done" << std::endl;
+        qInstallMessageHandler(previousHandler);
+    }
+    ASSERT_TRUE(guitest::waitUntil(
+        [&] { return view->toPlainText().endsWith(QStringLiteral("done\n")); }, 60000));
+    EXPECT_EQ(consoleText(view), transcript + "done\n");
+    // Red exactly where the errors are.
+    guitest::onGuiThread([&] {
+        for (QTextBlock line = view->document()->begin(); line.isValid(); line = line.next()) {
+            if (line.text().isEmpty()) continue;
+            const QColor colour = line.begin().fragment().charFormat().foreground().color();
+            EXPECT_EQ(colour, line.text().startsWith("err") ? QColor(Qt::red) : QColor(Qt::black))
+                << line.text().toStdString();
+        }
+    });
 }
 
 }  // namespace

@@ -262,9 +262,13 @@ void ConsoleTextView::dropOldestLines() {
     const int excess = document()->blockCount() - 1 - kScrollbackLines;
     if (excess <= 0) return;
     const int removed = document()->findBlockByNumber(excess).position();
+    // Qt frees the text of removed lines only while undo is off; nothing in
+    // the undo history is lost, since committing clears it anyway.
+    document()->setUndoRedoEnabled(false);
     QTextCursor oldest(document());
     oldest.setPosition(removed, QTextCursor::KeepAnchor);
     oldest.removeSelectedText();
+    document()->setUndoRedoEnabled(true);
     _commitedLen -= removed;
 }
 
