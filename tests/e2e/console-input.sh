@@ -1,6 +1,7 @@
 # console-input: a line typed while the program computes is dropped and shows
 # greyed, the next one typed while it reads arrives; Ctrl+D on an empty line
-# ends a `while (std::cin >> x)` loop, and a later getline reads a line.
+# ends a `while (std::cin >> x)` loop, and a later getline reads a line; a
+# FIFO as ~/.consoleFont is left unopened with a warning.
 source "$(dirname "$0")/common.sh"
 start_display
 
@@ -61,9 +62,12 @@ awk 'previous_grey && $2 > 10 { found = 1 } { previous_grey = ($1 >= 150 && $1 <
     fail "no greyed line followed by a blue one: $(tr '\n' ' ' <"${WORK_DIR}/bands.txt")"
 finish "${pid}"
 
-NUVIK_TEST_MAIN=eof "${program}" >"${WORK_DIR}/eof-terminal.txt" 2>&1 &
+mkdir "${WORK_DIR}/home"
+mkfifo "${WORK_DIR}/home/.consoleFont"
+HOME="${WORK_DIR}/home" NUVIK_TEST_MAIN=eof "${program}" >"${WORK_DIR}/eof-terminal.txt" 2>&1 &
 pid=$!
 window=$(wait_for_window "Console Window")
+wait_for_console "${window}" "Warning: ${WORK_DIR}/home/.consoleFont is not a regular file"
 wait_for_console "${window}" "Numbers, then Ctrl+D: "
 xdotool type --delay 20 "1 2 3"
 xdotool key Return ctrl+d
