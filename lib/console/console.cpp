@@ -84,8 +84,7 @@ ssize_t patched_errwrite(void* cookie, const char* buf, size_t n) {
     const auto& error = *static_cast<const HookedError*>(cookie);
     // Output written before this error reaches the console first, and the
     // error before any output written after it.
-    std::fflush(stdout);
-    nuvik::waitUntilConsoleTook(error.outputFd);
+    nuvik::showPendingOutput(error.outputFd);
     ssize_t result = orig_errwrite_fn(error.fd, buf, n);
     nuvik::waitUntilConsoleTook(error.fd);
     return result;

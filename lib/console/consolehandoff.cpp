@@ -5,7 +5,6 @@
 
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -73,9 +72,9 @@ void waitUntilConsoleTook(int fd) {
     }
 }
 
-void showPendingOutput() {
+void showPendingOutput(int outputFd) {
     std::fflush(stdout);
-    waitUntilConsoleTook(STDOUT_FILENO);
+    waitUntilConsoleTook(outputFd);
 }
 
 }  // namespace nuvik

@@ -27,7 +27,7 @@ void consoleTookText();
 void waitUntilConsoleTook(int fd);
 
 /// Writes the standard output stream's buffer and waits until the console
-/// has taken it, as waitUntilConsoleTook does.
-void showPendingOutput();
+/// has taken it from outputFd, the output pipe, as waitUntilConsoleTook does.
+void showPendingOutput(int outputFd);
 
 }  // namespace nuvik
