@@ -204,33 +204,29 @@ void writeErrorLines(FILE* stream) {
 
 double hookedErrorSeconds = 0, plainErrorSeconds = 0;
 
-double timeErrorLines(bool hooked) {
-    ConsoleRun run = runThroughConsole([hooked](int output, int error) {
-        FILE* stream = hooked ? openHookedErrorOutput(dup(error), output) : fdopen(dup(error), "w");
-        if (stream == nullptr) std::abort();
-        std::setvbuf(stream, nullptr, _IONBF, 0);
-        writeErrorLines(stream);
-        std::fclose(stream);
-    });
-    return run.seconds;
+// Times the error lines through a fresh console; `seconds` keeps the last run.
+void timeErrorLines(benchmark::State& state, bool hooked, double& seconds) {
+    for (auto _ : state) {
+        ConsoleRun run = runThroughConsole([hooked](int output, int error) {
+            FILE* stream =
+                hooked ? openHookedErrorOutput(dup(error), output) : fdopen(dup(error), "w");
+            if (stream == nullptr) std::abort();
+            std::setvbuf(stream, nullptr, _IONBF, 0);
+            writeErrorLines(stream);
+            std::fclose(stream);
+        });
+        state.SetIterationTime(run.seconds);
+        seconds = run.seconds;
+    }
+    state.counters["ms_per_line"] = seconds * 1000 / kErrorLines;
 }
 
 void BM_ErrorLinesHooked(benchmark::State& state) {
-    for (auto _ : state) {
-        double seconds = timeErrorLines(true);
-        state.SetIterationTime(seconds);
-        hookedErrorSeconds = seconds;
-    }
-    state.counters["ms_per_line"] = hookedErrorSeconds * 1000 / kErrorLines;
+    timeErrorLines(state, true, hookedErrorSeconds);
 }
 
 void BM_ErrorLinesPlain(benchmark::State& state) {
-    for (auto _ : state) {
-        double seconds = timeErrorLines(false);
-        state.SetIterationTime(seconds);
-        plainErrorSeconds = seconds;
-    }
-    state.counters["ms_per_line"] = plainErrorSeconds * 1000 / kErrorLines;
+    timeErrorLines(state, false, plainErrorSeconds);
 }
 
 BENCHMARK(BM_PipeBaseline)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
