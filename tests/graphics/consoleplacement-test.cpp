@@ -1,4 +1,4 @@
-// consoleplacement_test: the console window's place for graphics windows of
+// consoleplacement-test: the console window's place for graphics windows of
 // every shape, on whole screens and on screens with panels.
 #include "consoleplacement.h"
 
