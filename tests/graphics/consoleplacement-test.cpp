@@ -5,23 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-namespace nuvik {
-
-void PrintTo(const GPixelBox& box, std::ostream* out) {
-    *out << "[" << box.left << ", " << box.top << ") to (" << box.right << ", " << box.bottom
-         << ")";
-}
-
-bool operator==(const GPixelBox& a, const GPixelBox& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-}  // namespace nuvik
+#include <string>
 
 namespace {
 
 using nuvik::GPixelBox;
+
+// Boxes compare as text, so that a failure shows both.
+std::string text(const GPixelBox& box) {
+    return "(" + std::to_string(box.left) + ", " + std::to_string(box.top) + ") to (" +
+           std::to_string(box.right) + ", " + std::to_string(box.bottom) + ")";
+}
 
 struct PlacementCase {
     const char* what;
@@ -57,7 +51,7 @@ TEST_P(PlaceConsoleWindow, IsWhollyOnTheAvailableArea) {
     GPixelBox place =
         nuvik::placeConsoleWindow(c.available, graphicsWindow(c.windowWidth, c.windowHeight),
                                   below(c.windowWidth, c.windowHeight));
-    EXPECT_EQ(place, c.expected);
+    EXPECT_EQ(text(place), text(c.expected));
     EXPECT_TRUE(inside(place, c.available));
 }
 
@@ -93,13 +87,13 @@ TEST(PlaceConsoleWindow, RoomOnTheLeftOnlyPutsItThere) {
     const GPixelBox area{0, 0, 1280, 1024};
     const GPixelBox graphics{700, 60, 1280, 960};
     GPixelBox place = nuvik::placeConsoleWindow(area, graphics, {700, 968, 1280, 1218});
-    EXPECT_EQ(place, (GPixelBox{112, 60, 692, 310}));
+    EXPECT_EQ(text(place), text({112, 60, 692, 310}));
 }
 
 TEST(PlaceConsoleWindow, ScreenNotKnownKeepsThePlaceAskedFor) {
     GPixelBox place =
         nuvik::placeConsoleWindow({0, 0, 0, 0}, graphicsWindow(800, 900), below(800, 900));
-    EXPECT_EQ(place, below(800, 900));
+    EXPECT_EQ(text(place), text(below(800, 900)));
 }
 
 }  // namespace
