@@ -1,6 +1,7 @@
 // console benchmark: bytes per second through the console view against the
 // same bytes through a pipe read and thrown away; the GUI thread's longest
-// stall under a 20 MB flood and under one endless line.
+// stall under a 20 MB flood and under one endless line; error lines written
+// through the error stream's hook against the same lines written plainly.
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -8,15 +9,18 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 
+#include "consolepriv.h"
 #include "consoletextview-qt.h"
 
 namespace {
@@ -56,9 +60,25 @@ void writeEndlessLine(int fd, int bytes) {
     }
 }
 
-// Runs writer on the output pipe of a fresh console view; returns when at
-// least expected characters are shown.
-ConsoleRun runThroughConsole(void (*writer)(int, int), int amount, int expected) {
+void writeAll(int fd, const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) std::abort();
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// Every run ends with this line on the output pipe: the view keeps only its
+// last lines, so the end of a run is seen, not counted.
+const QString kEndOfRun = QStringLiteral("end of run");
+
+bool showsEndOfRun(const ConsoleTextView& view) {
+    return view.document()->lastBlock().previous().text() == kEndOfRun;
+}
+
+// Runs writer with the output and error pipes of a fresh console view;
+// returns when all it wrote is shown.
+ConsoleRun runThroughConsole(const std::function<void(int output, int error)>& writer) {
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) std::abort();
     auto* view = ConsoleTextView::createConsoleInWindow(nullptr);
@@ -79,9 +99,12 @@ ConsoleRun runThroughConsole(void (*writer)(int, int), int amount, int expected)
     clock.start();
     sinceTick.start();
     ticker.start(10);
-    std::thread writing(writer, out[1], amount);
+    std::thread writing([&] {
+        writer(out[1], err[1]);
+        writeAll(out[1], "\n" + kEndOfRun.toStdString() + "\n");
+    });
     QEventLoop loop;
-    while (view->document()->characterCount() - 1 < expected)
+    while (!showsEndOfRun(*view))
         loop.processEvents();
     const double seconds = clock.nsecsElapsed() / 1e9;
     writing.join();
@@ -123,7 +146,7 @@ void BM_ConsoleThroughput(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     double total = 0;
     for (auto _ : state) {
-        ConsoleRun run = runThroughConsole(writeLines, lines, lines * kLineBytes);
+        ConsoleRun run = runThroughConsole([lines](int output, int) { writeLines(output, lines); });
         state.SetIterationTime(run.seconds);
         total += run.seconds;
     }
@@ -146,7 +169,7 @@ void BM_PipeBaseline(benchmark::State& state) {
 // The load case: 20 MB in 200000 lines; the figure is the longest GUI stall.
 void BM_ConsoleFlood20MB(benchmark::State& state) {
     for (auto _ : state) {
-        ConsoleRun run = runThroughConsole(writeLines, 200000, 200000 * kLineBytes);
+        ConsoleRun run = runThroughConsole([](int output, int) { writeLines(output, 200000); });
         state.SetIterationTime(run.seconds);
         floodStallMs = std::max(floodStallMs, run.longestStallMs);
     }
@@ -159,7 +182,8 @@ double endlessStallMs = 0;
 void BM_ConsoleEndlessLine(benchmark::State& state) {
     constexpr int kBytes = 1000000;
     for (auto _ : state) {
-        ConsoleRun run = runThroughConsole(writeEndlessLine, kBytes, kBytes);
+        ConsoleRun run =
+            runThroughConsole([](int output, int) { writeEndlessLine(output, kBytes); });
         state.SetIterationTime(run.seconds);
         endlessStallMs = std::max(endlessStallMs, run.longestStallMs);
     }
@@ -167,10 +191,50 @@ void BM_ConsoleEndlessLine(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kBytes);
 }
 
+// Error lines as std::cerr << "err " << i << std::endl writes them into an
+// unbuffered stream: three writes each, every one ordered against the output.
+constexpr int kErrorLines = 1000;
+void writeErrorLines(FILE* stream) {
+    for (int i = 0; i < kErrorLines; ++i) {
+        std::fputs("err ", stream);
+        std::fputs(std::to_string(i).c_str(), stream);
+        std::fputs("\n", stream);
+    }
+}
+
+double hookedErrorSeconds = 0, plainErrorSeconds = 0;
+
+// Times the error lines through a fresh console; `seconds` keeps the last run.
+void timeErrorLines(benchmark::State& state, bool hooked, double& seconds) {
+    for (auto _ : state) {
+        ConsoleRun run = runThroughConsole([hooked](int output, int error) {
+            FILE* stream =
+                hooked ? openHookedErrorOutput(dup(error), output) : fdopen(dup(error), "w");
+            if (stream == nullptr) std::abort();
+            std::setvbuf(stream, nullptr, _IONBF, 0);
+            writeErrorLines(stream);
+            std::fclose(stream);
+        });
+        state.SetIterationTime(run.seconds);
+        seconds = run.seconds;
+    }
+    state.counters["ms_per_line"] = seconds * 1000 / kErrorLines;
+}
+
+void BM_ErrorLinesHooked(benchmark::State& state) {
+    timeErrorLines(state, true, hookedErrorSeconds);
+}
+
+void BM_ErrorLinesPlain(benchmark::State& state) {
+    timeErrorLines(state, false, plainErrorSeconds);
+}
+
 BENCHMARK(BM_PipeBaseline)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConsoleThroughput)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConsoleFlood20MB)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConsoleEndlessLine)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ErrorLinesPlain)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ErrorLinesHooked)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -192,6 +256,13 @@ int main(int argc, char** argv) {
     if (endlessStallMs > 0) {
         std::printf("1 MB in one line: longest GUI-thread stall %.1f ms (target: under 200 ms)\n",
                     endlessStallMs);
+    }
+    if (hookedErrorSeconds > 0 && plainErrorSeconds > 0) {
+        std::printf(
+            "%d error lines: %.3f ms per line through the ordering hook, %.3f ms written "
+            "plainly (%.1fx; aim: under 1 ms per line)\n",
+            kErrorLines, hookedErrorSeconds * 1000 / kErrorLines,
+            plainErrorSeconds * 1000 / kErrorLines, hookedErrorSeconds / plainErrorSeconds);
     }
     benchmark::Shutdown();
     return 0;

@@ -4,18 +4,19 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <ext/stdio_sync_filebuf.h>  // std::cin and std::cerr on the hooked C streams
 #include <stdio_ext.h>               // __fpurge
-#include <fstream>
 #include <iostream>
 
+#include "consolehandoff.h"
 #include "consolepriv.h"
 #include "consoleview.h"
 
@@ -24,17 +25,20 @@ namespace {
 // Set by the shell at start-up: it repaints the graphics window.
 std::atomic<void (*)()> beforeReadHook{nullptr};
 
-constexpr int kDiscardLimit = 1024;
-constexpr useconds_t kErrorWritePause = 100000;
+// A font description is a few characters; the rest of a long line is not read.
+constexpr std::size_t kFontLineLimit = 256;
 
-// A hooked stream's cookie is its descriptor itself: nothing to allocate or free.
-void* cookieFor(int fd) {
-    return reinterpret_cast<void*>(static_cast<std::intptr_t>(fd));
-}
+// The error stream's hook also needs the output pipe, to let it drain first.
+struct HookedError {
+    int fd;
+    int outputFd;
+};
 
-int descriptorOf(void* cookie) {
-    return static_cast<int>(reinterpret_cast<std::intptr_t>(cookie));
-}
+// Bytes read past an end-of-input mark wait here for the next read.
+struct HookedInput {
+    int fd;
+    std::string unread;
+};
 
 ssize_t orig_read_fn(int fd, char* buf, size_t n) {
     ssize_t result;
@@ -55,42 +59,80 @@ ssize_t orig_errwrite_fn(int fd, const char* buf, size_t n) {
     return static_cast<ssize_t>(written);
 }
 
-// Input typed before the program asked for it is not meant for this read.
-void discardWaitingInput(int fd) {
-    int flags = fcntl(fd, F_GETFL);
-    if (flags < 0) return;
-    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-    char scratch[kDiscardLimit];
-    orig_read_fn(fd, scratch, sizeof scratch);
-    fcntl(fd, F_SETFL, flags);
-}
-
-ssize_t patched_read(void* cookie, char* buf, size_t n) {
-    const int fd = descriptorOf(cookie);
-    std::fflush(stdout);  // a prompt without a line end must be visible before we block
-    discardWaitingInput(fd);
+// Blocks until the user sends something. Whatever is in the pipe was sent
+// while a read waited, so all of it is the program's: the console itself
+// drops lines sent while no read waits.
+ssize_t readTypedInput(int fd, char* buf, size_t n) {
+    nuvik::ReadWaiting waiting;  // before the prompt shows, so an answer to it is never dropped
+    std::fflush(stdout);         // a prompt without a line end must be visible before we block
     nuvik::consoleview::bringToFront(true);
     if (auto hook = beforeReadHook.load()) hook();
     return orig_read_fn(fd, buf, n);
 }
 
+ssize_t patched_read(void* cookie, char* buf, size_t n) {
+    auto& input = *static_cast<HookedInput*>(cookie);
+    if (input.unread.empty()) {
+        ssize_t count = readTypedInput(input.fd, buf, n);
+        if (count <= 0) return count;
+        input.unread.assign(buf, static_cast<size_t>(count));
+    }
+    return static_cast<ssize_t>(takeUntilEndOfInput(input.unread, buf, n));
+}
+
 ssize_t patched_errwrite(void* cookie, const char* buf, size_t n) {
-    const int fd = descriptorOf(cookie);
-    // The pauses let output written just before reach the console first.
-    usleep(kErrorWritePause);
-    ssize_t result = orig_errwrite_fn(fd, buf, n);
-    usleep(kErrorWritePause);
+    const auto& error = *static_cast<const HookedError*>(cookie);
+    // Output written before this error reaches the console first, and the
+    // error before any output written after it.
+    nuvik::showPendingOutput(error.outputFd);
+    ssize_t result = orig_errwrite_fn(error.fd, buf, n);
+    nuvik::waitUntilConsoleTook(error.fd);
     return result;
 }
 
-// Closing the stream closes its descriptor, as for fdopen.
-int closeHookedStream(void* cookie) {
-    return close(descriptorOf(cookie));
+// Closing a stream closes its descriptor, as for fdopen.
+int closeHookedInput(void* cookie) {
+    auto* input = static_cast<HookedInput*>(cookie);
+    int result = close(input->fd);
+    delete input;
+    return result;
+}
+
+int closeHookedError(void* cookie) {
+    auto* error = static_cast<HookedError*>(cookie);
+    int result = close(error->fd);
+    delete error;
+    return result;
 }
 
 void setCloseOnExec(int fd) {
     fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
 }
+
+// std::cin's buffer. glibc keeps a stream's end of file until clearerr, but a
+// console's end of input is one Ctrl+D: once the program has cleared
+// std::cin's state, its next read waits for the user again.
+class ConsoleInputBuffer : public __gnu_cxx::stdio_sync_filebuf<char> {
+  public:
+    explicit ConsoleInputBuffer(FILE* stream) : stdio_sync_filebuf(stream) {}
+
+  protected:
+    int_type underflow() override {
+        forgetEndOfInput();
+        return stdio_sync_filebuf::underflow();
+    }
+    int_type uflow() override {
+        forgetEndOfInput();
+        return stdio_sync_filebuf::uflow();
+    }
+    std::streamsize xsgetn(char* s, std::streamsize n) override {
+        forgetEndOfInput();
+        return stdio_sync_filebuf::xsgetn(s, n);
+    }
+
+  private:
+    void forgetEndOfInput() { std::clearerr(file()); }
+};
 
 // Points C stdio and the C++ standard streams at the hooked streams.
 void hookStandardStreams() {
@@ -99,13 +141,13 @@ void hookStandardStreams() {
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
 
     FILE* in = openHookedInput(STDIN_FILENO);
-    FILE* err = openHookedErrorOutput(STDERR_FILENO);
+    FILE* err = openHookedErrorOutput(STDERR_FILENO, STDOUT_FILENO);
     if (in == nullptr || err == nullptr) return;
     stdin = in;
     stderr = err;
 
     // Never destroyed: the standard streams flush through them until the very end of exit.
-    auto* cinBuffer = new __gnu_cxx::stdio_sync_filebuf<char>(in);
+    auto* cinBuffer = new ConsoleInputBuffer(in);
     auto* cerrBuffer = new __gnu_cxx::stdio_sync_filebuf<char>(err);
     std::cin.rdbuf(cinBuffer);
     std::cerr.rdbuf(cerrBuffer);
@@ -120,14 +162,31 @@ void setBeforeReadHook(void (*hook)()) {
     beforeReadHook = hook;
 }
 
-FILE* openHookedInput(int fd) {
-    return fopencookie(cookieFor(fd), "r", {patched_read, nullptr, nullptr, closeHookedStream});
+std::size_t takeUntilEndOfInput(std::string& unread, char* buf, std::size_t n) {
+    if (!unread.empty() && unread.front() == kEndOfInputByte) {
+        unread.erase(0, 1);
+        return 0;
+    }
+    const std::size_t count = std::min({n, unread.find(kEndOfInputByte), unread.size()});
+    unread.copy(buf, count);
+    unread.erase(0, count);
+    return count;
 }
 
-FILE* openHookedErrorOutput(int fd) {
-    FILE* stream =
-        fopencookie(cookieFor(fd), "w", {nullptr, patched_errwrite, nullptr, closeHookedStream});
-    if (stream == nullptr) return nullptr;
+FILE* openHookedInput(int fd) {
+    auto* input = new HookedInput{fd, {}};
+    FILE* stream = fopencookie(input, "r", {patched_read, nullptr, nullptr, closeHookedInput});
+    if (stream == nullptr) delete input;
+    return stream;
+}
+
+FILE* openHookedErrorOutput(int fd, int outputFd) {
+    auto* error = new HookedError{fd, outputFd};
+    FILE* stream = fopencookie(error, "w", {nullptr, patched_errwrite, nullptr, closeHookedError});
+    if (stream == nullptr) {
+        delete error;
+        return nullptr;
+    }
     std::setvbuf(stream, nullptr, _IONBF, 0);  // stderr is unbuffered
     return stream;
 }
@@ -189,10 +248,23 @@ std::string userHomeDirectory() {
 }
 
 std::optional<std::string> readConsoleFontFile(const std::string& homeDirectory) {
-    std::ifstream file(homeDirectory + "/.consoleFont");
-    std::string firstLine;
-    if (!file || !std::getline(file, firstLine)) return std::nullopt;
-    return firstLine;
+    const std::string path = homeDirectory + "/.consoleFont";
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer for ever.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        std::cerr << "Warning: " << path
+                  << " is not a regular file; the console keeps its font size\n";
+        return std::nullopt;
+    }
+    char start[kFontLineLimit];
+    const ssize_t count = orig_read_fn(fd, start, sizeof start);
+    close(fd);
+    if (count <= 0) return std::nullopt;
+    const std::string text(start, static_cast<std::size_t>(count));
+    return text.substr(0, text.find('\n'));
 }
 
 void applyConsoleFontFile() {

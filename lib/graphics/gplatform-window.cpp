@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "consoleplacement.h"
 #include "dirtyregion.h"
 #include "error.h"
 #include "gplatform.h"
@@ -25,6 +26,8 @@ std::atomic<bool> initialized{false};
 namespace {
 
 constexpr int kConsoleHeight = 250;
+// The window's content rectangle starts this far below the top of the screen.
+constexpr int kWindowTop = 60;
 constexpr int kMaxWindowSide = 32767;
 // The longest the program waits for the window's first showing.
 constexpr auto kMaxShowingWait = std::chrono::milliseconds(100);
@@ -69,6 +72,8 @@ std::string currentTitle(bool* wasSet) {
     return windowTitle;
 }
 
+void placeConsole();
+
 // GUI thread: the first showing; then the console goes below the window.
 void showWindows() {
     gbackend::showWindow(static_cast<int>(windowWidth), static_cast<int>(windowHeight));
@@ -76,10 +81,24 @@ void showWindows() {
     std::string title = currentTitle(&wasSet);
     // A title set before the window existed would otherwise never reach it.
     if (wasSet) gbackend::setWindowTitle(title);
-    double screenHeight = Round(gbackend::screenMetrics().height);
-    int consoleY = static_cast<int>(screenHeight - 48 - windowHeight - 20 - kConsoleHeight);
-    if (auto place = consolePlacer.load())
-        place(0, consoleY, static_cast<int>(windowWidth), kConsoleHeight);
+    placeConsole();
+}
+
+// Below the graphics window where the console fits there, else beside it or
+// over its lower part; never off the screen.
+void placeConsole() {
+    const GScreenMetrics screen = gbackend::screenMetrics();
+    const double screenHeight = Round(screen.height);
+    // Origin at the screen's lower left, as the console placer takes it.
+    const int consoleY = static_cast<int>(screenHeight - 48 - windowHeight - 20 - kConsoleHeight);
+    const int width = static_cast<int>(windowWidth);
+    const int flip = static_cast<int>(screenHeight);
+    const GPixelBox below{0, flip - consoleY - kConsoleHeight, width, flip - consoleY};
+    const GPixelBox graphics{0, kWindowTop, width, kWindowTop + static_cast<int>(windowHeight)};
+    const GPixelBox place = placeConsoleWindow(screen.available, graphics, below);
+    if (auto placer = consolePlacer.load()) {
+        placer(place.left, flip - place.bottom, place.right - place.left, place.bottom - place.top);
+    }
 }
 
 void updateTitle() {

@@ -1,5 +1,8 @@
 // console_test: the read and error-write hooks over private pipes, the
 // console settings without a console window, and the console font file.
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,8 +16,10 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "console.h"
+#include "consolehandoff.h"
 #include "consolepriv.h"
 
 namespace {
@@ -40,60 +45,78 @@ struct Pipe {
     int fds[2];
 };
 
+int bytesUnread(int fd) {
+    int count = 0;
+    return ioctl(fd, FIONREAD, &count) == 0 ? count : -1;
+}
+
 std::string readLine(FILE* stream) {
     char line[4096];
     return std::fgets(line, sizeof line, stream) != nullptr ? line : "";
 }
 
-// A user who types bytes every 100 ms until the program has read: whatever
-// arrives before the read starts is dropped, so the first read may miss some.
-class TypingUser {
+// Sends bytes from a thread of its own: more than a pipe holds blocks until read.
+class Sender {
   public:
-    TypingUser(const Pipe& input, std::string bytes)
-        : typist([&input, bytes, this] {
-              while (!done) {
-                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                  input.send(bytes);
-              }
-          }) {}
-    ~TypingUser() {
-        done = true;
-        typist.join();
-    }
+    Sender(const Pipe& input, std::string bytes)
+        : sending([&input, bytes = std::move(bytes)] { input.send(bytes); }) {}
+    ~Sender() { sending.join(); }
+    Sender(const Sender&) = delete;
+    Sender& operator=(const Sender&) = delete;
 
   private:
-    std::atomic<bool> done{false};
-    std::thread typist;
+    std::thread sending;
 };
 
-TEST(ReadHook, DropsInputSentBeforeTheProgramAsks) {
+std::string readLineOfAnyLength(FILE* stream) {
+    std::string line;
+    for (int c; (c = std::fgetc(stream)) != EOF;) {
+        line += static_cast<char>(c);
+        if (c == '\n') break;
+    }
+    return line;
+}
+
+// Lines around the stream layer's buffer size, and far beyond it.
+TEST(ReadHook, EveryByteOfLongLinesArrives) {
+    for (std::size_t length : {8191u, 8192u, 9000u, 9215u, 10000u, 100000u}) {
+        Pipe input;
+        FILE* in = openHookedInput(input.giveReadEnd());
+        ASSERT_NE(in, nullptr);
+        const std::string line = std::string(length, 'x') + "\n";
+        {
+            Sender user(input, line + "next\n");
+            EXPECT_EQ(readLineOfAnyLength(in), line) << "a line of " << length;
+            EXPECT_EQ(readLine(in), "next\n");
+        }
+        std::fclose(in);
+    }
+}
+
+TEST(ReadHook, ProgramCountsAsReadingOnlyWhileBlocked) {
     Pipe input;
     FILE* in = openHookedInput(input.giveReadEnd());
-    ASSERT_NE(in, nullptr);
-    input.send("typed too early\n");
-    {
-        TypingUser user(input, "42\n");
-        EXPECT_EQ(readLine(in), "42\n");
-    }
+    EXPECT_FALSE(nuvik::programIsReading());
+    std::string got;
+    std::thread program([&] { got = readLine(in); });
+    while (!nuvik::programIsReading())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    input.send("42\n");
+    program.join();
+    EXPECT_EQ(got, "42\n");
+    EXPECT_FALSE(nuvik::programIsReading());
     std::fclose(in);
 }
 
-TEST(ReadHook, DropsAtMost1024Bytes) {
+TEST(ReadHook, EndOfInputByteEndsOneReadThenInputGoesOn) {
     Pipe input;
     FILE* in = openHookedInput(input.giveReadEnd());
-    input.send(std::string(1024, 'x') + "kept\n");
-    EXPECT_EQ(readLine(in), "kept\n");
-    std::fclose(in);
-}
-
-TEST(ReadHook, LinesAlreadyBufferedAreNotDropped) {
-    Pipe input;
-    FILE* in = openHookedInput(input.giveReadEnd());
-    {
-        TypingUser user(input, "1\n2\n");
-        EXPECT_EQ(readLine(in), "1\n");
-        EXPECT_EQ(readLine(in), "2\n");  // from the stream's buffer: no new read
-    }
+    input.send(std::string("1 2\n") + kEndOfInputByte + "after\n");
+    EXPECT_EQ(readLine(in), "1 2\n");
+    EXPECT_EQ(std::fgetc(in), EOF);
+    EXPECT_TRUE(std::feof(in));
+    std::clearerr(in);
+    EXPECT_EQ(readLine(in), "after\n");
     std::fclose(in);
 }
 
@@ -106,14 +129,99 @@ TEST(ReadHook, EndOfInputIsEndOfFile) {
     std::fclose(in);
 }
 
-TEST(ErrorWriteHook, WritesEveryByteHeldAFifthOfASecond) {
-    Pipe error;
-    FILE* err = openHookedErrorOutput(error.giveWriteEnd());
+TEST(TakeUntilEndOfInput, StopsBeforeTheMarkAndTakesItAlone) {
+    const std::string mark(1, kEndOfInputByte);
+    struct Case {
+        std::string unread;
+        std::size_t room;
+        std::vector<std::string> reads;  // "" is an end of file
+    };
+    const Case cases[] = {
+        {"abc", 10, {"abc"}},
+        {"abcdef", 4, {"abcd", "ef"}},
+        {"ab" + mark + "cd", 10, {"ab", "", "cd"}},
+        {mark + mark + "x", 10, {"", "", "x"}},
+        {"a" + mark, 10, {"a", ""}},
+    };
+    for (const Case& c : cases) {
+        std::string unread = c.unread;
+        for (const std::string& expected : c.reads) {
+            char buf[16];
+            std::size_t count = takeUntilEndOfInput(unread, buf, c.room);
+            EXPECT_EQ(std::string(buf, count), expected) << testing::PrintToString(c.unread);
+        }
+        EXPECT_EQ(unread, "") << testing::PrintToString(c.unread);
+    }
+}
+
+// Reads two pipes as the console does, a read at a time, saying after each
+// that it has taken text; keeps what it read in the order read. When both
+// have text it reads errors first, so only the hook's waits keep the order.
+class FakeConsole {
+  public:
+    FakeConsole(int output, int error)
+        : reading([this, output, error] {
+              pollfd fds[2] = {{error, POLLIN, 0}, {output, POLLIN, 0}};
+              while (!done) {
+                  if (poll(fds, 2, 10) <= 0) continue;
+                  for (pollfd& fd : fds) {
+                      if (!(fd.revents & POLLIN)) continue;
+                      char buffer[4096];
+                      ssize_t n = ::read(fd.fd, buffer, sizeof buffer);
+                      if (n > 0) shown.append(buffer, static_cast<std::size_t>(n));
+                      nuvik::consoleTookText();
+                  }
+              }
+          }) {}
+    ~FakeConsole() { stop(); }
+    FakeConsole(const FakeConsole&) = delete;
+    FakeConsole& operator=(const FakeConsole&) = delete;
+
+    // Stops once the console has taken everything written to fd.
+    std::string stopAfterTaking(int fd) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (bytesUnread(fd) > 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        stop();
+        return shown;
+    }
+
+  private:
+    void stop() {
+        done = true;
+        if (reading.joinable()) reading.join();
+    }
+
+    std::atomic<bool> done{false};
+    std::string shown;
+    std::thread reading;
+};
+
+TEST(ErrorWriteHook, OutputAndErrorsReachTheConsoleInTheOrderWritten) {
+    Pipe output, error;
+    FILE* err = openHookedErrorOutput(error.giveWriteEnd(), output.fds[1]);
     ASSERT_NE(err, nullptr);
+    std::string expected;
+    FakeConsole console(output.readEnd(), error.readEnd());
+    for (int i = 0; i < 300; ++i) {
+        const std::string out = "out " + std::to_string(i) + "\n";
+        output.send(out);
+        std::fputs("err ", err);  // an unbuffered stream: two writes
+        std::fputs((std::to_string(i) + "\n").c_str(), err);
+        expected += out + "err " + std::to_string(i) + "\n";
+    }
+    output.send("end\n");
+    EXPECT_EQ(console.stopAfterTaking(output.readEnd()), expected + "end\n");
+    std::fclose(err);
+}
+
+TEST(ErrorWriteHook, WithNobodyReadingEveryByteIsWrittenAndTheWaitsEnd) {
+    Pipe output, error;
+    output.send("never read\n");
+    FILE* err = openHookedErrorOutput(error.giveWriteEnd(), output.fds[1]);
     auto start = std::chrono::steady_clock::now();
     std::fputs("Error: boom\n", err);
-    auto held = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(held, std::chrono::milliseconds(200));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));  // not for ever
     char got[64] = {};
     ASSERT_EQ(::read(error.readEnd(), got, sizeof got - 1), 12);
     EXPECT_STREQ(got, "Error: boom\n");
@@ -184,6 +292,29 @@ TEST_F(ConsoleFontFile, MissingOrEmptyFileGivesNothing) {
     EXPECT_EQ(readConsoleFontFile(home.string()), std::nullopt);
     write("");
     EXPECT_EQ(readConsoleFontFile(home.string()), std::nullopt);
+}
+
+// Opening a FIFO would hold the start-up for ever; a folder cannot be read.
+TEST_F(ConsoleFontFile, AnythingButARegularFileIsLeftAloneWithAWarning) {
+    const std::string path = (home / ".consoleFont").string();
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(readConsoleFontFile(home.string()), std::nullopt);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Warning: " + path + " is not a regular file; the console keeps its font size\n");
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(readConsoleFontFile(home.string()), std::nullopt);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not a regular file"), std::string::npos);
+}
+
+TEST_F(ConsoleFontFile, OnlyTheStartOfAHugeLineIsRead) {
+    write("Monaco-12" + std::string(4 << 20, ' ') + "\nCourier-30\n");
+    std::optional<std::string> line = readConsoleFontFile(home.string());
+    ASSERT_TRUE(line.has_value());
+    EXPECT_EQ(line->substr(0, 9), "Monaco-12");
+    EXPECT_LE(line->size(), 1024u);
 }
 
 }  // namespace

@@ -19,9 +19,11 @@
 #include <atomic>
 #include <cstdio>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "consolehandoff.h"
 #include "consolepriv.h"
 #include "guitest.h"
 
@@ -39,7 +41,8 @@ void writeAll(int fd, const std::string& bytes) {
     }
 }
 
-// The program's side of the three pipes, the view on the GUI thread.
+// The program's side of the three pipes, the view on the GUI thread. The
+// program counts as blocked in a read unless a test says otherwise.
 class ConsoleView : public testing::Test {
   protected:
     void SetUp() override {
@@ -110,9 +113,20 @@ class ConsoleView : public testing::Test {
         return length;
     }
 
+    QColor colourOfLastLine() {
+        QColor colour;
+        onGuiThread([&] {
+            QTextCursor cursor(view->document()->lastBlock().previous());
+            cursor.movePosition(QTextCursor::NextCharacter);
+            colour = cursor.charFormat().foreground().color();
+        });
+        return colour;
+    }
+
     ConsoleTextView* view = nullptr;
     int programIn = -1, programOut = -1, programErr = -1;
     int quitRequests = 0;
+    std::optional<nuvik::ReadWaiting> programReading{std::in_place};
 };
 
 TEST_F(ConsoleView, WindowStartsHiddenWithTitleAndSize) {
@@ -187,27 +201,48 @@ TEST_F(ConsoleView, TypedLineIsSentOnReturnAndCommitted) {
     EXPECT_EQ(readInput(), "7\n");
 }
 
-TEST_F(ConsoleView, LineSentBeforeProgramAsksIsDropped) {
+TEST_F(ConsoleView, LineSentWhileTheProgramIsNotReadingIsDroppedAndGreyed) {
+    programReading.reset();
     type("early");
     press(Qt::Key_Return);
-    pollfd ready{programIn, POLLIN, 0};
-    ASSERT_EQ(poll(&ready, 1, 2000), 1);
-    FILE* in = openHookedInput(dup(programIn));  // the program's stdin, read hook and all
-    // The user types 42 until it is read: lines sent before the read starts are dropped too.
-    std::atomic<bool> received{false};
-    std::thread user([&] {
-        while (!received) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            type("42");
-            press(Qt::Key_Return);
-        }
-    });
-    char line[64] = {};
-    EXPECT_NE(std::fgets(line, sizeof line, in), nullptr);
-    received = true;
-    user.join();
-    EXPECT_STREQ(line, "42\n");
-    std::fclose(in);
+    EXPECT_EQ(readInput(200), "");
+    EXPECT_EQ(text(), "early\n");
+    EXPECT_EQ(colourOfLastLine(), view->droppedFormat().foreground().color());
+    EXPECT_NE(view->droppedFormat().foreground().color(), QColor(Qt::blue));
+
+    programReading.emplace();
+    type("42");
+    press(Qt::Key_Return);
+    EXPECT_EQ(readInput(), "42\n");
+    EXPECT_EQ(colourOfLastLine(), QColor(Qt::blue));
+}
+
+// Input already on its way counts as read: a line sent behind it queues.
+TEST_F(ConsoleView, LineSentBehindUnreadInputIsKept) {
+    type("first");
+    press(Qt::Key_Return);
+    programReading.reset();  // the program has not yet taken the first line
+    type("second");
+    press(Qt::Key_Return);
+    EXPECT_EQ(readInput(), "first\nsecond\n");
+}
+
+TEST_F(ConsoleView, CtrlDOnAnEmptyLineEndsTheWaitingRead) {
+    const std::string endOfInput(1, kEndOfInputByte);
+    type("12");
+    press(Qt::Key_D, Qt::ControlModifier);  // not an empty line: no end of input
+    press(Qt::Key_Return);
+    press(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(readInput(), "12\n" + endOfInput);
+    EXPECT_EQ(text(), "12\n");
+
+    programReading.reset();
+    press(Qt::Key_D, Qt::ControlModifier);  // nobody reading: nothing
+    EXPECT_EQ(readInput(200), "");
+    programReading.emplace();
+    onGuiThread([&] { view->studentProgramCompleted(); });
+    press(Qt::Key_D, Qt::ControlModifier);  // finished: nothing
+    EXPECT_EQ(readInput(200), "");
 }
 
 TEST_F(ConsoleView, ReturnSendsWholeLineWhereverTheCursorIs) {
@@ -417,9 +452,16 @@ TEST_F(ConsoleView, LongTypedInputNeverBlocksTheGuiThread) {
     EXPECT_EQ(received, pasted + "\n");
 }
 
-TEST_F(ConsoleView, FloodOfOutputIsShownInFullWhileGuiKeepsAnswering) {
+// 100-byte lines numbered from 0: 20 MB in all.
+std::string numberedLine(int i) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%07d", i);
+    return number + std::string(92, 'o') + "\n";
+}
+
+TEST_F(ConsoleView, FloodOfOutputKeepsTheLastLinesWhileGuiKeepsAnswering) {
     constexpr int kLines = 200000;
-    const std::string line(99, 'o');  // with its line end, 100 bytes: 20 MB in all
+    constexpr int kKept = ConsoleTextView::kScrollbackLines;
     std::atomic<int> ticksDuringFlood{0};
     std::atomic<bool> flooding{true};
     QTimer* ticker = nullptr;
@@ -433,22 +475,29 @@ TEST_F(ConsoleView, FloodOfOutputIsShownInFullWhileGuiKeepsAnswering) {
     std::thread writer([&] {
         std::string chunk;
         for (int i = 0; i < kLines; ++i) {
-            chunk += line;
-            chunk += '\n';
+            chunk += numberedLine(i);
             if (chunk.size() >= 8192) writeOutput(chunk), chunk.clear();
         }
-        writeOutput(chunk);
+        writeOutput(chunk + "prompt: ");
     });
     writer.join();
     flooding = false;
-    const int expectedLength = kLines * 100;
-    EXPECT_TRUE(waitUntil([&] { return view->document()->characterCount() - 1 == expectedLength; },
-                          120000));
-    onGuiThread([&] {
-        EXPECT_EQ(view->document()->blockCount(), kLines + 1);
-        delete ticker;
-    });
+    EXPECT_TRUE(waitUntil([&] { return view->toPlainText().endsWith("prompt: "); }, 120000));
+    std::string kept;
+    for (int i = kLines - kKept; i < kLines; ++i)
+        kept += numberedLine(i);
+    EXPECT_EQ(text(), kept + "prompt: ");
+    onGuiThread([&] { delete ticker; });
     EXPECT_GT(ticksDuringFlood.load(), 0);
+
+    // The committed boundary moved with the dropped lines: the prompt stays,
+    // and the typed line is sent whole.
+    press(Qt::Key_Backspace);
+    type("7");
+    press(Qt::Key_Return);
+    EXPECT_EQ(readInput(), "7\n");
+    EXPECT_EQ(text().substr(text().size() - 10), "prompt: 7\n");
+    EXPECT_EQ(commited(), static_cast<int>(text().size()));
 }
 
 }  // namespace

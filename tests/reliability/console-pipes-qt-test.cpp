@@ -1,12 +1,15 @@
 // console-pipes-qt-test: the program thread's standard streams through the console's pipes
 // while the GUI thread shows them and sends typed lines back: output and errors arrive in
-// full and in order, and a line typed while the program reads reaches it.
+// the order written, the view keeping the last of them, and a line typed while the
+// program reads reaches it.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTextBlock>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <iostream>
@@ -50,15 +53,20 @@ std::string consoleText(ConsoleTextView* view) {
     return text;
 }
 
-TEST(ConsolePipes, StreamsFlowBothWaysBetweenProgramAndConsole) {
-    constexpr int kLines = 20000;
+ConsoleTextView* shownConsole() {
     ConsoleTextView* view = nullptr;
     guitest::onGuiThread([&] {
         view = ConsoleTextView::createConsoleInWindow(nullptr);
         setConsoleView(view);
         view->window()->show();
     });
-    std::string expectedOutput;
+    return view;
+}
+
+TEST(ConsolePipes, StreamsFlowBothWaysBetweenProgramAndConsole) {
+    constexpr int kLines = 20000;
+    ConsoleTextView* view = shownConsole();
+    std::string transcript;
     std::string typedBack;
     {
         SavedStandardStreams saved;
@@ -67,16 +75,23 @@ TEST(ConsolePipes, StreamsFlowBothWaysBetweenProgramAndConsole) {
         for (int i = 0; i < kLines; i++) {
             std::ostringstream line;
             line << "output line " << i << '\n';
-            expectedOutput += line.str();
+            transcript += line.str();
             std::cout << line.str();
-            if (i % 5000 == 0) std::cerr << "error line " << i << std::endl;
+            if (i % 2000 == 0) {
+                std::cerr << "error line " << i << std::endl;
+                transcript += "error line " + std::to_string(i) + "\n";
+            }
         }
         std::cout << "Type a line: " << std::flush;
 
-        // The user types until the program, blocked in its read, takes a line: the read
-        // drops what was typed before it began, so the first lines may be lost.
+        // The user types until the program, blocked in its read, takes a line: lines
+        // sent before the read began are dropped, so the first ones may be lost.
         std::atomic<bool> lineRead{false};
         std::thread user([&] {
+            // As a user would, only once the prompt shows.
+            guitest::waitUntil(
+                [&] { return view->toPlainText().endsWith(QStringLiteral("Type a line: ")); },
+                60000);
             while (!lineRead) {
                 guitest::onGuiThread([&] {
                     QTest::keyClicks(view, "typed back");
@@ -91,19 +106,44 @@ TEST(ConsolePipes, StreamsFlowBothWaysBetweenProgramAndConsole) {
         qInstallMessageHandler(previousHandler);
     }
     EXPECT_EQ(typedBack, "typed back");
-    ASSERT_TRUE(guitest::waitUntil(
-        [&] { return view->toPlainText().count(QStringLiteral("output line")) == kLines; }, 60000));
     std::string shown = consoleText(view);
-    // Errors go through a pipe of their own, so only their order among themselves is fixed.
-    std::string outputOnly;
-    std::istringstream lines(shown);
-    for (std::string line; std::getline(lines, line);) {
-        std::size_t at = line.find("output line ");
-        if (at != std::string::npos) outputOnly += line.substr(at) + '\n';
+    shown.erase(shown.find("Type a line: "));
+    // The view keeps its last lines: what it shows is the end of the transcript, errors in
+    // their places among the output.
+    ASSERT_GE(std::count(shown.begin(), shown.end(), '\n'), ConsoleTextView::kScrollbackLines - 10);
+    ASSERT_TRUE(transcript.ends_with(shown)) << shown.substr(0, 200);
+    EXPECT_EQ(transcript[transcript.size() - shown.size() - 1], '\n');  // whole lines go
+}
+
+// Each error line waits until the output before it is shown, and the output
+// after it until the error is: the console shows them exactly as written.
+TEST(ConsolePipes, AlternatingOutputAndErrorLinesShowInTheOrderWritten) {
+    ConsoleTextView* view = shownConsole();
+    std::string transcript;
+    {
+        SavedStandardStreams saved;
+        QtMessageHandler previousHandler = qInstallMessageHandler(dropQtMessages);
+        ASSERT_TRUE(ConnectConsoleToStdio());
+        for (int i = 0; i < 1000; i++) {
+            std::cout << "out " << i << std::endl;
+            std::cerr << "err " << i << std::endl;
+            transcript += "out " + std::to_string(i) + "\nerr " + std::to_string(i) + "\n";
+        }
+        std::cout << "done" << std::endl;
+        qInstallMessageHandler(previousHandler);
     }
-    EXPECT_EQ(outputOnly, expectedOutput);
-    for (int i = 0; i < kLines; i += 5000)
-        EXPECT_NE(shown.find("error line " + std::to_string(i) + "\n"), std::string::npos);
+    ASSERT_TRUE(guitest::waitUntil(
+        [&] { return view->toPlainText().endsWith(QStringLiteral("done\n")); }, 60000));
+    EXPECT_EQ(consoleText(view), transcript + "done\n");
+    // Red exactly where the errors are.
+    guitest::onGuiThread([&] {
+        for (QTextBlock line = view->document()->begin(); line.isValid(); line = line.next()) {
+            if (line.text().isEmpty()) continue;
+            const QColor colour = line.begin().fragment().charFormat().foreground().color();
+            EXPECT_EQ(colour, line.text().startsWith("err") ? QColor(Qt::red) : QColor(Qt::black))
+                << line.text().toStdString();
+        }
+    });
 }
 
 }  // namespace

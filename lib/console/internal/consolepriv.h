@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -44,23 +45,39 @@ std::string takeUnflushedOutput();
 /// Stops the console reading the pipes and closes the shell's ends.
 void closeConsolePipes();
 
+/// The byte the console sends for Ctrl+D on an empty line: the read that
+/// meets it ends with end of file, once. UTF-8 text never holds it.
+constexpr char kEndOfInputByte = '\xFF';
+
+/**
+ * Moves up to n bytes from the front of unread to buf, stopping before an
+ * end-of-input byte; returns their count. When unread starts with that byte,
+ * takes the byte alone and returns 0, an end of file.
+ */
+std::size_t takeUntilEndOfInput(std::string& unread, char* buf, std::size_t n);
+
 /**
  * A stream that reads descriptor fd through the read hook: before each
- * blocking read it drops up to 1024 bytes that are already waiting, brings
- * the console forward with the focus and runs the before-read hook (the
- * shell's repaint of the graphics window). Closing the stream closes fd.
+ * blocking read it marks the program as waiting for input (nuvik::ReadWaiting),
+ * writes pending standard output, brings the console forward with the focus
+ * and runs the before-read hook (the shell's repaint of the graphics
+ * window). An end-of-input byte ends one read with
+ * end of file. Closing the stream closes fd.
  */
 FILE* openHookedInput(int fd);
 
 /// Installs what the read hook runs just before it blocks; nothing until then.
 void setBeforeReadHook(void (*hook)());
 
-/// A stream that writes descriptor fd through the error-write hook, which
-/// holds each write 0.1 s before and after it. Closing the stream closes fd.
-FILE* openHookedErrorOutput(int fd);
+/// A stream that writes descriptor fd through the error-write hook: first
+/// the standard output buffer reaches the console through outputFd, then the
+/// error bytes, each wait at most 0.1 s. Closing the stream closes fd.
+FILE* openHookedErrorOutput(int fd, int outputFd);
 
-/// The first line of the console font file, "$HOME/.consoleFont"; nothing
-/// when the file is missing, unreadable or empty.
+/// The first line of the console font file, "$HOME/.consoleFont", read no
+/// further than a few hundred bytes; nothing when the file is missing,
+/// unreadable or empty. Anything but a regular file (a FIFO, a folder) is
+/// left unopened with a warning on the standard error stream.
 std::optional<std::string> readConsoleFontFile(const std::string& homeDirectory);
 
 /// The current user's home directory: $HOME, else the password database.

@@ -2,6 +2,7 @@
 #include "consoletextview-qt.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -15,10 +16,13 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSocketNotifier>
+#include <QTextBlock>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "consolehandoff.h"
+#include "consolepriv.h"
 #include "termination.h"  // TerminateApp
 
 namespace {
@@ -32,6 +36,8 @@ constexpr int kLargestFontSize = 512;
 // until the window froze. Past this length a line goes on in a new one.
 constexpr qsizetype kLongestShownLine = 8192;
 constexpr int kTabStopCharacters = 8;
+// A line the program never read: light enough not to pass for accepted input.
+const QColor kDroppedColour(0xa0, 0xa0, 0xa0);
 
 // The window manager's close button quits, like the Quit item.
 class ConsoleWindow : public QMainWindow {
@@ -41,6 +47,12 @@ class ConsoleWindow : public QMainWindow {
         TerminateApp();
     }
 };
+
+// Bytes written into the pipe behind fd that its reader has not taken yet.
+int bytesInPipe(int fd) {
+    int count = 0;
+    return ioctl(fd, FIONREAD, &count) == 0 ? count : 0;
+}
 
 void setNonBlocking(int fd) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -142,6 +154,7 @@ void ConsoleTextView::setConsoleFont(const QFont& font) {
     _inAttr = colouredFormat(Qt::blue);
     _outAttr = colouredFormat(Qt::black);
     _errAttr = colouredFormat(Qt::red);
+    _droppedAttr = colouredFormat(kDroppedColour);
     useInputFormat();
     setTabStopDistance(kTabStopCharacters * QFontMetricsF(font).horizontalAdvance(u' '));
 }
@@ -204,6 +217,7 @@ bool ConsoleTextView::readPipe(PipeReader& reader, const QTextCharFormat& format
     if (!text.empty()) {
         appendString(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())), format);
     }
+    nuvik::consoleTookText();
     return count > 0;
 }
 
@@ -237,8 +251,25 @@ void ConsoleTextView::appendString(const QString& text, const QTextCharFormat& f
 
 void ConsoleTextView::commit() {
     _commitedLen = textLength();
+    dropOldestLines();
     // Undo may only take back what the user typed since.
     document()->clearUndoRedoStacks();
+}
+
+// Called with everything committed, so only shown text goes. The line now
+// being written comes on top of the lines kept.
+void ConsoleTextView::dropOldestLines() {
+    const int excess = document()->blockCount() - 1 - kScrollbackLines;
+    if (excess <= 0) return;
+    const int removed = document()->findBlockByNumber(excess).position();
+    // Qt frees the text of removed lines only while undo is off; nothing in
+    // the undo history is lost, since committing clears it anyway.
+    document()->setUndoRedoEnabled(false);
+    QTextCursor oldest(document());
+    oldest.setPosition(removed, QTextCursor::KeepAnchor);
+    oldest.removeSelectedText();
+    document()->setUndoRedoEnabled(true);
+    _commitedLen -= removed;
 }
 
 int ConsoleTextView::textLength() const {
@@ -318,6 +349,9 @@ void ConsoleTextView::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         returnPressed();
+    } else if (key == Qt::Key_D && event->modifiers() == Qt::ControlModifier &&
+               textLength() == _commitedLen) {
+        endOfInput();
     } else if (event->matches(QKeySequence::Cut)) {
         cutToClipboard();
     } else if (event->matches(QKeySequence::Paste)) {
@@ -348,14 +382,33 @@ void ConsoleTextView::returnPressed() {
     sendLine();
 }
 
+// A line sent while no read waits, and no earlier input is still on its
+// way, was typed before the program asked for it: it is not sent, and shows
+// in grey so that it does not look taken.
+bool ConsoleTextView::programTakesInput() const {
+    return nuvik::programIsReading() || !_pendingInput.isEmpty() ||
+           (_in >= 0 && bytesInPipe(_in) > 0);
+}
+
 void ConsoleTextView::sendLine() {
     QTextCursor line(document());
     line.setPosition(_commitedLen);
     line.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    QString text = line.selectedText();
-    text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-    writeInput(text.toUtf8());
+    if (programTakesInput()) {
+        QString text = line.selectedText();
+        text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+        writeInput(text.toUtf8());
+    } else {
+        line.setCharFormat(_droppedAttr);
+    }
     commit();
+}
+
+// Ctrl+D on an empty line, as in a terminal: the waiting read ends with end
+// of file. Queued behind input already sent, so it comes after that input.
+void ConsoleTextView::endOfInput() {
+    if (_studentProgramCompleted || !programTakesInput()) return;
+    writeInput(QByteArray(1, kEndOfInputByte));
 }
 
 void ConsoleTextView::writeInput(const QByteArray& bytes) {

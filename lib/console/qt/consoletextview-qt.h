@@ -17,7 +17,10 @@ class QSocketNotifier;
  * A plain-text view over three pipes: output text in black, error text in
  * red, typed text in blue. Text that has been shown or sent is committed and
  * cannot be edited; edits aimed at it go to the end. Return or Enter sends
- * the text typed since the last commit. Lives on the GUI thread.
+ * the text typed since the last commit, when the program is reading; a line
+ * sent while it is not is shown greyed and dropped. Ctrl+D on an empty line
+ * ends the waiting read with end of file. Only the last kScrollbackLines
+ * lines are kept. Lives on the GUI thread.
  */
 class ConsoleTextView : public QPlainTextEdit {
   public:
@@ -25,6 +28,8 @@ class ConsoleTextView : public QPlainTextEdit {
     static constexpr int kConsoleWidth = 750;
     static constexpr int kConsoleHeight = 300;
     static constexpr int kWindowTop = 100;
+    /// Lines kept in the view; the oldest go first, as in a terminal.
+    static constexpr int kScrollbackLines = 10000;
 
     /// Makes the console window (titled "Console Window", hidden) with the
     /// given menu bar, which it takes over, and returns its text view.
@@ -79,6 +84,8 @@ class ConsoleTextView : public QPlainTextEdit {
     const QTextCharFormat& inputFormat() const { return _inAttr; }
     const QTextCharFormat& outputFormat() const { return _outAttr; }
     const QTextCharFormat& errorFormat() const { return _errAttr; }
+    /// The format of a line sent while the program was not reading: not sent.
+    const QTextCharFormat& droppedFormat() const { return _droppedAttr; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -108,12 +115,16 @@ class ConsoleTextView : public QPlainTextEdit {
     bool deleteInputLine();
     void returnPressed();
     void sendLine();
+    bool programTakesInput() const;
+    void endOfInput();
+    void dropOldestLines();
     void writeInput(const QByteArray& bytes);
     void flushPendingInput();
 
     QTextCharFormat _inAttr;
     QTextCharFormat _outAttr;
     QTextCharFormat _errAttr;
+    QTextCharFormat _droppedAttr;
     int _in = -1;
     QSocketNotifier* _inWritable = nullptr;
     QByteArray _pendingInput;  // typed bytes the full input pipe could not yet take

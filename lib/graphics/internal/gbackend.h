@@ -122,6 +122,9 @@ struct GScreenMetrics {
     double height = 0;
     int xResolution = 72;
     int yResolution = 72;
+    /// The part windows may use (without the desktop's panels), measured
+    /// from the screen's top left.
+    GPixelBox available{0, 0, 0, 0};
 };
 
 /// Outcome of decoding an image file.

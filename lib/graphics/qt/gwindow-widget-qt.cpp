@@ -231,6 +231,9 @@ GScreenMetrics screenMetrics() {
     metrics.height = geometry.height();
     metrics.xResolution = static_cast<int>(std::lround(screen->logicalDotsPerInchX()));
     metrics.yResolution = static_cast<int>(std::lround(screen->logicalDotsPerInchY()));
+    const QRect available = screen->availableGeometry().translated(-geometry.topLeft());
+    metrics.available = {available.left(), available.top(), available.right() + 1,
+                         available.bottom() + 1};
     return metrics;
 }
 
