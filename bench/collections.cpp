@@ -43,21 +43,52 @@ std::vector<int> probeKeys(int n) {
     return probes;
 }
 
+// The element count of a case that runs at several sizes.
+int elementsOf(const benchmark::State& state) {
+    return static_cast<int>(state.range(0));
+}
+
+// Appends from empty, so the time includes every growth up to the final size.
 void VectorAdd(benchmark::State& state) {
+    int n = elementsOf(state);
     for (auto _ : state) {
         Vector<int> v;
-        for (int i = 0; i < kElements; i++)
+        for (int i = 0; i < n; i++)
             v.add(i);
-        benchmark::DoNotOptimize(v[kElements - 1]);
+        benchmark::DoNotOptimize(v[n - 1]);
     }
 }
 
 void StdVectorPushBack(benchmark::State& state) {
+    int n = elementsOf(state);
     for (auto _ : state) {
         std::vector<int> v;
-        for (int i = 0; i < kElements; i++)
+        for (int i = 0; i < n; i++)
             v.push_back(i);
-        benchmark::DoNotOptimize(v[kElements - 1]);
+        benchmark::DoNotOptimize(v[n - 1]);
+    }
+}
+
+// Elements of a class type, which growth moves rather than copies.
+void VectorAddString(benchmark::State& state) {
+    int n = elementsOf(state);
+    const std::string text = "a string too long for the small-string buffer";
+    for (auto _ : state) {
+        Vector<std::string> v;
+        for (int i = 0; i < n; i++)
+            v.add(text);
+        benchmark::DoNotOptimize(v[n - 1]);
+    }
+}
+
+void StdVectorPushBackString(benchmark::State& state) {
+    int n = elementsOf(state);
+    const std::string text = "a string too long for the small-string buffer";
+    for (auto _ : state) {
+        std::vector<std::string> v;
+        for (int i = 0; i < n; i++)
+            v.push_back(text);
+        benchmark::DoNotOptimize(v[n - 1]);
     }
 }
 
@@ -173,15 +204,16 @@ void StdSetIntInsertCount(benchmark::State& state) {
     }
 }
 
-// A burst of 10000 that makes the ring grow from 10 slots to 10240, then as
-// many single steps through the full ring.
+// A burst of n that makes the ring grow from 10 slots past n, then as many
+// single steps through the full ring.
 void QueueEnqueueDequeue(benchmark::State& state) {
+    int n = elementsOf(state);
     for (auto _ : state) {
         Queue<int> q;
         long long sum = 0;
-        for (int i = 0; i < kElements; i++)
+        for (int i = 0; i < n; i++)
             q.enqueue(i);
-        for (int i = 0; i < kElements; i++) {
+        for (int i = 0; i < n; i++) {
             q.enqueue(i);
             sum += q.dequeue();
         }
@@ -192,17 +224,49 @@ void QueueEnqueueDequeue(benchmark::State& state) {
 }
 
 void StdDequePushPop(benchmark::State& state) {
+    int n = elementsOf(state);
     for (auto _ : state) {
         std::deque<int> q;
         long long sum = 0;
-        for (int i = 0; i < kElements; i++)
+        for (int i = 0; i < n; i++)
             q.push_back(i);
-        for (int i = 0; i < kElements; i++) {
+        for (int i = 0; i < n; i++) {
             q.push_back(i);
             sum += q.front();
             q.pop_front();
         }
         while (!q.empty()) {
+            sum += q.front();
+            q.pop_front();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// Two in, one out until n are queued: the ring grows while it is drained and
+// wraps between growths.
+void QueueGrowWhileDrained(benchmark::State& state) {
+    int n = elementsOf(state);
+    for (auto _ : state) {
+        Queue<int> q;
+        long long sum = 0;
+        for (int i = 0; i < n; i++) {
+            q.enqueue(i);
+            q.enqueue(i);
+            sum += q.dequeue();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void StdDequeGrowWhileDrained(benchmark::State& state) {
+    int n = elementsOf(state);
+    for (auto _ : state) {
+        std::deque<int> q;
+        long long sum = 0;
+        for (int i = 0; i < n; i++) {
+            q.push_back(i);
+            q.push_back(i);
             sum += q.front();
             q.pop_front();
         }
@@ -249,8 +313,22 @@ double fastest(const std::vector<double>& times) {
 #define COLLECTION_BENCHMARK(fn) \
     BENCHMARK(fn)->Repetitions(7)->ReportAggregatesOnly(true)->ComputeStatistics("min", fastest)
 
-COLLECTION_BENCHMARK(VectorAdd);
-COLLECTION_BENCHMARK(StdVectorPushBack);
+// The cases that grow a container, at three sizes; the largest ones last long
+// enough per run that fewer repetitions do.
+#define SIZED_BENCHMARK(fn)             \
+    BENCHMARK(fn)                       \
+        ->Arg(1000)                     \
+        ->Arg(100000)                   \
+        ->Arg(10000000)                 \
+        ->Unit(benchmark::kMicrosecond) \
+        ->Repetitions(5)                \
+        ->ReportAggregatesOnly(true)    \
+        ->ComputeStatistics("min", fastest)
+
+SIZED_BENCHMARK(VectorAdd);
+SIZED_BENCHMARK(StdVectorPushBack);
+SIZED_BENCHMARK(VectorAddString);
+SIZED_BENCHMARK(StdVectorPushBackString);
 COLLECTION_BENCHMARK(VectorIndexedRead);
 COLLECTION_BENCHMARK(StdVectorAt);
 COLLECTION_BENCHMARK(MapIntInsertLookup);
@@ -259,18 +337,22 @@ COLLECTION_BENCHMARK(MapStringInsertLookup);
 COLLECTION_BENCHMARK(StdMapStringInsertLookup);
 COLLECTION_BENCHMARK(SetIntAddContains);
 COLLECTION_BENCHMARK(StdSetIntInsertCount);
-COLLECTION_BENCHMARK(QueueEnqueueDequeue);
-COLLECTION_BENCHMARK(StdDequePushPop);
+SIZED_BENCHMARK(QueueEnqueueDequeue);
+SIZED_BENCHMARK(StdDequePushPop);
+SIZED_BENCHMARK(QueueGrowWhileDrained);
+SIZED_BENCHMARK(StdDequeGrowWhileDrained);
 COLLECTION_BENCHMARK(QueueSteady);
 COLLECTION_BENCHMARK(StdDequeSteady);
 
 // Keeps each case's fastest time per iteration (the time of its only run
-// when not repeated) so the ratios can be printed at the end.
+// when not repeated) so the ratios can be printed at the end. A sized case is
+// kept under its name and size, as "VectorAdd/1000".
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            const std::string& name = run.run_name.function_name;
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
             bool isMin = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
             if (isMin || (run.run_type == Run::RT_Iteration && !times.count(name))) {
                 times[name] = run.GetAdjustedRealTime();
@@ -280,27 +362,44 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 
     void printRatios() const {
+        std::printf("\nRatios of the fastest runs (ours / standard, aim <= 1.5):\n");
+        const char* sizedPairs[][3] = {
+            {"Vector<int> add vs std::vector push_back", "VectorAdd", "StdVectorPushBack"},
+            {"Vector<std::string> add vs std::vector push_back", "VectorAddString",
+             "StdVectorPushBackString"},
+            {"Queue<int> burst vs std::deque", "QueueEnqueueDequeue", "StdDequePushPop"},
+            {"Queue<int> grown while drained vs std::deque", "QueueGrowWhileDrained",
+             "StdDequeGrowWhileDrained"},
+        };
+        for (const auto& pair : sizedPairs) {
+            for (const char* size : {"1000", "100000", "10000000"}) {
+                std::string label = std::string(pair[0]) + ", " + size;
+                printRatio(label, std::string(pair[1]) + "/" + size,
+                           std::string(pair[2]) + "/" + size);
+            }
+        }
         const char* pairs[][3] = {
-            {"Vector add vs std::vector push_back", "VectorAdd", "StdVectorPushBack"},
             {"Vector indexed read vs std::vector at", "VectorIndexedRead", "StdVectorAt"},
             {"Map<int,int> insert+lookup vs std::map", "MapIntInsertLookup",
              "StdMapIntInsertLookup"},
             {"Map<std::string,int> insert+lookup vs std::map", "MapStringInsertLookup",
              "StdMapStringInsertLookup"},
             {"Set<int> add+contains vs std::set", "SetIntAddContains", "StdSetIntInsertCount"},
-            {"Queue<int> burst of 10000 vs std::deque", "QueueEnqueueDequeue", "StdDequePushPop"},
             {"Queue<int> steady 50 queued vs std::deque", "QueueSteady", "StdDequeSteady"},
         };
-        std::printf("\nRatios of the fastest runs (ours / standard, aim <= 1.5):\n");
-        for (const auto& pair : pairs) {
-            auto ours = times.find(pair[1]);
-            auto theirs = times.find(pair[2]);
-            if (ours == times.end() || theirs == times.end()) continue;
-            std::printf("  %-50s %5.2f\n", pair[0], ours->second / theirs->second);
-        }
+        for (const auto& pair : pairs)
+            printRatio(pair[0], pair[1], pair[2]);
     }
 
   private:
+    void printRatio(const std::string& label, const std::string& ours,
+                    const std::string& theirs) const {
+        auto oursTime = times.find(ours);
+        auto theirsTime = times.find(theirs);
+        if (oursTime == times.end() || theirsTime == times.end()) return;
+        std::printf("  %-60s %5.2f\n", label.c_str(), oursTime->second / theirsTime->second);
+    }
+
     std::map<std::string, double> times;
 };
 

@@ -26,7 +26,9 @@ class Queue {
     /// Removes every element and returns to 10 slots.
     void clear();
 
-    /// Adds `value` at the back.
+    /// Adds `value` at the back. A ring too large to double again (an int
+    /// counts its slots) reports "enqueue: Queue cannot grow beyond its
+    /// maximum size".
     void enqueue(T value);
 
     /// Removes the front element and returns it; an empty queue reports
@@ -45,7 +47,7 @@ class Queue {
     // The slot after `slot` in ring order.
     int nextSlot(int slot) const;
 
-    // Doubles the ring, moving the queued elements to its start in order.
+    // Doubles the ring, keeping the queued elements in order.
     // Rare, so kept out of line to let enqueue inline.
     [[gnu::noinline]] void expandRingBufferCapacity();
 

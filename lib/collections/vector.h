@@ -1,6 +1,8 @@
 // vector: Vector<T>, a growable array whose every access is checked.
 #pragma once
 
+#include <type_traits>
+
 #include "error.h"
 
 /**
@@ -49,7 +51,9 @@ class Vector {
     const T& operator[](int index) const;
 
     /// Puts `value` before element `index`; `index` may equal `size()`.
-    /// Outside [0, size()] reports "insert: index out of range".
+    /// Outside [0, size()] reports "insert: index out of range"; a full
+    /// vector too large to double again (an int counts its slots) reports
+    /// "insert: Vector cannot grow beyond its maximum size".
     void insert(int index, T value);
 
     /// Appends `value`.

@@ -26,4 +26,21 @@ struct CollectionInspector {
     static const T* cells(const Grid<T>& g) {
         return g.elements;
     }
+
+    /// Sets the slot and element counts a vector believes it has, so that a
+    /// growth past the size limit can be reached without the memory. Only
+    /// the checks before an allocation may run on a forged vector; put the
+    /// true counts back before anything else.
+    template <typename T>
+    static void forgeCounts(Vector<T>& v, int capacity, int count) {
+        v.capacity = capacity;
+        v.count = count;
+    }
+
+    /// The same for a queue's ring: its slot and element counts.
+    template <typename T>
+    static void forgeCounts(Queue<T>& q, int capacity, int count) {
+        q.capacity = capacity;
+        q.count = count;
+    }
 };

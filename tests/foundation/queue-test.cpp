@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "collection-inspector.h"
@@ -56,6 +57,44 @@ TEST_F(QueueTest, WrappedRingKeepsArrivalOrderAlsoThroughGrowth) {
         q.enqueue(i);  // grows while wrapped
     EXPECT_EQ(CollectionInspector::ringSlots(q), 20);
     EXPECT_EQ(drain(q), "7 8 9 10 11 12 13 14 15 16 17 ");
+}
+
+// A ring of 10 whose oldest element sits in slot `head`, grown twice while full:
+// every place of the wrap, and so each way of making the run contiguous again.
+template <typename T>
+void growFromEveryHeadPosition(const std::function<T(int)>& valueOf) {
+    for (int head = 0; head < 10; head++) {
+        Queue<T> q;
+        for (int i = 0; i < head; i++) {
+            q.enqueue(valueOf(-1));
+            q.dequeue();
+        }
+        for (int i = 0; i < 40; i++)  // grows at the 10th and at the 20th
+            q.enqueue(valueOf(i));
+        ASSERT_EQ(CollectionInspector::ringSlots(q), 80) << head;
+        for (int i = 0; i < 40; i++)
+            ASSERT_EQ(q.dequeue(), valueOf(i)) << "head " << head << ", element " << i;
+        EXPECT_TRUE(q.isEmpty());
+    }
+}
+
+TEST_F(QueueTest, GrowthKeepsArrivalOrderFromEveryHeadPosition) {
+    growFromEveryHeadPosition<int>([](int i) { return i; });
+    // Strings own storage: their growth moves them in the new array.
+    growFromEveryHeadPosition<std::string>(
+        [](int i) { return "element " + std::to_string(i) + " longer than a short string"; });
+}
+
+TEST_F(QueueTest, GrowingPastTheLargestRingIsReported) {
+    // A Queue<char> reaches a ring of 10 * 2^27 slots after about 1.3 billion
+    // elements; its doubling would not fit in an int.
+    Queue<char> q;
+    CollectionInspector::forgeCounts(q, 1342177280, 1342177279);
+    std::string message = errorMessageOf([&] { q.enqueue('x'); });
+    CollectionInspector::forgeCounts(q, 10, 0);
+    EXPECT_EQ(message, "enqueue: Queue cannot grow beyond its maximum size");
+    q.enqueue('y');
+    EXPECT_EQ(q.dequeue(), 'y');
 }
 
 TEST_F(QueueTest, DequeueOnEmptyIsReported) {

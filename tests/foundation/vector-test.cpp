@@ -85,6 +85,64 @@ TEST_F(VectorTest, HundredAndFirstAddDoublesTheSlots) {
         ASSERT_EQ(v[i], i);
 }
 
+// Counts the copies made of it; moves are free.
+struct CopyCounted {
+    static inline int copies = 0;
+    std::string text;
+
+    CopyCounted() = default;
+    explicit CopyCounted(std::string t) : text(std::move(t)) {}
+    CopyCounted(const CopyCounted& other) : text(other.text) { copies++; }
+    CopyCounted(CopyCounted&&) = default;
+    CopyCounted& operator=(const CopyCounted& other) {
+        text = other.text;
+        copies++;
+        return *this;
+    }
+    CopyCounted& operator=(CopyCounted&&) = default;
+};
+
+TEST_F(VectorTest, GrowthInsertAndRemoveMoveElementsInsteadOfCopyingThem) {
+    CopyCounted::copies = 0;
+    Vector<CopyCounted> v;
+    for (int i = 0; i < 1000; i++)  // grows four times
+        v.add(CopyCounted(std::to_string(i)));
+    v.insert(0, CopyCounted("first"));
+    v.remove(500);
+    EXPECT_EQ(CopyCounted::copies, 0);
+    EXPECT_EQ(CollectionInspector::capacity(v), 1600);
+    ASSERT_EQ(v.size(), 1000);
+    EXPECT_EQ(v[0].text, "first");
+    EXPECT_EQ(v[1].text, "0");
+    EXPECT_EQ(v[499].text, "498");
+    EXPECT_EQ(v[500].text, "500");  // "499" was removed
+    EXPECT_EQ(v[999].text, "999");
+}
+
+TEST_F(VectorTest, PlainElementsKeepTheirValuesThroughGrowth) {
+    // Plain element types grow their array in place; the values must follow.
+    Vector<coord> v;
+    for (int i = 0; i < 5000; i++)
+        v.add({i, -i});
+    EXPECT_EQ(CollectionInspector::capacity(v), 6400);
+    for (int i = 0; i < 5000; i++)
+        ASSERT_EQ(v[i], (coord{i, -i})) << i;
+    Vector<coord> copy(v);
+    copy.clear();
+    copy.add({7, 7});
+    EXPECT_EQ(v[4999], (coord{4999, -4999}));
+}
+
+TEST_F(VectorTest, GrowingPastTheLargestArrayIsReported) {
+    // The counts a vector reaches after 24 doublings from 100 slots; the next
+    // doubling would not fit in an int.
+    Vector<char> v;
+    CollectionInspector::forgeCounts(v, 1677721600, 1677721600);
+    std::string message = errorMessageOf([&] { v.add('x'); });
+    CollectionInspector::forgeCounts(v, 100, 0);
+    EXPECT_EQ(message, "insert: Vector cannot grow beyond its maximum size");
+}
+
 TEST_F(VectorTest, FailingInsertIntoAFullVectorStillDoublesIt) {
     Vector<int> v;
     for (int i = 0; i < 100; i++)

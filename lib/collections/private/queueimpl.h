@@ -2,6 +2,8 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
+#include <utility>
 
 template <typename T>
 Queue<T>::Queue() : count(0), capacity(0), head(0), tail(0) {
@@ -43,36 +45,53 @@ int Queue<T>::nextSlot(int slot) const {
 template <typename T>
 void Queue<T>::enqueue(T value) {
     if (count >= capacity - 1) expandRingBufferCapacity();
-    // The indices are taken before the store: a store into a slot could
-    // otherwise alias them and force them to be read again.
+    // The indices are updated before the store: a store into a slot could
+    // otherwise alias them and force them to be read again. The slot needs
+    // no check of its own, since head and tail always lie inside the ring.
     int slot = tail;
-    int newCount = count + 1;
-    ring[slot] = value;
     tail = nextSlot(slot);
-    count = newCount;
+    count++;
+    ring.elements[slot] = std::move(value);
 }
 
 template <typename T>
 T Queue<T>::dequeue() {
     if (count == 0) errorOutOfLine("dequeue: Attempting to dequeue an empty queue");
-    T front = ring[head];
-    head = nextSlot(head);
+    int slot = head;
+    head = nextSlot(slot);
     count--;
-    return front;
+    return ring.elements[slot];
 }
 
 template <typename T>
 void Queue<T>::expandRingBufferCapacity() {
-    // The elements go straight from the old ring into the new one, which then
-    // takes its place: the same slots as copying through a temporary, with
-    // one copy fewer. The queued run is copied in its two contiguous parts,
-    // from head to the end of the ring and from its start.
-    Vector<T> grown(2 * capacity, T());
-    int firstPart = std::min(count, capacity - head);
-    std::copy(ring.elements + head, ring.elements + head + firstPart, grown.elements);
-    std::copy(ring.elements, ring.elements + (count - firstPart), grown.elements + firstPart);
-    ring.swapStorage(grown);
-    head = 0;
-    tail = count;
-    capacity *= 2;
+    if (capacity > INT_MAX / 2)
+        errorOutOfLine("enqueue: Queue cannot grow beyond its maximum size");
+    // Every slot keeps its place in the grown ring (growing in place often
+    // copies nothing), so a run that did not wrap is already in order.
+    int oldCapacity = capacity;
+    int newCapacity = 2 * capacity;
+    T* grown = Vector<T>::resizeSlots(ring.elements, oldCapacity, newCapacity);
+    // Every slot of the ring is an element of its vector: the new plain ones
+    // get the default value, as new[] gives the others.
+    if constexpr (Vector<T>::kPlainSlots) {
+        std::fill(grown + oldCapacity, grown + newCapacity, T());
+    }
+    ring.adoptSlots(grown, newCapacity);
+    capacity = newCapacity;
+
+    // A run that wrapped is made contiguous by moving the shorter of its two
+    // parts across the old end: the part at the ring's start goes after the
+    // old end, or the part from head on goes to the new end.
+    int firstPart = oldCapacity - head;
+    int wrapped = count - firstPart;
+    if (wrapped <= 0) {
+        tail = head + count;
+    } else if (wrapped <= firstPart) {
+        std::move(grown, grown + wrapped, grown + oldCapacity);
+        tail = oldCapacity + wrapped;
+    } else {
+        std::move(grown + head, grown + oldCapacity, grown + newCapacity - firstPart);
+        head = newCapacity - firstPart;
+    }
 }

@@ -3,18 +3,60 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <utility>
 
 template <typename T>
-Vector<T>::Vector() : elements(new T[kInitialCapacity]), capacity(kInitialCapacity), count(0) {}
+T* Vector<T>::allocateSlots(int n) {
+    if constexpr (kPlainSlots) {
+        // malloc(0) may give no pointer at all; one byte keeps "null" meaning failure.
+        void* block =
+            std::malloc(std::max<std::size_t>(1, sizeof(T) * static_cast<std::size_t>(n)));
+        if (block == nullptr) throw std::bad_alloc();
+        return static_cast<T*>(block);
+    } else {
+        return new T[n];
+    }
+}
+
+template <typename T>
+void Vector<T>::freeSlots(T* block) {
+    if constexpr (kPlainSlots) {
+        std::free(block);
+    } else {
+        delete[] block;
+    }
+}
+
+template <typename T>
+T* Vector<T>::resizeSlots(T* block, int used, int n) {
+    if constexpr (kPlainSlots) {
+        // Often extends the block where it lies, or remaps its pages, instead of
+        // copying it: growth then costs neither a copy nor fresh pages to fault in.
+        void* grown = std::realloc(block, sizeof(T) * static_cast<std::size_t>(n));
+        if (grown == nullptr) throw std::bad_alloc();
+        return static_cast<T*>(grown);
+    } else {
+        T* grown = new T[n];
+        // Moved, not copied: no deep copies of elements that own storage.
+        std::move(block, block + used, grown);
+        delete[] block;
+        return grown;
+    }
+}
+
+template <typename T>
+Vector<T>::Vector()
+    : elements(allocateSlots(kInitialCapacity)), capacity(kInitialCapacity), count(0) {}
 
 template <typename T>
 Vector<T>::Vector(int n, T value) : elements(nullptr), capacity(0), count(0) {
     if (n < 0) {
         error("Vector: Attempt to create a vector of negative size (" + std::to_string(n) + ")");
     }
-    elements = new T[n];
+    elements = allocateSlots(n);
     capacity = n;
     count = n;
     std::fill_n(elements, n, value);
@@ -28,7 +70,7 @@ Vector<T>::Vector(const Vector& src) : elements(nullptr), capacity(0), count(0) 
 template <typename T>
 Vector<T>& Vector<T>::operator=(const Vector& src) {
     if (this != &src) {
-        delete[] elements;
+        freeSlots(elements);
         elements = nullptr;
         copyInternalData(src);
     }
@@ -37,7 +79,7 @@ Vector<T>& Vector<T>::operator=(const Vector& src) {
 
 template <typename T>
 Vector<T>::~Vector() {
-    delete[] elements;
+    freeSlots(elements);
 }
 
 template <typename T>
@@ -80,9 +122,8 @@ void Vector<T>::insert(int index, T value) {
     // vector still leaves it with twice the slots.
     if (count == capacity) expandCapacity();
     checkIndex(index, count + 1, "insert: index out of range");
-    for (int i = count; i > index; i--)
-        elements[i] = elements[i - 1];
-    elements[index] = value;
+    std::move_backward(elements + index, elements + count, elements + count + 1);
+    elements[index] = std::move(value);
     count++;
 }
 
@@ -91,27 +132,26 @@ void Vector<T>::add(T value) {
     // Appending to a vector that is not full is insert(count, value) with
     // nothing to check and nothing to move.
     if (count < capacity) {
-        elements[count++] = value;
+        elements[count++] = std::move(value);
         return;
     }
-    insert(count, value);
+    insert(count, std::move(value));
 }
 
 template <typename T>
 void Vector<T>::remove(int index) {
     checkIndex(index, count, "remove: index out of range");
-    for (int i = index; i < count - 1; i++)
-        elements[i] = elements[i + 1];
+    std::move(elements + index + 1, elements + count, elements + index);
     count--;
 }
 
 template <typename T>
 void Vector<T>::clear() {
-    delete[] elements;
+    freeSlots(elements);
     elements = nullptr;
     count = 0;
     capacity = 0;
-    elements = new T[kInitialCapacity];
+    elements = allocateSlots(kInitialCapacity);
     capacity = kInitialCapacity;
 }
 
@@ -123,26 +163,28 @@ void Vector<T>::swapStorage(Vector& other) {
 }
 
 template <typename T>
+void Vector<T>::adoptSlots(T* block, int n) {
+    elements = block;
+    capacity = n;
+    count = n;
+}
+
+template <typename T>
 void Vector<T>::expandCapacity() {
     // A vector made with (0, value) has no slots; doubling alone would keep it
     // at none and the next write would land outside the array.
     if (capacity > INT_MAX / 2)
         errorOutOfLine("insert: Vector cannot grow beyond its maximum size");
     int newCapacity = capacity == 0 ? 1 : 2 * capacity;
-    T* newElements = new T[newCapacity];
-    for (int i = 0; i < count; i++)
-        newElements[i] = elements[i];
-    delete[] elements;
-    elements = newElements;
+    elements = resizeSlots(elements, count, newCapacity);
     capacity = newCapacity;
 }
 
 template <typename T>
 void Vector<T>::copyInternalData(const Vector& src) {
-    elements = new T[src.count + kInitialCapacity];
+    elements = allocateSlots(src.count + kInitialCapacity);
     capacity = src.count + kInitialCapacity;
-    for (int i = 0; i < src.count; i++)
-        elements[i] = src.elements[i];
+    std::copy(src.elements, src.elements + src.count, elements);
     count = src.count;
 }
 
