@@ -1,11 +1,15 @@
 // zintu-file-read: the puzzle file reader.
 #include "zintu-file-read.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ext/stdio_filebuf.h>
+#include <istream>
 #include <limits>
 
 #include "error.h"
-#include "strlib.h"
 
 namespace {
 
@@ -13,8 +17,20 @@ void skipRestOfLine(std::istream& in) {
     in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
 }
 
-bool isDrawableSize(int nRows, int nCols) {
-    return nCols >= 1 && nCols <= kMaxPuzzleSide && nRows >= 0 && nRows <= kMaxPuzzleSide;
+// Opens `filename` for reading, refusing anything but a regular file: opening or
+// reading a FIFO or a device can block for ever. The open does not wait for a
+// FIFO's writer, and the check is made on the file opened, so nothing can be put
+// in its place between the check and the reads.
+int openRegularFile(const std::string& filename) {
+    int fd = ::open(filename.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) error("readMaze: Cannot open puzzle file (" + filename + ")");
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error("readMaze: Cannot read puzzle file, which is not a regular file (" + filename + ")");
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 // Reads one grid row a character at a time, so that a huge line without a line end
@@ -32,21 +48,17 @@ void readGridRow(std::istream& in, Grid<char>& grid, int row) {
 }  // namespace
 
 void readMaze(Grid<char>& grid, coord& start, const std::string& filename) {
-    std::ifstream in(filename);
-    if (!in.is_open()) error("readMaze: Cannot open puzzle file (" + filename + ")");
+    // The buffer owns the descriptor and closes it.
+    __gnu_cxx::stdio_filebuf<char> file(openRegularFile(filename), std::ios::in);
+    std::istream in(&file);
 
     int nCols = 0;
     int nRows = 0;
     if (!(in >> nCols >> nRows)) {
         error("readMaze: Cannot read the size and start cell of puzzle file (" + filename + ")");
     }
-    // A negative size is left to resize, which names both numbers.
-    if (nRows >= 0 && nCols >= 0 && !isDrawableSize(nRows, nCols)) {
-        error("readMaze: Cannot draw a board of " + integerToString(nCols) + " columns and " +
-              integerToString(nRows) + " rows; a board has 1 to " +
-              integerToString(kMaxPuzzleSide) + " columns and at most " +
-              integerToString(kMaxPuzzleSide) + " rows (" + filename + ")");
-    }
+    // Any size the grid can hold is a board: resize reports a negative size, and
+    // one whose cells cannot be counted or allocated, naming both numbers.
     grid.resize(nRows, nCols);
     skipRestOfLine(in);
 

@@ -1,6 +1,9 @@
 // zintu-graphics: the board display's drawing and its animation steps.
 #include "zintu-graphics.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "foreach.h"
 #include "strlib.h"
 
@@ -34,9 +37,16 @@ void ZintuDisplay::drawBoard(const Grid<char>& grid) {
     cellSize = kBoardSpan / grid.numCols();
     originX = (kBoardWindowSize - grid.numCols() * cellSize) / 2;
     originY = (kBoardWindowSize - grid.numRows() * cellSize) / 2;
-    window.setFont("Courier-Bold-" + integerToString(static_cast<int>(cellSize * kFontScale)));
+    int fontSize = static_cast<int>(cellSize * kFontScale);
+    window.setFont("Courier-Bold-" + integerToString(fontSize));
+    // Size 0 would draw at the window's default size, each character far larger than
+    // its cell (above 327 columns): such a board shows its cells without characters.
+    showsCharacters = fontSize >= 1;
 
-    for (int row = 0; row < grid.numRows(); row++) {
+    // Rows that lie wholly outside the window leave no pixel, and a tall board may
+    // have millions of them.
+    int lastRow = lastVisibleRow();
+    for (int row = firstVisibleRow(); row <= lastRow; row++) {
         for (int col = 0; col < grid.numCols(); col++) {
             coord pos{row, col};
             double left = boxLeft(pos);
@@ -104,7 +114,7 @@ void ZintuDisplay::drawBox(double x, double y, double width, double height,
 void ZintuDisplay::drawCenteredDigit(char ch, double centerX, double centerY,
                                      const std::string& color) {
     // A cell the file left unset holds the zero character: it shows as an empty box.
-    if (ch == '\0') return;
+    if (ch == '\0' || !showsCharacters) return;
     std::string text(1, ch);
     double width = window.getStringWidth(text);
     double ascent = window.getFontAscent();
@@ -113,6 +123,7 @@ void ZintuDisplay::drawCenteredDigit(char ch, double centerX, double centerY,
 }
 
 void ZintuDisplay::drawMove(const coord& pos, const std::string& color) {
+    if (pos.row < firstVisibleRow() || pos.row > lastVisibleRow()) return;  // leaves no pixel
     double markerSide = cellSize - 2 * kMarkerInset;
     drawFilledBox(originX + pos.col * cellSize + kMarkerInset,
                   originY + pos.row * cellSize + kMarkerInset, markerSide, markerSide, color,
@@ -140,6 +151,20 @@ void ZintuDisplay::pauseFor(double milliseconds) {
     } else {
         pause(milliseconds);
     }
+}
+
+// A row of margin on each side covers frames and glyphs at a cell's edge. Computed in
+// doubles and clamped to the board, so that the far rows of a huge board stay in an int.
+int ZintuDisplay::firstVisibleRow() const {
+    if (cellSize <= 0) return 0;
+    double row = std::floor(-originY / cellSize) - 1;
+    return static_cast<int>(std::clamp(row, 0.0, static_cast<double>(board.numRows())));
+}
+
+int ZintuDisplay::lastVisibleRow() const {
+    if (cellSize <= 0) return board.numRows() - 1;
+    double row = std::floor((kBoardWindowSize - originY) / cellSize) + 1;
+    return static_cast<int>(std::clamp(row, -1.0, static_cast<double>(board.numRows() - 1)));
 }
 
 double ZintuDisplay::boxLeft(const coord& pos) const {

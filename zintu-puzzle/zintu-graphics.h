@@ -70,6 +70,10 @@ class ZintuDisplay {
     void redrawEarlierVisits(const coord& pos);
     void pauseFor(double milliseconds);
 
+    // The rows of the board last drawn that can show in the window (a board with more
+    // rows than columns reaches beyond its top and bottom edges).
+    int firstVisibleRow() const;
+    int lastVisibleRow() const;
     double boxLeft(const coord& pos) const;
     double boxTop(const coord& pos) const;
     double boxSide() const;
@@ -81,5 +85,6 @@ class ZintuDisplay {
     double originY = 0;
     Vector<coord> provisionalMoves;
     Vector<coord> shadowMoves;
+    bool showsCharacters = true;
     PauseFunction pauseFn;
 };

@@ -1,5 +1,8 @@
 // zintu-solve: the puzzle's search on the command line, without a window or pauses.
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,7 +56,8 @@ std::vector<coord> walkOf(Stack<coord> path) {
     return walk;
 }
 
-int solve(const Options& options) {
+// Runs the search and writes the outcome lines to `out`; returns the exit status.
+int solve(const Options& options, std::ostream& out) {
     Grid<char> grid;
     coord start{};
     readMaze(grid, start, options.file);
@@ -63,20 +67,30 @@ int solve(const Options& options) {
     bool found = solutionExists(tally, grid, kZintuWord, start, path);
     std::vector<coord> walk = walkOf(path);
 
-    std::cout << (found ? "A solution was found." : "No solution could be found.") << '\n';
+    out << (found ? "A solution was found." : "No solution could be found.") << '\n';
     if (found) {
         for (const coord& pos : walk)
-            std::cout << grid.get(pos.row, pos.col);
-        std::cout << '\n';
+            out << grid.get(pos.row, pos.col);
+        out << '\n';
     }
     if (options.stats) {
-        std::cout << "tried: " << tally.tried << '\n' << "given up: " << tally.givenUp << '\n';
+        out << "tried: " << tally.tried << '\n' << "given up: " << tally.givenUp << '\n';
     }
     if (options.walk) {
         for (const coord& pos : walk)
-            std::cout << pos.row << ' ' << pos.col << '\n';
+            out << pos.row << ' ' << pos.col << '\n';
     }
     return found ? kExitFound : kExitNotFound;
+}
+
+// Writes `text` to standard output; false, with the system's reason, when any of it
+// could not be written (a full disk, a closed descriptor).
+bool writeOutput(const std::string& text, std::string& reason) {
+    errno = 0;
+    std::cout << text << std::flush;
+    if (std::cout) return true;
+    reason = errno != 0 ? std::strerror(errno) : "the stream failed";
+    return false;
 }
 
 }  // namespace
@@ -89,11 +103,21 @@ int main(int argc, char** argv) {
     }
     // Errors become exceptions, so that an unusable file gets its own exit status.
     _errorsAreCatchable = true;
+    // The outcome is written in one piece at the end, so that a failure to write any
+    // of it is seen and reported: an outcome that never reached its reader is none.
+    std::ostringstream results;
+    int status = kExitUnusable;
     try {
-        return solve(options);
+        status = solve(options, results);
     } catch (ErrorException& e) {
-        std::cout.flush();
         std::cerr << "Error: " << e.getMessage() << std::endl;
         return kExitUnusable;
     }
+    std::string reason;
+    if (!writeOutput(results.str(), reason)) {
+        std::cerr << "Error: zintu-solve: Cannot write the results to standard output (" << reason
+                  << ")" << std::endl;
+        return kExitUnusable;
+    }
+    return status;
 }

@@ -226,3 +226,61 @@ TEST_F(BoardDisplay, PausesReachTheScreen) {
     shown.provisonallyMove({0, 0});
     EXPECT_GT(nuvik::flushCount(), before);
 }
+
+// One column of `rows` cells, all "L" but the three in the middle, which hold I, V, X.
+Grid<char> columnWithMiddle(int rows) {
+    Grid<char> grid;
+    grid.resize(rows, 1);
+    for (int r = 0; r < rows; r++)
+        grid[r][0] = 'L';
+    grid[rows / 2 - 1][0] = 'I';
+    grid[rows / 2][0] = 'V';
+    grid[rows / 2 + 1][0] = 'X';
+    return grid;
+}
+
+TEST_F(BoardDisplay, TallBoardShowsItsMiddleRowsWhateverItsLength) {
+    // In a board of one column and an odd number of rows, the middle row always lies
+    // at the same place (top 18): the window shows the same three rows, partly.
+    display.drawBoard(columnWithMiddle(3));
+    QImage three = nuvik::bufferSnapshot();
+    EXPECT_EQ(pixel(three, 100, 16), kGray);   // the bottom of the row above the middle
+    EXPECT_EQ(pixel(three, 100, 488), kGray);  // the top of the row below it
+    for (int rows : {5, 4000001}) {
+        display.drawBoard(columnWithMiddle(rows));
+        EXPECT_EQ(nuvik::bufferSnapshot(), three) << rows << " rows";
+    }
+
+    // Markers on rows far outside the window draw nothing; the middle one shows.
+    display.provisonallyMove({0, 0});
+    display.provisonallyMove({4000000, 0});
+    EXPECT_EQ(nuvik::bufferSnapshot(), three);
+    display.provisonallyMove({2000000, 0});
+    EXPECT_EQ(markerColor(nuvik::bufferSnapshot(), {2000000, 0}), kActive);
+}
+
+TEST_F(BoardDisplay, CellsTooSmallForAOnePointFontShowNoCharacters) {
+    // From 328 columns on the font size comes to 0, which would mean the window's
+    // default size: every glyph far larger than its cell, the board buried in black.
+    struct Case {
+        int cols;
+        bool showsCharacters;
+    };
+    for (Case c : {Case{100, true}, Case{327, true}, Case{328, false}, Case{1000, false}}) {
+        Grid<char> grid;
+        grid.resize(c.cols, c.cols);
+        for (int r = 0; r < c.cols; r++) {
+            for (int col = 0; col < c.cols; col++)
+                grid[r][col] = 'X';
+        }
+        display.drawBoard(grid);
+        QImage image = nuvik::bufferSnapshot();
+        // Boxes are white and grey; any other pixel is a glyph's.
+        int ink = 0;
+        for (int y = 0; y < 504; y++) {
+            for (int x = 0; x < 504; x++)
+                ink += pixel(image, x, y) != kWhite && pixel(image, x, y) != kGray;
+        }
+        EXPECT_EQ(ink > 0, c.showsCharacters) << c.cols << " columns: " << ink;
+    }
+}

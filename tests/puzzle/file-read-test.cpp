@@ -1,12 +1,17 @@
 // file-read-test: the puzzle file format and the reader's reports on files it cannot use.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 #include "error.h"
 #include "puzzle-test-support.h"
@@ -101,17 +106,31 @@ TEST_F(ReadMaze, AnyByteIsACell) {
     EXPECT_EQ(row(0), std::string("\xff\0\x7f", 3));
 }
 
-TEST_F(ReadMaze, LargestDrawableBoardAndEmptyRowsAreAccepted) {
-    std::string side = std::to_string(kMaxPuzzleSide);
-    EXPECT_EQ(messageFor(write(side + " " + side + "\n0 0\n")), "");
-    EXPECT_EQ(grid.numRows(), kMaxPuzzleSide);
-    EXPECT_EQ(messageFor(write("5 0\n0 0\n")), "");
-    EXPECT_EQ(grid.numRows(), 0);
+TEST_F(ReadMaze, BoardsOfAnySizeTheGridHoldsAreRead) {
+    struct Case {
+        int cols, rows;
+    };
+    const Case cases[] = {{301, 1}, {2, 301}, {1000, 1000}, {1, 5000}, {0, 3}, {0, 0}, {5, 0}};
+    for (const Case& c : cases) {
+        // Each row holds its row number's last digit, and the last column an "X".
+        std::string content = std::to_string(c.cols) + " " + std::to_string(c.rows) + "\n0 0\n";
+        for (int r = 0; r < c.rows; r++) {
+            std::string line(c.cols, static_cast<char>('0' + r % 10));
+            if (c.cols > 0) line.back() = 'X';
+            content += line + "\n";
+        }
+        ASSERT_EQ(messageFor(write(content)), "") << c.cols << " by " << c.rows;
+        EXPECT_EQ(grid.numCols(), c.cols);
+        EXPECT_EQ(grid.numRows(), c.rows);
+        if (c.cols == 0 || c.rows == 0) continue;
+        int lastRow = c.rows - 1;
+        EXPECT_EQ(grid.get(lastRow, 0), c.cols == 1 ? 'X' : '0' + lastRow % 10);
+        EXPECT_EQ(grid.get(lastRow, c.cols - 1), 'X');
+    }
 }
 
 TEST_F(ReadMaze, FilesItCannotUseAreReportedByName) {
     std::string cannotRead = "readMaze: Cannot read the size and start cell of puzzle file (";
-    std::string cannotDraw = "readMaze: Cannot draw a board of ";
     struct Case {
         std::string content;
         std::string messageStart;
@@ -124,11 +143,9 @@ TEST_F(ReadMaze, FilesItCannotUseAreReportedByName) {
         {"3 2\nrow col\n", cannotRead},
         {"99999999999 2\n0 0\n", cannotRead},
         {std::string("\0\xff\x13\n\x01", 5), cannotRead},
-        {"0 3\n0 0\n", cannotDraw + "0 columns and 3 rows"},
-        {"0 0\n0 0\n", cannotDraw + "0 columns and 0 rows"},
-        {"301 1\n0 0\n", cannotDraw + "301 columns and 1 rows"},
-        {"1 2000000000\n0 0\n", cannotDraw + "1 columns and 2000000000 rows"},
         {"5 -1\n0 0\n", "Attempt to resize grid to invalid size (-1, 5)"},
+        // More cells than an int counts: refused before anything is allocated.
+        {"50000 50000\n0 0\n", "Attempt to resize grid to invalid size (50000, 50000)"},
         {"-4 2000000000\n0 0\n", "Attempt to resize grid to invalid size (2000000000, -4)"},
     };
     for (const Case& c : cases) {
@@ -141,12 +158,24 @@ TEST_F(ReadMaze, FilesItCannotUseAreReportedByName) {
     }
 }
 
-TEST_F(ReadMaze, MissingFileAndFolderAreReported) {
+TEST_F(ReadMaze, MissingFileIsReported) {
     std::string missing = (dir / "no-such-puzzle.txt").string();
     EXPECT_EQ(messageFor(missing), "readMaze: Cannot open puzzle file (" + missing + ")");
-    std::string message = messageFor(dir.string());
-    EXPECT_TRUE(message.starts_with("readMaze: Cannot")) << message;
-    EXPECT_TRUE(message.ends_with("(" + dir.string() + ")")) << message;
+}
+
+TEST_F(ReadMaze, AnythingButARegularFileIsRefusedAtOnce) {
+    std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/null"), dir.string()}) {
+        // Run aside, so that a reader stuck on the FIFO can be released and reported.
+        auto reading = std::async(std::launch::async, [&] { return messageFor(path); });
+        if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+            ADD_FAILURE() << "readMaze blocked on " << path;
+        }
+        EXPECT_EQ(reading.get(),
+                  "readMaze: Cannot read puzzle file, which is not a regular file (" + path + ")");
+    }
 }
 
 TEST_F(ReadMaze, RandomFilesAreReadOrReportedAndSearchedWithoutFailing) {

@@ -1,10 +1,12 @@
 // solve-test: zintu-solve's output lines and exit statuses, run as a real process.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,12 +24,13 @@ struct SolverRun {
     int status = -1;
 };
 
-SolverRun runSolver(const std::string& args) {
+// Runs `command` through the shell, its standard output read through a pipe (unless
+// the command sends it elsewhere) and its standard error through a file.
+SolverRun runShell(const std::string& command) {
     std::string errFile =
         std::filesystem::temp_directory_path() / ("zintu-solve-err-" + std::to_string(getpid()));
-    std::string command = std::string(ZINTU_SOLVE) + " " + args + " 2>" + errFile;
     SolverRun run;
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen((command + " 2>" + errFile).c_str(), "r");
     std::array<char, 4096> buffer;
     size_t n;
     while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
@@ -40,6 +43,39 @@ SolverRun runSolver(const std::string& args) {
     run.err = err.str();
     std::remove(errFile.c_str());
     return run;
+}
+
+SolverRun runSolver(const std::string& args) {
+    return runShell(std::string(ZINTU_SOLVE) + " " + args);
+}
+
+// A folder of its own for the files a test makes, removed with it.
+class ScratchFolder {
+  public:
+    ScratchFolder()
+        : path(std::filesystem::temp_directory_path() /
+               ("zintu-solve-" + std::to_string(getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path); }
+    std::string file(const std::string& name) const { return (path / name).string(); }
+
+  private:
+    std::filesystem::path path;
+};
+
+// A square board whose cell at distance d (in steps) from `centre` holds character
+// d of `text`, repeated: rings that spell the text outward from the centre.
+void writeRings(const std::string& path, int side, coord centre, const std::string& text) {
+    std::ofstream out(path);
+    out << side << ' ' << side << "\n" << centre.row << ' ' << centre.col << "\n";
+    std::string line(side, ' ');
+    for (int r = 0; r < side; r++) {
+        for (int c = 0; c < side; c++)
+            line[c] = text[(std::abs(r - centre.row) + std::abs(c - centre.col)) % text.size()];
+        out << line << '\n';
+    }
 }
 
 std::string data(const std::string& name) {
@@ -103,4 +139,57 @@ TEST(ZintuSolve, LargeFieldEndsWithoutAWalk) {
     SolverRun run = runSolver("--stats " + data("field-300.txt"));
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.out.starts_with(kNotFound + "tried: ")) << run.out;
+}
+
+TEST(ZintuSolve, ThousandByThousandBoardsAreSolvedAndSearched) {
+    ScratchFolder folder;
+    // The text spelled outward from the bottom right corner: the walk runs north.
+    std::string corner = folder.file("corner-1000.txt");
+    writeRings(corner, 1000, {999, 999}, kZintuWord);
+    // Rings without the "L" around the centre: no walk, many pairs given up.
+    std::string field = folder.file("field-1000.txt");
+    writeRings(field, 1000, {500, 500}, kZintuWord.substr(0, kZintuWord.find('L')));
+
+    auto started = std::chrono::steady_clock::now();
+    SolverRun found = runSolver("--walk " + corner);
+    SolverRun notFound = runSolver("--stats " + field);
+    std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+    std::printf("two 1000 by 1000 boards solved in %.2f s\n", seconds.count());
+
+    EXPECT_EQ(found.status, 0) << found.err;
+    std::string spelled = kFound + kZintuWord + "\n";
+    ASSERT_TRUE(found.out.starts_with(spelled)) << found.out.substr(0, 400);
+    EXPECT_TRUE(found.out.substr(spelled.size()).starts_with("999 999\n998 999\n"));
+    EXPECT_TRUE(found.out.ends_with("\n817 999\n"));
+    EXPECT_EQ(notFound.status, 1) << notFound.err;
+    EXPECT_TRUE(notFound.out.starts_with(kNotFound + "tried: ")) << notFound.out;
+}
+
+TEST(ZintuSolve, FifoIsRefusedAtOnce) {
+    ScratchFolder folder;
+    std::string fifo = folder.file("puzzle-fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A solver that waited for a writer would be stopped, with status 124.
+    SolverRun run = runShell("timeout 20 " + std::string(ZINTU_SOLVE) + " " + fifo);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "Error: readMaze: Cannot read puzzle file, which is not a regular file (" +
+                           fifo + ")\n");
+}
+
+TEST(ZintuSolve, OutputThatCannotBeWrittenExitsWithTwo) {
+    struct Case {
+        std::string redirect;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {">/dev/full", "No space left on device"},
+        {">&-", "Bad file descriptor"},  // standard output closed
+    };
+    for (const Case& c : cases) {
+        SolverRun run = runSolver(data("row.txt") + " " + c.redirect);
+        EXPECT_EQ(run.status, 2) << c.redirect;
+        EXPECT_EQ(run.err, "Error: zintu-solve: Cannot write the results to standard output (" +
+                               c.reason + ")\n")
+            << c.redirect;
+    }
 }
