@@ -1,6 +1,7 @@
 # puzzle-noconsole: zintu-puzzle without the console under Xvfb: a click starts the
 # search, and standard output holds exactly the program's lines, for a puzzle with a
-# walk, for one without, and for a file it cannot open.
+# walk, for one without, for boards far larger than the window, and for a file it
+# cannot open.
 source "$(dirname "$0")/common.sh"
 start_display
 # A runtime folder of its own, so that Qt has nothing to say on standard error.
@@ -45,6 +46,27 @@ run_with_click
 expected="${opening}"$'\nNo solution could be found.\n'
 [[ "$(cat "$WORK_DIR/out.txt"; printf x)" == "${expected}x" ]] ||
     fail "no walk: output $(printf '%q' "$(cat "$WORK_DIR/out.txt")")"
+
+# Boards past any side the window could give a cell a pixel to: one column of 1000
+# rows (most of them beyond the window's edges) and 1000 columns of 2 rows, each
+# holding the text's first 40 characters from the start, so the search tries them all
+# and gives up.
+cut=${word:0:40}
+{
+    printf '1 1000\n0 0\n'
+    for ((i = 0; i < 1000; i++)); do
+        if ((i < 40)); then printf '%s\n' "${cut:i:1}"; else printf '.\n'; fi
+    done
+} >"$WORK_DIR/tall.txt"
+dots=$(printf '%*s' 960 '' | tr ' ' .)
+printf '1000 2\n0 0\n%s%s\n%s%s\n' "$cut" "$dots" "$dots" "${dots:0:40}" >"$WORK_DIR/wide.txt"
+for board in tall wide; do
+    run_with_click "$WORK_DIR/$board.txt"
+    [[ "$status" == 0 ]] || fail "$board board: exit status $status"
+    expected="${opening}"$'\nNo solution could be found.\n'
+    [[ "$(cat "$WORK_DIR/out.txt"; printf x)" == "${expected}x" ]] ||
+        fail "$board board: output $(printf '%q' "$(cat "$WORK_DIR/out.txt")")"
+done
 
 # A file that is not there ends the program before the board is drawn.
 NOCONSOLE=1 "$app" missing.txt >"$WORK_DIR/out.txt" 2>"$WORK_DIR/err.txt" &
