@@ -23,8 +23,10 @@ nuvik::SoundBackend& currentBackend() {
 void startAudioOnce() {
     if (initialized) return;
     int code = 0;
-    if (!currentBackend().start(&code)) {
-        error("Unable to initialize GStreamer. error: " + integerToString(code));
+    std::string detail;
+    if (!currentBackend().start(&code, &detail)) {
+        error("Unable to initialize GStreamer. error: " + integerToString(code) +
+              (detail.empty() ? "" : " (" + detail + ")"));
     }
     if (!currentBackend().canPlay()) error("You must have GStreamer to play sounds");
     initialized = true;

@@ -18,7 +18,8 @@
  * - "Not a sound file: " + `name` + ". error: " + code when it cannot be read
  *   as media, "Not a wave file: " + `name` when it holds no audio, and
  *   "playNamedSound: Cannot play " + `name` + ": " + detail when playback fails;
- * - "Unable to initialize GStreamer. error: " + code, or "You must have
+ * - "Unable to initialize GStreamer. error: " + code (and GStreamer's own
+ *   words in parentheses, when it gives any), or "You must have
  *   GStreamer to play sounds", when audio cannot start. A later call tries
  *   again.
  */

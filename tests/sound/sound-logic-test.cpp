@@ -15,9 +15,10 @@ using soundtest::errorOf;
 
 class FakeBackend : public nuvik::SoundBackend {
   public:
-    bool start(int* code) override {
+    bool start(int* code, std::string* detail) override {
         starts++;
         *code = startCode;
+        *detail = startDetail;
         return startCode == 0;
     }
     bool canPlay() override { return playable; }
@@ -27,6 +28,7 @@ class FakeBackend : public nuvik::SoundBackend {
     }
 
     int startCode = 0;
+    std::string startDetail;
     bool playable = true;
     PlayOutcome outcome;
     int starts = 0;
@@ -87,6 +89,9 @@ TEST_F(SoundLogicTest, FailedStartIsReportedAndTriedAgainByTheNextCall) {
     fake.startCode = 5;
     EXPECT_EQ(errorOf([] { playNamedSound("ding.wav"); }),
               "Unable to initialize GStreamer. error: 5");
+    fake.startDetail = "no plugins";
+    EXPECT_EQ(errorOf([] { playNamedSound("ding.wav"); }),
+              "Unable to initialize GStreamer. error: 5 (no plugins)");
     fake.startCode = 0;
     fake.playable = false;
     EXPECT_EQ(errorOf([] { playNamedSound("ding.wav"); }),
@@ -95,7 +100,7 @@ TEST_F(SoundLogicTest, FailedStartIsReportedAndTriedAgainByTheNextCall) {
     EXPECT_EQ(errorOf([] { playNamedSound("ding.wav"); }), "");
     EXPECT_EQ(errorOf([] { playNamedSound("ding.wav"); }), "");
 
-    EXPECT_EQ(fake.starts, 3);
+    EXPECT_EQ(fake.starts, 4);
     EXPECT_EQ(fake.played.size(), 2u);
 }
 

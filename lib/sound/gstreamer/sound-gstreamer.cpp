@@ -1,40 +1,56 @@
-// sound-gstreamer: plays a file to its end through a GStreamer playbin3.
+// sound-gstreamer: plays a local file to its end through a GStreamer pipeline
+// of its own: filesrc ! decodebin ! audioconvert ! audioresample ! sink.
 //
 // The file is first prerolled (paused), so that a file that is not media, or
 // media without audio, is told apart before anything plays; then it plays
 // while the calling thread blocks on the pipeline's bus.
 //
-// Under load, GStreamer 1.22 now and then never finishes a preroll: a parser
-// pushes before its pad is linked and the error is lost (playbin's decodebin
-// with AIFF in about one pipeline in ten, playbin3 rarely, with any format).
-// So playbin3 it is, and a stalled preroll is abandoned and tried afresh.
+// Why not playbin: only a pipeline of our own lets us refuse the elements
+// that would reach the network (playlists, manifests, RTP sessions) before
+// they exist, and read AIFF files in push mode. In pull mode aiffparse
+// pushes before decodebin has linked its pad, under load about one preroll in
+// ten (with playbin, playbin3 and decodebin alike), and the error is
+// swallowed, so the preroll never ends; a queue in front of decodebin puts it
+// in push mode, where data flows only once the chain is built. Other files
+// stay in pull mode, where Ogg's demuxer finds the end of the stream and the
+// decoder's padding is cut off.
 #include "soundbackend.h"
 
 #include "guithread.h"  // isGuiThread, sleepMilliseconds: keep the GUI alive while waiting
+#include "soundheader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gst/gst.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
 namespace {
 
-// playbin3's GstPlayFlags: audio only, so that video and subtitle streams of
-// a file are not even decoded.
-constexpr int kPlayFlagAudio = 1 << 1;
 constexpr const char* kSinkVariable = "NUVIK_AUDIO_SINK";
 
 // How long one wait on the bus lasts when the caller is the GUI thread, which
 // must serve its events between waits.
 constexpr GstClockTime kGuiThreadSlice = 10 * GST_MSECOND;
 
-// A preroll takes under 100 ms even on a loaded machine; one still pending
-// after this has stalled, and waiting on would never return.
-constexpr GstClockTime kPrerollTimeout = 1 * GST_SECOND;
-constexpr int kPrerollAttempts = 3;
+// A preroll takes a few milliseconds; one still pending after this has
+// stalled (a sink that never takes data), and waiting on would never return.
+constexpr GstClockTime kPrerollTimeout = 2 * GST_SECOND;
 
 constexpr GstClockTime kNoDeadline = GST_CLOCK_TIME_NONE;
+
+// decodebin's GstAutoplugSelectResult, whose header is not installed.
+constexpr int kAutoplugTry = 0;
+constexpr int kAutoplugSkip = 2;
+
+// The start of a file that holds the format chunk of any WAV file in practice.
+constexpr size_t kHeaderBytes = 4096;
 
 GstClockTime monotonicNow() {
     return static_cast<GstClockTime>(g_get_monotonic_time()) * GST_USECOND;
@@ -59,8 +75,15 @@ GstMessage* nextMessage(GstBus* bus, GstMessageType wanted, GstClockTime deadlin
     }
 }
 
+bool hasAncestor(GstObject* object, GstObject* ancestor) {
+    for (GstObject* o = object; o != nullptr; o = GST_OBJECT_PARENT(o)) {
+        if (o == ancestor) return true;
+    }
+    return false;
+}
+
 // True when `source` lies inside the audio output (a sink or a bin marked as
-// one, such as playbin3's playsink), not in the part that reads and decodes.
+// one), not in the part that reads and decodes.
 bool isFromOutput(GstObject* source, GstElement* pipeline) {
     for (GstObject* object = source; object != nullptr && object != GST_OBJECT(pipeline);
          object = GST_OBJECT_PARENT(object)) {
@@ -78,17 +101,21 @@ nuvik::PlayOutcome failedPlayback(std::string detail) {
     return outcome;
 }
 
+nuvik::PlayOutcome notMedia(int code) {
+    nuvik::PlayOutcome outcome;
+    outcome.kind = nuvik::PlayOutcome::NOT_MEDIA_FILE;
+    outcome.code = code;
+    return outcome;
+}
+
 // What the error `message` means: a fault of the output, or of the file.
 nuvik::PlayOutcome outcomeOfError(GstMessage* message, GstElement* pipeline) {
     GError* gerror = nullptr;
     gst_message_parse_error(message, &gerror, nullptr);
-    nuvik::PlayOutcome outcome;
-    if (isFromOutput(GST_MESSAGE_SRC(message), pipeline)) {
-        outcome = failedPlayback(std::string("the audio output failed: ") + gerror->message);
-    } else {
-        outcome.kind = nuvik::PlayOutcome::NOT_MEDIA_FILE;
-        outcome.code = gerror->code;
-    }
+    nuvik::PlayOutcome outcome =
+        isFromOutput(GST_MESSAGE_SRC(message), pipeline)
+            ? failedPlayback(std::string("the audio output failed: ") + gerror->message)
+            : notMedia(gerror->code);
     g_error_free(gerror);
     return outcome;
 }
@@ -97,33 +124,10 @@ nuvik::PlayOutcome outcomeOfError(GstMessage* message, GstElement* pipeline) {
 // before they fail, so that it is on the bus already when there is one.
 nuvik::PlayOutcome outcomeOfFailedChange(GstBus* bus, GstElement* pipeline) {
     GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
-    if (message == nullptr) {
-        nuvik::PlayOutcome outcome;
-        outcome.kind = nuvik::PlayOutcome::NOT_MEDIA_FILE;
-        outcome.code = GST_CORE_ERROR_STATE_CHANGE;
-        return outcome;
-    }
+    if (message == nullptr) return notMedia(GST_CORE_ERROR_STATE_CHANGE);
     nuvik::PlayOutcome outcome = outcomeOfError(message, pipeline);
     gst_message_unref(message);
     return outcome;
-}
-
-int audioStreamsIn(GstMessage* collectionMessage) {
-    GstStreamCollection* collection = nullptr;
-    gst_message_parse_stream_collection(collectionMessage, &collection);
-    int count = 0;
-    for (guint i = 0; i < gst_stream_collection_get_size(collection); i++) {
-        GstStream* stream = gst_stream_collection_get_stream(collection, i);
-        if ((gst_stream_get_stream_type(stream) & GST_STREAM_TYPE_AUDIO) != 0) count++;
-    }
-    gst_object_unref(collection);
-    return count;
-}
-
-GstElement* makeFakeSink() {
-    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
-    if (sink != nullptr) g_object_set(sink, "sync", FALSE, nullptr);
-    return sink;
 }
 
 // The sink NUVIK_AUDIO_SINK describes, nullptr for the desktop's default, or
@@ -148,58 +152,232 @@ GstElement* makeChosenSink(std::string* problem) {
     return nullptr;
 }
 
-// Builds the playbin3 for `path`, or explains in `*problem` why it cannot.
-GstElement* makePipeline(const std::string& path, std::string* problem) {
-    GstElement* sink = makeChosenSink(problem);
-    if (!problem->empty()) return nullptr;
-    GstElement* playbin = gst_element_factory_make("playbin3", nullptr);
-    GError* gerror = nullptr;
-    gchar* uri = playbin != nullptr ? gst_filename_to_uri(path.c_str(), &gerror) : nullptr;
-    if (uri == nullptr) {
-        *problem = playbin == nullptr
-                       ? "GStreamer has no playbin3 element"
-                       : std::string("cannot make a URI of ") + path + ": " + gerror->message;
-        if (gerror != nullptr) g_error_free(gerror);
-        if (playbin != nullptr) gst_object_unref(playbin);
-        if (sink != nullptr) gst_object_unref(gst_object_ref_sink(sink));
-        return nullptr;
-    }
-    // Sinks of its own for video and text keep playbin3 from trying display
-    // sinks, some of which crash on a headless machine.
-    g_object_set(playbin, "uri", uri, "flags", kPlayFlagAudio, "video-sink", makeFakeSink(),
-                 "text-sink", makeFakeSink(), nullptr);
-    if (sink != nullptr) g_object_set(playbin, "audio-sink", sink, nullptr);
-    g_free(uri);
-    return playbin;
+// Elements that fetch from the network or open sources of their own:
+// adaptive streaming demuxers (HLS, DASH, Smooth Streaming), RTP sessions
+// from SDP files, and any source.
+bool reachesOut(GstElementFactory* factory) {
+    const char* klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
+    if (klass == nullptr) return false;
+    return std::strstr(klass, "Network") != nullptr || std::strstr(klass, "Adaptive") != nullptr ||
+           std::strstr(klass, "Source") != nullptr;
 }
 
-// Pauses the pipeline so that it opens the file and finds its streams; no
-// outcome when that stalled.
-std::optional<nuvik::PlayOutcome> preroll(GstElement* pipeline, GstBus* bus) {
+/// One file played through a pipeline of its own; callbacks on GStreamer's
+/// streaming threads reach it through its address.
+class Playback {
+  public:
+    Playback() = default;
+    Playback(const Playback&) = delete;
+    Playback& operator=(const Playback&) = delete;
+    ~Playback() {
+        if (pipeline != nullptr) {
+            gst_element_set_state(pipeline, GST_STATE_NULL);
+            gst_object_unref(bus);
+            gst_object_unref(pipeline);
+        }
+        if (audioChain != nullptr) gst_object_unref(audioChain);
+    }
+
+    // Builds the pipeline for the file at `path`, or says in `*problem` why it cannot.
+    bool build(const std::string& path, std::string_view head, std::string* problem);
+
+    // Pauses the pipeline so that it opens the file and finds its streams;
+    // then plays it to its end.
+    nuvik::PlayOutcome run();
+
+  private:
+    nuvik::PlayOutcome preroll();
+    nuvik::PlayOutcome playToEnd();
+    GstElement* makeAudioChain(std::string* problem);
+    void linkDecodedPad(GstPad* pad);
+    void refuse(GstElement* element);
+
+    static int selectFactory(GstElement*, GstPad*, GstCaps*, GstElementFactory* factory, gpointer);
+    static void padAdded(GstElement*, GstPad* pad, gpointer self);
+    static void elementAdded(GstBin*, GstBin*, GstElement* element, gpointer self);
+    static GstPadProbeReturn fixWavTag(GstPad*, GstPadProbeInfo* info, gpointer self);
+    static GstPadProbeReturn fixChannelMask(GstPad*, GstPadProbeInfo* info, gpointer);
+
+    GstElement* pipeline = nullptr;
+    GstBus* bus = nullptr;
+    GstElement* decoder = nullptr;
+    GstElement* audioChain = nullptr;
+    std::optional<nuvik::WavTagFix> wavTagFix;
+    std::atomic<bool> audioLinked{false};
+};
+
+GstElement* Playback::makeAudioChain(std::string* problem) {
+    GstElement* sink = makeChosenSink(problem);
+    if (!problem->empty()) return nullptr;
+    if (sink == nullptr) sink = gst_element_factory_make("autoaudiosink", nullptr);
+    GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
+    GstElement* resample = gst_element_factory_make("audioresample", nullptr);
+    GstElement* chain = gst_bin_new("audio");
+    if (sink == nullptr || convert == nullptr || resample == nullptr) {
+        *problem = "GStreamer lacks audioconvert, audioresample or autoaudiosink";
+        for (GstElement* e : {sink, convert, resample, chain})
+            if (e != nullptr) gst_object_unref(gst_object_ref_sink(e));
+        return nullptr;
+    }
+    gst_bin_add_many(GST_BIN(chain), convert, resample, sink, nullptr);
+    gst_element_link_many(convert, resample, sink, nullptr);
+    GstPad* input = gst_element_get_static_pad(convert, "sink");
+    gst_pad_add_probe(input, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, fixChannelMask, nullptr, nullptr);
+    gst_element_add_pad(chain, gst_ghost_pad_new("sink", input));
+    gst_object_unref(input);
+    // Ours until a decoded audio stream needs it: only then does it join the
+    // pipeline, so that a file without audio prerolls without it.
+    return GST_ELEMENT(gst_object_ref_sink(chain));
+}
+
+bool Playback::build(const std::string& path, std::string_view head, std::string* problem) {
+    wavTagFix = nuvik::compandedExtensibleTag(head);
+    audioChain = makeAudioChain(problem);
+    if (audioChain == nullptr) return false;
+    pipeline = gst_pipeline_new(nullptr);
+    bus = gst_element_get_bus(pipeline);
+    GstElement* source = gst_element_factory_make("filesrc", nullptr);
+    GstElement* queue = nuvik::isAiff(head) ? gst_element_factory_make("queue", nullptr) : nullptr;
+    decoder = gst_element_factory_make("decodebin", nullptr);
+    if (source == nullptr || decoder == nullptr || (queue == nullptr && nuvik::isAiff(head))) {
+        *problem = "GStreamer lacks filesrc, queue or decodebin";
+        for (GstElement* e : {source, queue, decoder})
+            if (e != nullptr) gst_object_unref(gst_object_ref_sink(e));
+        decoder = nullptr;
+        return false;
+    }
+    g_object_set(source, "location", path.c_str(), nullptr);
+    gst_bin_add_many(GST_BIN(pipeline), source, decoder, nullptr);
+    if (queue != nullptr) {
+        gst_bin_add(GST_BIN(pipeline), queue);
+        gst_element_link_many(source, queue, decoder, nullptr);
+    } else {
+        gst_element_link(source, decoder);
+    }
+    g_signal_connect(decoder, "autoplug-select", G_CALLBACK(selectFactory), this);
+    g_signal_connect(decoder, "pad-added", G_CALLBACK(padAdded), this);
+    g_signal_connect(pipeline, "deep-element-added", G_CALLBACK(elementAdded), this);
+    if (wavTagFix) {
+        GstPad* output = gst_element_get_static_pad(source, "src");
+        gst_pad_add_probe(output, GST_PAD_PROBE_TYPE_BUFFER, fixWavTag, this, nullptr);
+        gst_object_unref(output);
+    }
+    return true;
+}
+
+int Playback::selectFactory(GstElement*, GstPad*, GstCaps*, GstElementFactory* factory, gpointer) {
+    return reachesOut(factory) ? kAutoplugSkip : kAutoplugTry;
+}
+
+// A second guard behind selectFactory: whatever adds a source or a network
+// element inside the decoder (a demuxer that opens URIs of its own) ends the
+// playback before the element has started.
+void Playback::elementAdded(GstBin*, GstBin*, GstElement* element, gpointer self) {
+    auto* playback = static_cast<Playback*>(self);
+    if (!hasAncestor(GST_OBJECT(element), GST_OBJECT(playback->decoder))) return;
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SOURCE) ||
+        (factory != nullptr && reachesOut(factory))) {
+        playback->refuse(element);
+    }
+}
+
+void Playback::refuse(GstElement* element) {
+    gst_element_set_locked_state(element, TRUE);
+    GError* gerror = g_error_new(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_AUTHORIZED,
+                                 "only local files are played");
+    gst_element_post_message(pipeline, gst_message_new_error(GST_OBJECT(element), gerror, nullptr));
+    g_error_free(gerror);
+}
+
+void Playback::padAdded(GstElement*, GstPad* pad, gpointer self) {
+    static_cast<Playback*>(self)->linkDecodedPad(pad);
+}
+
+// The first audio stream plays; any other stream goes to a sink that drops it,
+// so that it neither holds up the preroll nor stops the stream as unlinked.
+void Playback::linkDecodedPad(GstPad* pad) {
+    GstCaps* caps = gst_pad_get_current_caps(pad);
+    if (caps == nullptr) caps = gst_pad_query_caps(pad, nullptr);
+    bool audio =
+        std::strcmp(gst_structure_get_name(gst_caps_get_structure(caps, 0)), "audio/x-raw") == 0;
+    gst_caps_unref(caps);
+    GstElement* target = nullptr;
+    if (audio && !audioLinked.exchange(true)) {
+        target = audioChain;
+    } else {
+        target = gst_element_factory_make("fakesink", nullptr);
+        g_object_set(target, "sync", FALSE, "async", FALSE, nullptr);
+    }
+    gst_bin_add(GST_BIN(pipeline), target);
+    gst_element_sync_state_with_parent(target);
+    GstPad* input = gst_element_get_static_pad(target, "sink");
+    gst_pad_link(pad, input);
+    gst_object_unref(input);
+}
+
+// wavparse gives extensible µ-law and A-law no rate and no channel count, so
+// no decoder takes them; read with the plain tag, the same bytes parse fully.
+GstPadProbeReturn Playback::fixWavTag(GstPad*, GstPadProbeInfo* info, gpointer self) {
+    const nuvik::WavTagFix& fix = *static_cast<Playback*>(self)->wavTagFix;
+    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    guint64 start = GST_BUFFER_OFFSET(buffer);
+    gsize size = gst_buffer_get_size(buffer);
+    if (start == GST_BUFFER_OFFSET_NONE || fix.offset < start || fix.offset + 2 > start + size) {
+        return GST_PAD_PROBE_OK;
+    }
+    buffer = gst_buffer_make_writable(buffer);
+    guint8 tag[2] = {static_cast<guint8>(fix.tag & 0xFF), static_cast<guint8>(fix.tag >> 8)};
+    gst_buffer_fill(buffer, fix.offset - start, tag, 2);
+    GST_PAD_PROBE_INFO_DATA(info) = buffer;
+    return GST_PAD_PROBE_OK;
+}
+
+// Raw audio of more than two channels must say where they go; a WAV file
+// without a channel mask means the first of its standard speaker positions
+// (front left, front right, centre, LFE, rear left, rear right, ...), which
+// are GStreamer's first positions in the same order.
+GstPadProbeReturn Playback::fixChannelMask(GstPad*, GstPadProbeInfo* info, gpointer) {
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) != GST_EVENT_CAPS) return GST_PAD_PROBE_OK;
+    GstCaps* caps = nullptr;
+    gst_event_parse_caps(event, &caps);
+    const GstStructure* format = gst_caps_get_structure(caps, 0);
+    int channels = 0;
+    if (!gst_structure_get_int(format, "channels", &channels) || channels <= 2 || channels > 8 ||
+        gst_structure_has_field(format, "channel-mask")) {
+        return GST_PAD_PROBE_OK;
+    }
+    GstCaps* fixed = gst_caps_copy(caps);
+    gst_caps_set_simple(fixed, "channel-mask", GST_TYPE_BITMASK,
+                        static_cast<guint64>((1u << channels) - 1), nullptr);
+    GST_PAD_PROBE_INFO_DATA(info) = gst_event_new_caps(fixed);
+    gst_caps_unref(fixed);
+    gst_event_unref(event);
+    return GST_PAD_PROBE_OK;
+}
+
+nuvik::PlayOutcome Playback::preroll() {
     GstStateChangeReturn change = gst_element_set_state(pipeline, GST_STATE_PAUSED);
     if (change == GST_STATE_CHANGE_FAILURE) return outcomeOfFailedChange(bus, pipeline);
-    auto wanted = static_cast<GstMessageType>(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR |
-                                              GST_MESSAGE_STREAM_COLLECTION);
+    auto wanted = static_cast<GstMessageType>(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR);
     GstClockTime deadline = monotonicNow() + kPrerollTimeout;
-    int audioStreams = -1;  // unknown until the streams are announced
-    while (change == GST_STATE_CHANGE_ASYNC) {
+    if (change == GST_STATE_CHANGE_ASYNC) {
         GstMessage* message = nextMessage(bus, wanted, deadline);
-        if (message == nullptr) return std::nullopt;
-        GstMessageType type = GST_MESSAGE_TYPE(message);
-        nuvik::PlayOutcome outcome;
-        if (type == GST_MESSAGE_ERROR) outcome = outcomeOfError(message, pipeline);
-        if (type == GST_MESSAGE_STREAM_COLLECTION) audioStreams = audioStreamsIn(message);
+        if (message == nullptr) return failedPlayback("GStreamer did not get ready to play it");
+        bool failed = GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR;
+        nuvik::PlayOutcome outcome =
+            failed ? outcomeOfError(message, pipeline) : nuvik::PlayOutcome{};
         gst_message_unref(message);
-        if (type == GST_MESSAGE_ERROR) return outcome;
-        if (type == GST_MESSAGE_ASYNC_DONE) break;
+        if (failed) return outcome;
     }
     // A pipeline without audio would never end: nothing in it plays.
     nuvik::PlayOutcome outcome;
-    if (audioStreams <= 0) outcome.kind = nuvik::PlayOutcome::NO_AUDIO;
+    if (!audioLinked) outcome.kind = nuvik::PlayOutcome::NO_AUDIO;
     return outcome;
 }
 
-nuvik::PlayOutcome playToEnd(GstElement* pipeline, GstBus* bus) {
+nuvik::PlayOutcome Playback::playToEnd() {
     if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         return outcomeOfFailedChange(bus, pipeline);
     }
@@ -211,47 +389,57 @@ nuvik::PlayOutcome playToEnd(GstElement* pipeline, GstBus* bus) {
     return outcome;
 }
 
+nuvik::PlayOutcome Playback::run() {
+    nuvik::PlayOutcome outcome = preroll();
+    if (outcome.kind != nuvik::PlayOutcome::PLAYED) return outcome;
+    return playToEnd();
+}
+
+// Opens the file without blocking (a FIFO would wait for a writer) and reads
+// its first bytes; false when it is not a regular file or folder.
+bool readHead(const std::string& path, std::string* head) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return true;  // filesrc reports why it cannot be read
+    struct stat info {};
+    bool playable = ::fstat(fd, &info) == 0 && (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode));
+    if (playable && S_ISREG(info.st_mode)) {
+        head->resize(kHeaderBytes);
+        ssize_t got = ::read(fd, head->data(), head->size());
+        head->resize(got > 0 ? static_cast<size_t>(got) : 0);
+    }
+    ::close(fd);
+    return playable;
+}
+
 class GStreamerSoundBackend final : public nuvik::SoundBackend {
   public:
-    bool start(int* code) override {
+    bool start(int* code, std::string* detail) override {
         GError* gerror = nullptr;
         if (gst_init_check(nullptr, nullptr, &gerror)) return true;
         *code = gerror != nullptr ? gerror->code : -1;
+        if (gerror != nullptr) *detail = gerror->message;
         if (gerror != nullptr) g_error_free(gerror);
         return false;
     }
 
     bool canPlay() override {
-        GstElementFactory* factory = gst_element_factory_find("playbin3");
-        if (factory == nullptr) return false;
-        gst_object_unref(factory);
+        for (const char* name : {"filesrc", "decodebin", "audioconvert"}) {
+            GstElementFactory* factory = gst_element_factory_find(name);
+            if (factory == nullptr) return false;
+            gst_object_unref(factory);
+        }
         return true;
     }
 
     nuvik::PlayOutcome play(const std::string& path) override {
-        for (int attempt = 0; attempt < kPrerollAttempts; attempt++) {
-            std::optional<nuvik::PlayOutcome> outcome = playOnce(path);
-            if (outcome) return *outcome;
-        }
-        return failedPlayback("GStreamer did not get ready to play it");
-    }
-
-  private:
-    // Plays the file through a pipeline of its own; no outcome when the
-    // preroll stalled, before anything was heard.
-    static std::optional<nuvik::PlayOutcome> playOnce(const std::string& path) {
+        std::string head;
+        if (!readHead(path, &head)) return notMedia(GST_RESOURCE_ERROR_OPEN_READ);
+        Playback playback;
         std::string problem;
-        GstElement* pipeline = makePipeline(path, &problem);
-        if (pipeline == nullptr) return failedPlayback(problem);
-        GstBus* bus = gst_element_get_bus(pipeline);
-        std::optional<nuvik::PlayOutcome> outcome = preroll(pipeline, bus);
-        if (outcome && outcome->kind == nuvik::PlayOutcome::PLAYED) {
-            outcome = playToEnd(pipeline, bus);
+        if (!playback.build(path, head, &problem)) {
+            return failedPlayback(problem);
         }
-        gst_element_set_state(pipeline, GST_STATE_NULL);
-        gst_object_unref(bus);
-        gst_object_unref(pipeline);
-        return outcome;
+        return playback.run();
     }
 };
 

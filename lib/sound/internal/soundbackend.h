@@ -23,8 +23,9 @@ class SoundBackend {
   public:
     virtual ~SoundBackend() = default;
 
-    /// Starts the audio system. Returns true, or false with its error code in `*code`.
-    virtual bool start(int* code) = 0;
+    /// Starts the audio system. Returns true, or false with its error code in
+    /// `*code` and what it said, if anything, in `*detail`.
+    virtual bool start(int* code, std::string* detail) = 0;
 
     /// True when the started audio system has what it needs to play files.
     virtual bool canPlay() = 0;
