@@ -8,9 +8,17 @@
 
 #include <QImage>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 namespace {
 
@@ -102,6 +110,133 @@ TEST_F(SoundPlaybackTest, PlaysEachFormat) {
                     expectedBytes * 0.02)
             << c.name;
     }
+}
+
+// The WAV encodings that need help on the way to the decoder: extensible
+// µ-law and A-law (no rate or channel count reaches the decoder), and three
+// channels without a speaker mask. Each plays every frame, close to the tone.
+TEST_F(SoundPlaybackTest, CompandedAndMultichannelWavFilesPlayEveryFrame) {
+    using soundtest::WavFormat;
+    std::vector<int16_t> tone = soundtest::sineSamples(440, 0.25);
+    std::string pcm(reinterpret_cast<const char*>(tone.data()), tone.size() * 2);
+    std::string threeChannels;
+    for (size_t i = 0; i < tone.size(); i++)
+        threeChannels += pcm.substr(2 * i, 2) + pcm.substr(2 * i, 2) + pcm.substr(2 * i, 2);
+    struct Case {
+        const char* name;
+        WavFormat format;
+        std::string data;
+        int tolerance;  // the encoding's largest error at the tone's amplitude
+    };
+    const Case cases[] = {
+        {"mulaw.wav", {7, 1, 8, false}, soundtest::muLawBytes(tone), 300},
+        {"mulaw-ext.wav", {7, 1, 8, true}, soundtest::muLawBytes(tone), 300},
+        {"alaw-ext.wav", {6, 1, 8, true}, soundtest::aLawBytes(tone), 300},
+        {"three.wav", {1, 3, 16, false}, threeChannels, 16},
+    };
+    for (const Case& c : cases) {
+        soundtest::writeWavData(sound(c.name), c.format, c.data);
+        std::filesystem::path recording = root / (std::string(c.name) + ".raw");
+        recordInto(recording);
+        auto start = Clock::now();
+        EXPECT_EQ(errorOf([&] { playNamedSound(c.name); }), "") << c.name;
+        std::cout << c.name << " played in " << secondsSince(start) << " s\n";
+
+        std::string played = soundtest::readBytes(recording);
+        ASSERT_EQ(played.size(), tone.size() * 2) << c.name;
+        int worst = 0;
+        for (size_t i = 0; i < tone.size(); i++) {
+            int16_t sample = 0;
+            std::memcpy(&sample, played.data() + 2 * i, 2);
+            worst = std::max(worst, std::abs(sample - tone[i]));
+        }
+        EXPECT_LE(worst, c.tolerance) << c.name;
+    }
+}
+
+// Audio that nothing decodes fails at once with the file's message: a codec
+// no plugin knows, and an MP3 stream without a single frame.
+TEST_F(SoundPlaybackTest, UndecodableAudioFailsAtOnce) {
+    soundtest::writeWavData(sound("unknown.wav"), {0x7777, 1, 8, false}, std::string(800, 'x'));
+    soundtest::writeWavData(sound("no-frames.wav"), {0x55, 1, 8, false}, std::string(800, 'x'));
+    const std::pair<const char*, int> cases[] = {{"unknown.wav", GST_STREAM_ERROR_TYPE_NOT_FOUND},
+                                                 {"no-frames.wav", GST_STREAM_ERROR_WRONG_TYPE}};
+    for (const auto& [name, code] : cases) {
+        auto start = Clock::now();
+        EXPECT_EQ(errorOf([&] { playNamedSound(name); }),
+                  std::string("Not a sound file: ") + name + ". error: " + std::to_string(code));
+        std::cout << name << " failed in " << secondsSince(start) << " s\n";
+    }
+}
+
+// A listening socket on the loopback interface that counts who connects.
+class LoopbackListener {
+  public:
+    LoopbackListener() {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), length), 0);
+        EXPECT_EQ(::listen(fd, 8), 0);
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+    }
+    ~LoopbackListener() { ::close(fd); }
+
+    /// True when someone connected, or connects within `milliseconds`.
+    bool connected(int milliseconds) {
+        pollfd waiting{fd, POLLIN, 0};
+        return ::poll(&waiting, 1, milliseconds) > 0;
+    }
+
+    std::string url(const std::string& file) const {
+        return "http://127.0.0.1:" + std::to_string(port) + "/" + file;
+    }
+
+  private:
+    int fd = -1;
+    int port = 0;
+};
+
+// Sounds are files: a playlist or manifest that points at a server is refused
+// before anything reaches for it.
+TEST_F(SoundPlaybackTest, PlaylistsAndManifestsReachNoServer) {
+    LoopbackListener server;
+    soundtest::writeText(sound("live.m3u8"),
+                         "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n#EXTINF:10.0,\n" +
+                             server.url("segment.ts") + "\n#EXT-X-ENDLIST\n");
+    soundtest::writeText(
+        sound("stream.mpd"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" "
+        "mediaPresentationDuration=\"PT10S\" minBufferTime=\"PT1S\" "
+        "profiles=\"urn:mpeg:dash:profile:isoff-live:2011\">\n"
+        "<BaseURL>" +
+            server.url("") +
+            "</BaseURL>\n<Period id=\"1\" start=\"PT0S\">\n"
+            "<AdaptationSet mimeType=\"audio/mp4\" codecs=\"mp4a.40.2\">\n"
+            "<SegmentTemplate timescale=\"1\" duration=\"5\" initialization=\"init.mp4\" "
+            "media=\"seg-$Number$.m4s\" startNumber=\"1\"/>\n"
+            "<Representation id=\"audio\" bandwidth=\"64000\" audioSamplingRate=\"8000\"/>\n"
+            "</AdaptationSet>\n</Period>\n</MPD>\n");
+    for (const char* name : {"live.m3u8", "stream.mpd"}) {
+        auto start = Clock::now();
+        std::string message = errorOf([&] { playNamedSound(name); });
+        std::cout << name << " refused in " << secondsSince(start) << " s\n";
+        EXPECT_TRUE(message.starts_with(std::string("Not a sound file: ") + name + ". error: "))
+            << message;
+        EXPECT_FALSE(server.connected(500)) << name;
+    }
+}
+
+TEST_F(SoundPlaybackTest, FifoIsRefusedWithoutWaitingForAWriter) {
+    ASSERT_EQ(::mkfifo(sound("pipe.wav").c_str(), 0600), 0);
+    ::alarm(20);  // a hang ends the test program instead of the whole run
+    EXPECT_EQ(errorOf([] { playNamedSound("pipe.wav"); }),
+              "Not a sound file: pipe.wav. error: " + std::to_string(GST_RESOURCE_ERROR_OPEN_READ));
+    ::alarm(0);
 }
 
 TEST_F(SoundPlaybackTest, FilesThatAreNoSoundsAreReported) {

@@ -3,6 +3,7 @@
 
 #include "error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -30,22 +31,79 @@ std::vector<int16_t> sineSamples(double frequency, double seconds, int rate) {
 }
 
 void writeWav(const std::filesystem::path& file, const std::vector<int16_t>& samples, int rate) {
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    std::string data;
+    for (int16_t sample : samples) {
+        data += static_cast<char>(sample & 0xFF);
+        data += static_cast<char>((sample >> 8) & 0xFF);
+    }
+    writeWavData(file, WavFormat{}, data, rate);
+}
+
+void writeWavData(const std::filesystem::path& file, const WavFormat& format,
+                  const std::string& data, int rate) {
+    const uint32_t blockAlign = static_cast<uint32_t>(format.channels * format.bitsPerSample / 8);
+    const bool plainPcm = format.tag == 1 && !format.extensible;
+    const uint32_t formatBytes = plainPcm ? 16 : format.extensible ? 40 : 18;
+    const uint32_t factBytes = plainPcm ? 0 : 12;
     std::ofstream out(file, std::ios::binary);
     out << "RIFF";
-    putLE(out, 36 + dataBytes, 4);
+    putLE(out, 4 + 8 + formatBytes + factBytes + 8 + static_cast<uint32_t>(data.size()), 4);
     out << "WAVEfmt ";
-    putLE(out, 16, 4);        // size of the format chunk
-    putLE(out, 1, 2);         // PCM
-    putLE(out, 1, 2);         // mono
-    putLE(out, rate, 4);      // frames per second
-    putLE(out, rate * 2, 4);  // bytes per second
-    putLE(out, 2, 2);         // bytes per frame
-    putLE(out, 16, 2);        // bits per sample
+    putLE(out, formatBytes, 4);
+    putLE(out, format.extensible ? 0xFFFE : format.tag, 2);
+    putLE(out, static_cast<uint32_t>(format.channels), 2);
+    putLE(out, static_cast<uint32_t>(rate), 4);               // frames per second
+    putLE(out, static_cast<uint32_t>(rate) * blockAlign, 4);  // bytes per second
+    putLE(out, blockAlign, 2);
+    putLE(out, static_cast<uint32_t>(format.bitsPerSample), 2);
+    if (!plainPcm) putLE(out, format.extensible ? 22 : 0, 2);  // size of the extension
+    if (format.extensible) {
+        putLE(out, static_cast<uint32_t>(format.bitsPerSample), 2);  // valid bits
+        putLE(out, (1u << format.channels) - 1, 4);                  // speaker positions
+        putLE(out, format.tag, 2);  // the subformat GUID: the tag, then fixed bytes
+        out.write("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 14);
+    }
+    if (factBytes != 0) {
+        out << "fact";
+        putLE(out, 4, 4);
+        putLE(out, static_cast<uint32_t>(data.size()) / blockAlign, 4);  // frames
+    }
     out << "data";
-    putLE(out, dataBytes, 4);
-    for (int16_t sample : samples)
-        putLE(out, static_cast<uint16_t>(sample), 2);
+    putLE(out, static_cast<uint32_t>(data.size()), 4);
+    out << data;
+}
+
+std::string muLawBytes(const std::vector<int16_t>& samples) {
+    std::string bytes;
+    for (int16_t sample : samples) {
+        int magnitude = std::min(std::abs(static_cast<int>(sample)), 32635) + 0x84;
+        int exponent = 7;
+        for (int mask = 0x4000; exponent > 0 && (magnitude & mask) == 0; mask >>= 1)
+            exponent--;
+        int mantissa = (magnitude >> (exponent + 3)) & 0x0F;
+        int sign = sample < 0 ? 0x80 : 0;
+        bytes += static_cast<char>(~(sign | (exponent << 4) | mantissa) & 0xFF);
+    }
+    return bytes;
+}
+
+std::string aLawBytes(const std::vector<int16_t>& samples) {
+    std::string bytes;
+    for (int16_t sample : samples) {
+        int sign = sample >= 0 ? 0x80 : 0;
+        int magnitude = (sample >= 0 ? sample : -sample - 1) >> 3;
+        int code = 0;
+        if (magnitude < 32) {
+            code = magnitude >> 1;
+        } else {
+            int exponent = 1;
+            for (; magnitude >= 64 && exponent < 7; magnitude >>= 1)
+                exponent++;
+            code = (exponent << 4) | ((magnitude >> 1) & 0x0F);
+        }
+        bytes += static_cast<char>((code | sign) ^ 0x55);
+    }
+    return bytes;
 }
 
 void writeText(const std::filesystem::path& file, const std::string& text) {

@@ -21,6 +21,22 @@ std::vector<int16_t> sineSamples(double frequency, double seconds, int rate = kR
 void writeWav(const std::filesystem::path& file, const std::vector<int16_t>& samples,
               int rate = kRate);
 
+/// How the samples of a WAV file are stored.
+struct WavFormat {
+    uint16_t tag = 1;  ///< 1 PCM, 6 A-law, 7 µ-law
+    int channels = 1;
+    int bitsPerSample = 16;
+    bool extensible = false;  ///< written as WAVE_FORMAT_EXTENSIBLE with `tag` as subformat
+};
+
+/// Writes a WAV file of `format` around the sample bytes `data`, interleaved.
+void writeWavData(const std::filesystem::path& file, const WavFormat& format,
+                  const std::string& data, int rate = kRate);
+
+/// The G.711 µ-law and A-law bytes of 16-bit samples.
+std::string muLawBytes(const std::vector<int16_t>& samples);
+std::string aLawBytes(const std::vector<int16_t>& samples);
+
 /// Writes `text` to `file`.
 void writeText(const std::filesystem::path& file, const std::string& text);
 
