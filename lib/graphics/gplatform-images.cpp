@@ -1,13 +1,12 @@
-// gplatform-images: file lookup, image files by id, and pictures from "Pictures".
-// Decoded pixels are shared while a file stays unchanged, so repeated draws
-// neither decode again nor grow memory.
+// gplatform-images: image files by id, and pictures from "Pictures".
+// Decoded pixels live in a cache within a byte budget; an id keeps only the
+// image's size, so ids stay valid when their pixels have gone.
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "error.h"
 #include "gplatform.h"
 #include "gwindow.h"
+#include "imagecache.h"
 
 using namespace nuvik::gplatform;
 using nuvik::GCanvas;
@@ -25,43 +25,21 @@ namespace {
 
 using ImagePtr = std::shared_ptr<const GImageData>;
 
-struct CachedImage {
-    off_t size;
-    struct timespec modified;
-    ImagePtr image;
-};
-
-/// Consecutive image ids that show the same decoded image.
+/// Consecutive image ids of images of one size.
 struct ImageRun {
     int firstId;
-    ImagePtr image;
+    int width;
+    int height;
 };
 
-// The image list: ids grow by one at every openImage, stored as runs of the
-// same image so that a loop drawing one image keeps a constant size.
+// The image list: ids grow by one at every openImage, stored as runs of one
+// size, so that a loop opening one image keeps a constant size.
 std::mutex imagesMutex;
-std::map<std::string, CachedImage>& decodedFiles = *new std::map<std::string, CachedImage>;
 std::vector<ImageRun>& imageRuns = *new std::vector<ImageRun>;
 int imageCount = 0;
 
-bool sameFile(const CachedImage& cached, const struct stat& info) {
-    return cached.size == info.st_size && cached.modified.tv_sec == info.st_mtim.tv_sec &&
-           cached.modified.tv_nsec == info.st_mtim.tv_nsec;
-}
-
-// Caller holds imagesMutex; `info` is the file's status, just taken.
-GDecodeStatus decodeFile(const std::string& path, const struct stat& info, ImagePtr* image) {
-    auto cached = decodedFiles.find(path);
-    if (cached != decodedFiles.end() && sameFile(cached->second, info)) {
-        *image = cached->second.image;
-        return GDecodeStatus::Ok;
-    }
-    GDecodeStatus status = nuvik::gbackend::decodeImage(path, image);
-    if (status == GDecodeStatus::Ok && *image) {
-        decodedFiles[path] = CachedImage{info.st_size, info.st_mtim, *image};
-    }
-    return status;
-}
+nuvik::ImageCache& imageCache =
+    *new nuvik::ImageCache(nuvik::kImageCacheBudget, nuvik::gbackend::decodeImage);
 
 // Resolves folder + "/" + name as getFSSpec does, keeping the file's status.
 int findFile(const std::string& folder, const std::string& name, std::string* path,
@@ -72,18 +50,19 @@ int findFile(const std::string& folder, const std::string& name, std::string* pa
     return 0;
 }
 
-ImagePtr imageOfId(int imageId) {
+ImageRun runOfId(int imageId) {
     std::lock_guard<std::mutex> lock(imagesMutex);
     if (imageId < 0 || imageId >= imageCount) error("Selection index out of range");
     auto after = std::upper_bound(imageRuns.begin(), imageRuns.end(), imageId,
                                   [](int id, const ImageRun& run) { return id < run.firstId; });
-    return std::prev(after)->image;
+    return *std::prev(after);
 }
 
-int addImageId(const ImagePtr& image) {
+int addImageId(const GImageData& image) {
     std::lock_guard<std::mutex> lock(imagesMutex);
-    if (imageRuns.empty() || imageRuns.back().image != image) {
-        imageRuns.push_back({imageCount, image});
+    if (imageRuns.empty() || imageRuns.back().width != image.width() ||
+        imageRuns.back().height != image.height()) {
+        imageRuns.push_back({imageCount, image.width(), image.height()});
     }
     return imageCount++;
 }
@@ -95,13 +74,12 @@ ImagePtr loadImage(const std::string& name) {
         error("Cannot find image named " + name);
     }
     ImagePtr image;
-    GDecodeStatus status;
-    {
-        std::lock_guard<std::mutex> lock(imagesMutex);
-        status = decodeFile(path, info, &image);
-    }
+    GDecodeStatus status = imageCache.get(path, info, &image);
     if (status == GDecodeStatus::UnknownFormat) error("Invalid image format for " + name);
     if (status == GDecodeStatus::ReadFailed) error("Could not open image for " + name);
+    if (status == GDecodeStatus::NotRegularFile) {
+        error("Could not open image for " + name + " (not a regular file)");
+    }
     if (!image) error("Cannot find image named " + name);
     return image;
 }
@@ -111,13 +89,12 @@ ImagePtr getPictHandle(const std::string& name) {
     struct stat info {};
     ImagePtr picture;
     if (findFile("Pictures", name, &path, &info) == 0) {
-        GDecodeStatus status;
-        {
-            std::lock_guard<std::mutex> lock(imagesMutex);
-            status = decodeFile(path, info, &picture);
-        }
+        GDecodeStatus status = imageCache.get(path, info, &picture);
         if (status == GDecodeStatus::UnknownFormat) error("Invalid picture format: " + name);
         if (status == GDecodeStatus::ReadFailed) error("Could not open picture: " + name);
+        if (status == GDecodeStatus::NotRegularFile) {
+            error("Could not open picture: " + name + " (not a regular file)");
+        }
     }
     if (!picture) {
         error("Cannot find picture named " + name +
@@ -136,30 +113,36 @@ void drawAt(int id, const GImageData& image, nuvik::GPixelPoint topLeft, int wid
 }  // namespace
 
 int GPlatform::openImage(std::string name) {
-    return addImageId(loadImage(name));
+    return addImageId(*loadImage(name));
 }
 
 int GPlatform::getImageWidth(int imageId) {
-    return imageOfId(imageId)->width();
+    return runOfId(imageId).width;
 }
 
 int GPlatform::getImageHeight(int imageId) {
-    return imageOfId(imageId)->height();
+    return runOfId(imageId).height;
+}
+
+GDimension GPlatform::getImageSize(std::string name) {
+    ImagePtr image = loadImage(name);
+    return GDimension(image->width(), image->height());
 }
 
 void GPlatform::closeImage(int) {}
 
 void GPlatform::drawImage(int id, std::string name, double x, double y) {
     nuvik::GPixelPoint topLeft{Round(x), Round(y)};
-    // Opened before the bracket, so a bad file is reported without the lock held.
-    ImagePtr image = imageOfId(openImage(name));
+    // Loaded before the bracket, so a bad file is reported without the lock
+    // held; by name, so the draw takes no image id.
+    ImagePtr image = loadImage(name);
     drawAt(id, *image, topLeft, image->width(), image->height());
 }
 
 void GPlatform::drawImage(int id, std::string name, double x, double y, double width,
                           double height) {
     nuvik::GPixelPoint topLeft{Round(x), Round(y)};
-    ImagePtr image = imageOfId(openImage(name));
+    ImagePtr image = loadImage(name);
     int w = Round(width);
     int h = Round(height);
     if (w <= 0 || h <= 0) return;

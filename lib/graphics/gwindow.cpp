@@ -232,8 +232,8 @@ void GWindow::drawImage(std::string name, const GRectangle& r) {
 }
 
 GRectangle GWindow::getImageBounds(std::string name) {
-    int imageId = gp.openImage(name);
-    return GRectangle(0, 0, gp.getImageWidth(imageId), gp.getImageHeight(imageId));
+    GDimension size = gp.getImageSize(name);
+    return GRectangle(0, 0, size.getWidth(), size.getHeight());
 }
 
 GPainter::GPainter(void (*fn)(GWindow&)) : paintFn(fn) {}

@@ -1,14 +1,18 @@
 // Images and pictures: lookup in "." then "images", ids, drawing at rounded
 // positions and scaled, pictures from "Pictures", the errors, and the decode
 // cache that must notice a changed file.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <fstream>
+#include <functional>
 
 #include "gwindow.h"
 #include "pixels.h"
@@ -32,6 +36,123 @@ constexpr char kOnePixelGif[] =
 
 void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+void writeBytes(const std::string& path, const QByteArray& bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
+}
+
+void appendLE16(QByteArray& out, int value) {
+    out.append(static_cast<char>(value & 0xFF));
+    out.append(static_cast<char>((value >> 8) & 0xFF));
+}
+
+void appendBE(QByteArray& out, uint32_t value, int bytes) {
+    for (int i = bytes - 1; i >= 0; i--)
+        out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A small picture with a different colour at every pixel.
+QImage patchwork(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++)
+            image.setPixel(x, y, qRgb(40 * x + 10, 60 * y + 5, 200 - 30 * x));
+    }
+    return image;
+}
+
+// A 24-bit TGA as most programs write it: no footer, rows bottom to top,
+// raw (type 2) or run-length coded (type 10) with one packet per run of a row.
+QByteArray tgaOf(const QImage& image, bool runLength) {
+    QByteArray out(2, '\0');
+    out.append(static_cast<char>(runLength ? 10 : 2));
+    out.append(9, '\0');  // no colour map, origin (0, 0)
+    appendLE16(out, image.width());
+    appendLE16(out, image.height());
+    out.append(static_cast<char>(24));
+    out.append('\0');
+    auto appendPixel = [&](QRgb p) {
+        out.append(static_cast<char>(qBlue(p)));
+        out.append(static_cast<char>(qGreen(p)));
+        out.append(static_cast<char>(qRed(p)));
+    };
+    for (int y = image.height() - 1; y >= 0; y--) {
+        for (int x = 0; x < image.width();) {
+            int run = 1;
+            while (runLength && x + run < image.width() && run < 128 &&
+                   image.pixel(x + run, y) == image.pixel(x, y))
+                run++;
+            if (runLength) out.append(static_cast<char>(0x80 | (run - 1)));
+            appendPixel(image.pixel(x, y));
+            x += run;
+        }
+    }
+    return out;
+}
+
+uint32_t crc32Of(const QByteArray& bytes) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; bit++)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void appendPngChunk(QByteArray& png, const char* type, const QByteArray& data) {
+    appendBE(png, static_cast<uint32_t>(data.size()), 4);
+    QByteArray typed = QByteArray(type) + data;
+    png.append(typed);
+    appendBE(png, crc32Of(typed), 4);
+}
+
+// A 16-bit RGB PNG whose tRNS chunk makes `transparent` see-through; each
+// channel of `image` is stored as value * 257, so it decodes to the same 8 bits.
+QByteArray sixteenBitPngOf(const QImage& image, QRgb transparent) {
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header;
+    appendBE(header, static_cast<uint32_t>(image.width()), 4);
+    appendBE(header, static_cast<uint32_t>(image.height()), 4);
+    header.append("\x10\x02\x00\x00\x00", 5);  // 16 bits, RGB, deflate, no filter, no interlace
+    appendPngChunk(png, "IHDR", header);
+    QByteArray key;
+    for (int channel : {qRed(transparent), qGreen(transparent), qBlue(transparent)})
+        appendBE(key, static_cast<uint32_t>(channel * 257), 2);
+    appendPngChunk(png, "tRNS", key);
+    QByteArray rows;
+    for (int y = 0; y < image.height(); y++) {
+        rows.append('\0');  // filter: none
+        for (int x = 0; x < image.width(); x++) {
+            QRgb p = image.pixel(x, y);
+            for (int channel : {qRed(p), qGreen(p), qBlue(p)})
+                appendBE(rows, static_cast<uint32_t>(channel * 257), 2);
+        }
+    }
+    appendPngChunk(png, "IDAT", qCompress(rows).mid(4));  // qCompress puts a length first
+    appendPngChunk(png, "IEND", QByteArray());
+    return png;
+}
+
+// A JPEG whose EXIF data says to show it turned by a quarter clockwise (orientation 6).
+QByteArray jpegTurnedClockwise(const QImage& image) {
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 95);
+    QByteArray exif("Exif\0\0II*\0\x08\0\0\0", 14);  // little-endian TIFF, first IFD at 8
+    exif.append("\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 18);  // Orientation = 6
+    QByteArray segment("\xFF\xE1", 2);
+    appendBE(segment, static_cast<uint32_t>(exif.size() + 2), 2);
+    return jpeg.left(2) + segment + exif + jpeg.mid(2);
+}
+
+// True when `colour` is near `expected` in every channel (lossy formats).
+bool near(int colour, QRgb expected, int tolerance) {
+    return std::abs(((colour >> 16) & 0xFF) - qRed(expected)) <= tolerance &&
+           std::abs(((colour >> 8) & 0xFF) - qGreen(expected)) <= tolerance &&
+           std::abs((colour & 0xFF) - qBlue(expected)) <= tolerance;
 }
 
 class ImagesTest : public GraphicsTest {
@@ -108,6 +229,11 @@ TEST_F(ImagesTest, ChangedFileIsDecodedAgain) {
 
 TEST_F(ImagesTest, BadImageFilesAreReportedByName) {
     writeText("notes.png", "not an image at all");
+    // An icon directory pointing past the end: ICO's reader claims it on its
+    // header, named for it or not, and cannot read it.
+    const std::string iconHeader("\0\0\1\0\1\0\20\20\0\0\1\0\40\0\0\1\0\0\26\0\0\0", 22);
+    writeText("header.img", iconHeader + "garbage");
+    writeText("header.ico", iconHeader + "garbage");
     QFile("wide.png").copy("cut.png");
     QFile cut("cut.png");
     ASSERT_TRUE(cut.resize(60));  // a PNG header with its pixels cut off
@@ -117,11 +243,70 @@ TEST_F(ImagesTest, BadImageFilesAreReportedByName) {
     };
     for (const Case& c : {Case{"missing.png", "Cannot find image named missing.png"},
                           Case{"notes.png", "Invalid image format for notes.png"},
+                          Case{"header.img", "Invalid image format for header.img"},
+                          Case{"header.ico", "Could not open image for header.ico"},
                           Case{"cut.png", "Could not open image for cut.png"}}) {
         EXPECT_EQ(errorMessageOf([&] { window->drawImage(c.name, 0, 0); }), c.message);
     }
     window->fillRect(0, 0, 5, 5);  // the lock was not left held
     EXPECT_EQ(openImage("wide.png"), 0) << "failures take no id";
+}
+
+// The formats users bring, each drawn pixel for pixel as its writer meant it.
+TEST_F(ImagesTest, EachFormatDrawsItsPixels) {
+    const QImage source = patchwork(6, 4);
+    writeBytes("raw.tga", tgaOf(source, false));
+    writeBytes("runs.tga", tgaOf(source, true));
+    writeBytes("photo.img", tgaOf(source, false));  // a TGA under another name
+    ASSERT_TRUE(source.save("lossless.webp", "WEBP", 100));
+    ASSERT_TRUE(source.save("scan.tiff", "TIFF"));
+    const QRgb seeThrough = source.pixel(2, 1);
+    writeBytes("deep.png", sixteenBitPngOf(source, seeThrough));
+    for (const char* name :
+         {"raw.tga", "runs.tga", "photo.img", "lossless.webp", "scan.tiff", "deep.png"}) {
+        window->clear();
+        EXPECT_EQ(errorMessageOf([&] { window->drawImage(name, 0, 0); }), "<no error>") << name;
+        EXPECT_EQ(window->getImageBounds(name), GRectangle(0, 0, 6, 4)) << name;
+        QImage drawn = buffer();
+        int wrong = 0;
+        for (int y = 0; y < 4; y++) {
+            for (int x = 0; x < 6; x++) {
+                bool clear = std::string(name) == "deep.png" && source.pixel(x, y) == seeThrough;
+                QRgb expected = clear ? qRgb(255, 255, 255) : source.pixel(x, y);
+                if (windowPixel(drawn, x, y) != static_cast<int>(expected & 0xFFFFFF)) wrong++;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << name;
+    }
+}
+
+// A phone photo stored on its side is drawn upright, and measured so.
+TEST_F(ImagesTest, ExifOrientationTurnsThePhoto) {
+    QImage stored(40, 20, QImage::Format_RGB32);
+    stored.fill(Qt::blue);
+    for (int y = 0; y < 20; y++) {
+        for (int x = 0; x < 20; x++)
+            stored.setPixel(x, y, qRgb(255, 0, 0));  // left half red: the top when shown
+    }
+    writeBytes("phone.jpg", jpegTurnedClockwise(stored));
+    int id = openImage("phone.jpg");
+    EXPECT_EQ(getImageWidth(id), 20);
+    EXPECT_EQ(getImageHeight(id), 40);
+    window->drawImage("phone.jpg", 0, 0);
+    EXPECT_TRUE(near(windowPixel(buffer(), 10, 5), qRgb(255, 0, 0), 40));
+    EXPECT_TRUE(near(windowPixel(buffer(), 10, 35), qRgb(0, 0, 255), 40));
+}
+
+// A FIFO would block the reader until something writes to it.
+TEST_F(ImagesTest, FifoIsRefusedWithoutWaitingForAWriter) {
+    ASSERT_EQ(::mkfifo("pipe.png", 0600), 0);
+    ASSERT_EQ(::mkfifo("Pictures/pipe.png", 0600), 0);
+    ::alarm(20);  // a hang ends the test program instead of the whole run
+    EXPECT_EQ(errorMessageOf([] { openImage("pipe.png"); }),
+              "Could not open image for pipe.png (not a regular file)");
+    EXPECT_EQ(errorMessageOf([] { getPictureWidth("pipe.png"); }),
+              "Could not open picture: pipe.png (not a regular file)");
+    ::alarm(0);
 }
 
 TEST_F(ImagesTest, PicturesComeFromTheirFolderAndDrawAtThePen) {

@@ -128,7 +128,7 @@ struct GScreenMetrics {
 };
 
 /// Outcome of decoding an image file.
-enum class GDecodeStatus { Ok, UnknownFormat, ReadFailed };
+enum class GDecodeStatus { Ok, UnknownFormat, ReadFailed, NotRegularFile };
 
 }  // namespace nuvik
 

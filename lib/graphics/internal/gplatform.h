@@ -69,6 +69,7 @@ class GPlatform {
     int getImageWidth(int imageId);
     int getImageHeight(int imageId);
     void closeImage(int imageId);
+    GDimension getImageSize(std::string name);  // by name, taking no image id
     void drawImage(int id, std::string name, double x, double y);
     void drawImage(int id, std::string name, double x, double y, double width, double height);
 };

@@ -1,0 +1,82 @@
+// stbdecode-qt: TGA files of every kind (Qt's reader takes TrueVision 2.0 files
+// only, and its ICO reader claims the others) and 16-bit PNGs with a
+// transparent colour, decoded by stb_image into QImages.
+#include "stbdecode-qt.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+// Compiled in, private to this file: only the two formats it is needed for.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_TGA
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+
+namespace nuvik {
+
+namespace {
+
+constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+constexpr int kSignatureBytes = 8;
+
+uint32_t bigEndian(const char* bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+}
+
+int byteCount(const QByteArray& bytes) {
+    return static_cast<int>(std::min<qsizetype>(bytes.size(), INT32_MAX));
+}
+
+const stbi_uc* data(const QByteArray& bytes) {
+    return reinterpret_cast<const stbi_uc*>(bytes.constData());
+}
+
+}  // namespace
+
+bool isSixteenBitPngWithTransparentColour(const QByteArray& bytes) {
+    if (bytes.size() < kSignatureBytes + 25 ||
+        std::memcmp(bytes.constData(), kPngSignature, kSignatureBytes) != 0) {
+        return false;
+    }
+    const char* ihdr = bytes.constData() + kSignatureBytes;
+    if (std::memcmp(ihdr + 4, "IHDR", 4) != 0 || ihdr[8 + 8] != 16) return false;
+    // The chunks before the pixel data: a tRNS chunk among them makes the case.
+    for (qsizetype chunk = kSignatureBytes; chunk + 8 <= bytes.size();) {
+        const char* header = bytes.constData() + chunk;
+        if (std::memcmp(header + 4, "tRNS", 4) == 0) return true;
+        if (std::memcmp(header + 4, "IDAT", 4) == 0) return false;
+        chunk += qsizetype{12} + bigEndian(header);  // length, type, data, CRC
+    }
+    return false;
+}
+
+bool stbRecognises(const QByteArray& bytes) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    return stbi_info_from_memory(data(bytes), byteCount(bytes), &width, &height, &channels) != 0;
+}
+
+QImage decodeWithStb(const QByteArray& bytes) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    // Sixteen bits a channel, so that Qt rounds them to eight as its own readers do.
+    std::unique_ptr<stbi_us, void (*)(void*)> pixels(
+        stbi_load_16_from_memory(data(bytes), byteCount(bytes), &width, &height, &channels, 4),
+        stbi_image_free);
+    if (!pixels) return QImage();
+    QImage image(width, height, QImage::Format_RGBA64);
+    if (image.isNull()) return QImage();
+    const size_t rowBytes = static_cast<size_t>(width) * 4 * sizeof(stbi_us);
+    for (int y = 0; y < height; y++) {
+        std::memcpy(image.scanLine(y), pixels.get() + static_cast<size_t>(y) * width * 4, rowBytes);
+    }
+    return image;
+}
+
+}  // namespace nuvik

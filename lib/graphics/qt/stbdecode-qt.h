@@ -1,0 +1,19 @@
+// stbdecode-qt: the files Qt's readers get wrong or refuse, decoded by stb_image.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+namespace nuvik {
+
+/// True when `bytes` are a 16-bit PNG with a transparent colour (a tRNS
+/// chunk), which Qt 6.4's PNG reader decodes into scrambled pixels.
+bool isSixteenBitPngWithTransparentColour(const QByteArray& bytes);
+
+/// True when `bytes` start like a TGA or PNG file that stb_image reads.
+bool stbRecognises(const QByteArray& bytes);
+
+/// The pixels of a TGA or PNG file, null when they cannot be decoded.
+QImage decodeWithStb(const QByteArray& bytes);
+
+}  // namespace nuvik
