@@ -22,11 +22,12 @@ Static libraries, headers, CMake and pkg-config files of Nuvik:\n\
 collections, string utilities, a graphics window with shapes, text, colours\n\
 and images, mouse events and timers, a console window for the standard\n\
 streams, and named sounds. A program on it supplies int Main() alone.")
-# What a program built on the library compiles and links against, and the
-# GStreamer plugins its sounds play through.
+# What a program built on the library compiles and links against, the Qt
+# plugins that read WebP and TIFF images, and the GStreamer plugins its sounds
+# play through.
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_RECOMMENDS "cmake, g++")
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_DEPENDS
-  "qt6-base-dev, libgstreamer1.0-dev, libdw-dev, pkg-config, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad")
+  "qt6-base-dev, qt6-image-formats-plugins, libgstreamer1.0-dev, libdw-dev, pkg-config, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad")
 
 set(CPACK_DEBIAN_PUZZLE_PACKAGE_NAME zintu-puzzle)
 set(CPACK_DEBIAN_PUZZLE_PACKAGE_SECTION games)

@@ -201,7 +201,9 @@ class GWindow {
      * Draws the image file `name` (from "." or "images") at its size, top left
      * at (x, y). A missing file reports "Cannot find image named " + `name`, an
      * undecodable one "Invalid image format for " + `name`, an unreadable one
-     * "Could not open image for " + `name`.
+     * "Could not open image for " + `name` (with " (not a regular file)" for
+     * a FIFO or a device). Drawing by name takes no image id; the decoded
+     * pixels are kept in a cache of 256 MiB, so a redraw costs no decoding.
      */
     void drawImage(std::string name, double x, double y);
 

@@ -6,8 +6,11 @@
 /**
  * Plays the file `name` of the folder "Sounds" in the working directory to
  * its end, blocking the calling thread, so sounds played one after another
- * never overlap. WAV, AIFF, FLAC and Ogg Vorbis files play, and whatever else
- * the installed GStreamer plugins decode. The environment variable
+ * never overlap. WAV (µ-law and A-law too), AIFF, FLAC, Ogg, MP3, VOC and
+ * 8SVX files play, and whatever else the installed GStreamer plugins decode.
+ * Only local files play: a playlist or streaming manifest, or anything else
+ * that would open the network, is refused as not a sound file, and so is a
+ * FIFO or a device. The environment variable
  * NUVIK_AUDIO_SINK, when set, names the GStreamer audio sink to play through
  * (as gst-launch-1.0 would read it, e.g. "fakesink sync=true"); otherwise the
  * desktop's default output is used.
