@@ -17,6 +17,14 @@ namespace {
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
+// AddressSanitizer holds freed memory back in quarantine, so resident memory
+// says nothing of what the program keeps.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentMemoryTells = false;
+#else
+constexpr bool kResidentMemoryTells = true;
+#endif
+
 double residentMiB() {
     long pages = 0;
     long resident = 0;
@@ -33,6 +41,7 @@ void writeImage(const QString& path, int side, QRgb colour) {
 class ImageMemoryTest : public GraphicsTest {
   protected:
     void SetUp() override {
+        if (!kResidentMemoryTells) GTEST_SKIP() << "resident memory is the sanitizer's";
         GraphicsTest::SetUp();
         ASSERT_TRUE(folder.isValid());
         ASSERT_EQ(::chdir(folder.path().toLocal8Bit().constData()), 0);
