@@ -1,6 +1,6 @@
 // images: image files by name from "images" (ids, bounds, drawing at their size
 // and scaled), a picture from "Pictures" at the pen position, and an image
-// drawn in an animation loop, which decodes the file only once.
+// drawn in an animation loop, which decodes the file only once and takes no id.
 #include <iostream>
 
 #include "gwindow.h"
@@ -21,7 +21,7 @@ int Main() {
     window.drawImage("nuvik-badge.png", 60, 20);
     window.drawImage("nuvik-badge.png", 140, 20, 256, 192);
 
-    // Each draw opens the image again; the decoded pixels are shared.
+    // Each draw finds the decoded pixels in the cache; draws by name take no image id.
     for (int step = 0; step < 60; step++) {
         window.setColor("white");
         window.fillRect(0, 220, 419, 39);

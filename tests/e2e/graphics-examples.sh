@@ -18,7 +18,7 @@ NOCONSOLE=1 ./example-images >"$WORK_DIR/images.out" 2>"$WORK_DIR/images.err" ||
     fail "images: $(cat "$WORK_DIR/images.err")"
 expected='image ids 0 and 1, 64 by 48 pixels
 picture frame.png: 40 by 30
-next image id 64'
+next image id 2'
 [[ "$(cat "$WORK_DIR/images.out")" == "$expected" ]] ||
     fail "images printed: $(cat "$WORK_DIR/images.out")"
 echo "graphics examples end to end: ok"
