@@ -269,9 +269,10 @@ int Playback::selectFactory(GstElement*, GstPad*, GstCaps*, GstElementFactory* f
     return reachesOut(factory) ? kAutoplugSkip : kAutoplugTry;
 }
 
-// A second guard behind selectFactory: whatever adds a source or a network
-// element inside the decoder (a demuxer that opens URIs of its own) ends the
-// playback before the element has started.
+// A second guard behind selectFactory, for a way in that it does not see: a
+// source or network element that appears inside the decoder fails the
+// playback at once (the error is posted as the element joins, before its
+// parent starts it, and the wait on the bus then stops the pipeline).
 void Playback::elementAdded(GstBin*, GstBin*, GstElement* element, gpointer self) {
     auto* playback = static_cast<Playback*>(self);
     if (!hasAncestor(GST_OBJECT(element), GST_OBJECT(playback->decoder))) return;
@@ -283,7 +284,6 @@ void Playback::elementAdded(GstBin*, GstBin*, GstElement* element, gpointer self
 }
 
 void Playback::refuse(GstElement* element) {
-    gst_element_set_locked_state(element, TRUE);
     GError* gerror = g_error_new(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_AUTHORIZED,
                                  "only local files are played");
     gst_element_post_message(pipeline, gst_message_new_error(GST_OBJECT(element), gerror, nullptr));
@@ -299,8 +299,8 @@ void Playback::padAdded(GstElement*, GstPad* pad, gpointer self) {
 void Playback::linkDecodedPad(GstPad* pad) {
     GstCaps* caps = gst_pad_get_current_caps(pad);
     if (caps == nullptr) caps = gst_pad_query_caps(pad, nullptr);
-    bool audio =
-        std::strcmp(gst_structure_get_name(gst_caps_get_structure(caps, 0)), "audio/x-raw") == 0;
+    bool audio = gst_caps_get_size(caps) > 0 &&
+                 gst_structure_has_name(gst_caps_get_structure(caps, 0), "audio/x-raw");
     gst_caps_unref(caps);
     GstElement* target = nullptr;
     if (audio && !audioLinked.exchange(true)) {
@@ -423,7 +423,7 @@ class GStreamerSoundBackend final : public nuvik::SoundBackend {
     }
 
     bool canPlay() override {
-        for (const char* name : {"filesrc", "decodebin", "audioconvert"}) {
+        for (const char* name : {"filesrc", "decodebin", "audioconvert", "audioresample"}) {
             GstElementFactory* factory = gst_element_factory_find(name);
             if (factory == nullptr) return false;
             gst_object_unref(factory);
