@@ -39,12 +39,12 @@ class SoundPlaybackTest : public soundtest::SoundFolderTest {
         setenv("NUVIK_AUDIO_SINK", kRealTimeSink, 1);
     }
 
-    // Makes every later call record its audio, as 16-bit mono samples at the
-    // tests' rate, into `file`.
-    void recordInto(const std::filesystem::path& file) {
+    // Makes every later call record its audio, as 16-bit mono samples at
+    // `rate` (the tests' own by default), into `file`.
+    void recordInto(const std::filesystem::path& file, int rate = soundtest::kRate) {
         std::string sink =
             "audioconvert ! audioresample ! audio/x-raw,format=S16LE,channels=1,rate=" +
-            std::to_string(soundtest::kRate) + " ! filesink location=" + file.string();
+            std::to_string(rate) + " ! filesink location=" + file.string();
         setenv("NUVIK_AUDIO_SINK", sink.c_str(), 1);
     }
 };
@@ -151,6 +151,32 @@ TEST_F(SoundPlaybackTest, CompandedAndMultichannelWavFilesPlayEveryFrame) {
             worst = std::max(worst, std::abs(sample - tone[i]));
         }
         EXPECT_LE(worst, c.tolerance) << c.name;
+    }
+}
+
+// The 8-bit formats of old sound collections play every sample (the decoder
+// fills its last block with silence, so more may follow). VOC keeps its rate
+// as a divisor of a million: 8000 is one it holds exactly.
+TEST_F(SoundPlaybackTest, VocAnd8svxFilesPlayEverySample) {
+    constexpr int kRate = 8000;
+    std::vector<int16_t> tone = soundtest::sineSamples(440, 0.25, kRate);
+    soundtest::writeVoc(sound("old.voc"), tone, kRate);
+    soundtest::write8svx(sound("amiga.8svx"), tone, kRate);
+    for (const char* name : {"old.voc", "amiga.8svx"}) {
+        std::filesystem::path recording = root / (std::string(name) + ".raw");
+        recordInto(recording, kRate);
+        auto start = Clock::now();
+        EXPECT_EQ(errorOf([&] { playNamedSound(name); }), "") << name;
+        std::cout << name << " played in " << secondsSince(start) << " s\n";
+        std::string played = soundtest::readBytes(recording);
+        ASSERT_GE(played.size(), tone.size() * 2) << name;
+        int worst = 0;
+        for (size_t i = 0; i < tone.size(); i++) {
+            int16_t sample = 0;
+            std::memcpy(&sample, played.data() + 2 * i, 2);
+            worst = std::max(worst, std::abs(sample - tone[i]));
+        }
+        EXPECT_LE(worst, 300) << name << ": eight bits lose at most 256";
     }
 }
 

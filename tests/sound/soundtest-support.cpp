@@ -73,6 +73,46 @@ void writeWavData(const std::filesystem::path& file, const WavFormat& format,
     out << data;
 }
 
+void writeVoc(const std::filesystem::path& file, const std::vector<int16_t>& samples, int rate) {
+    std::ofstream out(file, std::ios::binary);
+    out << "Creative Voice File\x1a";
+    putLE(out, 26, 2);      // where the first block starts
+    putLE(out, 0x010A, 2);  // version 1.10
+    putLE(out, 0x1129, 2);  // its check: ~version + 0x1234
+    out.put('\x01');        // a block of sound data
+    putLE(out, static_cast<uint32_t>(samples.size()) + 2, 3);
+    out.put(static_cast<char>(256 - 1000000 / rate));  // the time constant
+    out.put('\0');                                     // unsigned 8-bit PCM
+    for (int16_t sample : samples)
+        out.put(static_cast<char>((sample >> 8) + 128));
+    out.put('\0');  // the closing block
+}
+
+void write8svx(const std::filesystem::path& file, const std::vector<int16_t>& samples, int rate) {
+    std::ofstream out(file, std::ios::binary);
+    auto putBE = [&](uint32_t value, int bytes) {
+        for (int i = bytes - 1; i >= 0; i--)
+            out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    const auto count = static_cast<uint32_t>(samples.size());
+    out << "FORM";
+    putBE(4 + 8 + 20 + 8 + count + (count % 2), 4);
+    out << "8SVXVHDR";
+    putBE(20, 4);
+    putBE(count, 4);  // samples played once
+    putBE(0, 4);      // none repeated
+    putBE(0, 4);
+    putBE(static_cast<uint32_t>(rate), 2);
+    out.put('\x01');    // one octave
+    out.put('\0');      // not compressed
+    putBE(0x10000, 4);  // full volume
+    out << "BODY";
+    putBE(count, 4);
+    for (int16_t sample : samples)
+        out.put(static_cast<char>(sample >> 8));  // signed 8-bit
+    if (count % 2 != 0) out.put('\0');
+}
+
 std::string muLawBytes(const std::vector<int16_t>& samples) {
     std::string bytes;
     for (int16_t sample : samples) {

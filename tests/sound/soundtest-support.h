@@ -33,6 +33,12 @@ struct WavFormat {
 void writeWavData(const std::filesystem::path& file, const WavFormat& format,
                   const std::string& data, int rate = kRate);
 
+/// Writes 8-bit mono sound in a Creative Voice (VOC) file, or an Amiga 8SVX file.
+void writeVoc(const std::filesystem::path& file, const std::vector<int16_t>& samples,
+              int rate = kRate);
+void write8svx(const std::filesystem::path& file, const std::vector<int16_t>& samples,
+               int rate = kRate);
+
 /// The G.711 µ-law and A-law bytes of 16-bit samples.
 std::string muLawBytes(const std::vector<int16_t>& samples);
 std::string aLawBytes(const std::vector<int16_t>& samples);
