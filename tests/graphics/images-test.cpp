@@ -10,9 +10,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <iostream>
 
 #include "gwindow.h"
 #include "pixels.h"
@@ -265,7 +267,10 @@ TEST_F(ImagesTest, EachFormatDrawsItsPixels) {
     for (const char* name :
          {"raw.tga", "runs.tga", "photo.img", "lossless.webp", "scan.tiff", "deep.png"}) {
         window->clear();
+        auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(errorMessageOf([&] { window->drawImage(name, 0, 0); }), "<no error>") << name;
+        std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        std::cout << name << " decoded and drawn in " << took.count() << " ms\n";
         EXPECT_EQ(window->getImageBounds(name), GRectangle(0, 0, 6, 4)) << name;
         QImage drawn = buffer();
         int wrong = 0;
