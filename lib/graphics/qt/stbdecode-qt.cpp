@@ -13,7 +13,12 @@
 #define STBI_ONLY_TGA
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
+// At -O3 GCC inlines the decoder's reads into one frame and cannot see that
+// its context is filled before use; the alarm is about the decoder's code.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <stb/stb_image.h>
+#pragma GCC diagnostic pop
 
 namespace nuvik {
 
