@@ -1,5 +1,7 @@
 // Text: font strings through the window, which families are known, drawing
 // glyphs on the baseline, and widths and metrics.
+#include <map>
+
 #include "gplatform.h"
 #include "pixels.h"
 #include "gwindow.h"
@@ -12,6 +14,7 @@ class TextTest : public GraphicsTest {
         GraphicsTest::SetUp();
         window = new GWindow(200, 100);  // one window per process: never freed
         window->clear();
+        window->setColor("black");
     }
     GWindow* window = nullptr;
 };
@@ -93,6 +96,45 @@ TEST_F(TextTest, StringSetsOnlyGlyphPixelsAboveTheBaseline) {
     }
     EXPECT_GT(glyphs, 60);
     EXPECT_GT(solid, 30) << "the stems are in the pen colour";
+}
+
+// The colours of the image's device pixels, with their counts: glyphs may be
+// drawn at device resolution, but never in blended colours.
+std::map<int, int> coloursOf(const QImage& image) {
+    std::map<int, int> colours;
+    for (int y = 0; y < image.height(); y++) {
+        for (int x = 0; x < image.width(); x++)
+            colours[static_cast<int>(image.pixel(x, y) & 0xFFFFFF)]++;
+    }
+    return colours;
+}
+
+TEST_F(TextTest, GlyphPixelsTakeThePenColourWithoutBlending) {
+    for (const char* font :
+         {"Courier-Bold-24", "Arial-Italic-17", "Default-10", "Serif-BoldItalic-31"}) {
+        SCOPED_TRACE(font);
+        window->setColor("blue");
+        window->fillRect(0, 0, 199, 99);
+        window->setColor("red");
+        window->setFont(font);
+        window->drawString("Hi @gW", 10, 50);
+        std::map<int, int> colours = coloursOf(buffer());
+        EXPECT_EQ(colours.size(), 2u) << "only the background and the pen colour";
+        EXPECT_GT(colours[0xFF0000], 20);
+        EXPECT_GT(colours[0x0000FF], 0);
+    }
+}
+
+TEST_F(TextTest, TextRedrawnInTheBackgroundColourLeavesNoTrace) {
+    window->setFont("Courier-Bold-24");
+    window->setColor("black");
+    window->drawString("Hi there", 5, 40);
+    window->drawString("Wg", 120.4, 80.6);
+    ASSERT_GT(coloursOf(buffer())[0x000000], 50);
+    window->setColor("white");
+    window->drawString("Hi there", 5, 40);
+    window->drawString("Wg", 120.4, 80.6);
+    EXPECT_TRUE(paintedPixels(buffer()).empty());
 }
 
 TEST_F(TextTest, WidthsAndMetricsComeFromTheCurrentFont) {

@@ -47,7 +47,9 @@ QtCanvas::~QtCanvas() {
 void QtCanvas::begin(QPaintDevice* image) {
     painter.begin(image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    // Glyph pixels take the pen colour outright, so text redrawn in the
+    // background colour leaves nothing behind.
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
 }
 
 // The painter holds on to the pixels it began on; pen, brush and font start afresh.
@@ -197,6 +199,7 @@ void QtCanvas::setFont(const GFontChoice& font) {
     qfont.setPixelSize(font.pixelSize > 0 ? font.pixelSize : kDefaultPixelSize);
     qfont.setBold(font.bold);
     qfont.setItalic(font.italic);
+    qfont.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(qfont);
     currentFont = font;
     fontMetrics.reset();
