@@ -1,6 +1,5 @@
 // gplatform-text: the font state and font strings ("Courier-Bold-24"), font
 // lookup, and drawing and measuring text.
-#include <cctype>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -47,17 +46,6 @@ std::mutex fontNumberMutex;
 std::map<std::string, int>& fontNumbers = *new std::map<std::string, int>;
 std::vector<std::string>& resolvedFamilies = *new std::vector<std::string>;
 
-bool equalsIgnoreAsciiCase(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; i++) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return i == a.size() && b[i] == '\0';
-}
-
 int lookUpPlatformFont(const std::string& family) {
     std::lock_guard<std::mutex> lock(fontNumberMutex);
     auto found = fontNumbers.find(family);
@@ -96,11 +84,11 @@ std::string styleText(int style) {
     return text;
 }
 
+// White space at the end stays: it belongs to the alternative.
 std::string skipLeadingSpace(const std::string& text) {
-    size_t start = 0;
-    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start])))
-        start++;
-    return text.substr(start);
+    std::string trimmed = trim(text);
+    if (trimmed.empty()) return trimmed;
+    return text.substr(text.find(trimmed.front()));  // the first byte that is not white space
 }
 
 // The alternatives of a font list, each tried from the current state.
@@ -175,8 +163,8 @@ void parseFont(std::string font, std::string& family, int& style, int& size) {
 }
 
 int getFontNumber(std::string family) {
-    if (equalsIgnoreAsciiCase(family, "Default")) return lookUpPlatformFont("Geneva");
-    if (equalsIgnoreAsciiCase(family, "Chicago") || equalsIgnoreAsciiCase(family, "System")) {
+    if (equalsIgnoreCase(family, "Default")) return lookUpPlatformFont("Geneva");
+    if (equalsIgnoreCase(family, "Chicago") || equalsIgnoreCase(family, "System")) {
         return kSystemFont;
     }
     return lookUpPlatformFont(family);

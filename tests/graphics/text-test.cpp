@@ -1,6 +1,10 @@
 // Text: font strings through the window, which families are known, drawing
 // glyphs on the baseline, and widths and metrics.
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
 #include <map>
+#include <string>
 
 #include "gplatform.h"
 #include "pixels.h"
@@ -64,6 +68,48 @@ TEST_F(TextTest, ClassicFamiliesAreKnownAndNosuchIsNot) {
     EXPECT_EQ(getFontNumber("Chicago"), 0);
     EXPECT_EQ(getFontNumber("Nosuch"), -1);
     EXPECT_EQ(getFontNumber(""), -1);
+}
+
+// Switches the C library's case rules to Turkish, where "I" does not lower to
+// "i", for the life of the object: an installed Turkish locale, else the one
+// the build generates.
+class TurkishCaseRules {
+  public:
+    TurkishCaseRules() : saved(std::setlocale(LC_CTYPE, nullptr)) {
+        active = use("tr_TR.ISO-8859-9") || use("tr_TR.UTF-8");
+#ifdef NUVIK_TEST_LOCALE_DIR
+        if (!active) {
+            setenv("LOCPATH", NUVIK_TEST_LOCALE_DIR, 1);
+            active = use("tr_TR.ISO-8859-9");
+        }
+#endif
+    }
+    ~TurkishCaseRules() {
+        std::setlocale(LC_CTYPE, saved.c_str());
+        unsetenv("LOCPATH");
+    }
+    TurkishCaseRules(const TurkishCaseRules&) = delete;
+    TurkishCaseRules& operator=(const TurkishCaseRules&) = delete;
+
+    bool active = false;
+
+  private:
+    static bool use(const char* name) {
+        return std::setlocale(LC_CTYPE, name) != nullptr && std::tolower('I') != 'i';
+    }
+    std::string saved;
+};
+
+TEST_F(TextTest, SpecialFamilyNamesIgnoreTheEnvironmentsCaseRules) {
+    TurkishCaseRules turkish;
+    if (!turkish.active) GTEST_SKIP() << "no Turkish locale installed or generated";
+    EXPECT_EQ(nuvik::gplatform::getFontNumber("CHICAGO"), 0);
+    window->setFont("CHICAGO-12");
+    EXPECT_EQ(window->getFont(), "CHICAGO-12");
+    window->setFont("Nosuch-9; \t DEFAULT-ITALIC-11");
+    EXPECT_EQ(window->getFont(), "DEFAULT-Italic-11");
+    window->drawString("Hi", 10, 50);  // looks the stored family up again
+    EXPECT_FALSE(paintedPixels(buffer()).empty());
 }
 
 TEST_F(TextTest, StringSetsOnlyGlyphPixelsAboveTheBaseline) {
