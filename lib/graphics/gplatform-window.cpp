@@ -31,6 +31,11 @@ constexpr int kWindowTop = 60;
 constexpr int kMaxWindowSide = 32767;
 // The longest the program waits for the window's first showing.
 constexpr auto kMaxShowingWait = std::chrono::milliseconds(100);
+// An 8K screen's area (7680 by 4320 is 33.2 million pixels). The buffer and the
+// window's image take 4 bytes a pixel each, so this bounds them at 256 MB
+// together (1 GB at a device pixel ratio of 2): a mistyped size is refused at
+// once instead of taking gigabytes and seconds to erase.
+constexpr double kMaxWindowArea = 8192.0 * 4096.0;
 
 double windowWidth = 0;
 double windowHeight = 0;
@@ -200,11 +205,15 @@ void waitForFirstShowing() {
         nuvik::sleepMilliseconds(1);
 }
 
-void createWindow() {
-    if (!(windowWidth >= 1 && windowHeight >= 1 && windowWidth <= kMaxWindowSide &&
-          windowHeight <= kMaxWindowSide)) {
-        error("initGraphics: Can't create window");
+bool isCreatableSize(double width, double height) {
+    if (!(width >= 1 && height >= 1 && width <= kMaxWindowSide && height <= kMaxWindowSide)) {
+        return false;
     }
+    return std::trunc(width) * std::trunc(height) <= kMaxWindowArea;
+}
+
+void createWindow() {
+    if (!isCreatableSize(windowWidth, windowHeight)) error("initGraphics: Can't create window");
     GCanvas* made =
         gbackend::createBuffer(static_cast<int>(windowWidth), static_cast<int>(windowHeight));
     if (made == nullptr) error("initGraphics: Can't create buffer for window");

@@ -2,7 +2,11 @@
 // request, pause, title, painter overlay, screen metrics and exitGraphics.
 #include <QWidget>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <fstream>
 #include <thread>
 
 #include "gplatform.h"
@@ -56,6 +60,52 @@ TEST_F(WindowTest, SetWindowSizeCountsOnlyBeforeTheWindowExists) {
     setWindowSize(100, 100);
     EXPECT_EQ(window.getHeight(), 300);
 }
+
+// Creation happens once per process, so each size is tried in a child of its own,
+// where the error ends the process as it does without the main wrapper.
+TEST_F(WindowTest, SizesBeyondTheAreaLimitAreRefusedAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        double width, height;
+    };
+    for (Case c : {Case{32767, 32767}, Case{8193, 4096}, Case{4096, 8193}, Case{32767, 1025},
+                   Case{0, 100}, Case{40000, 1}}) {
+        EXPECT_EXIT(
+            {
+                _errorsAreCatchable = false;
+                GWindow window(c.width, c.height);
+                std::_Exit(3);
+            },
+            testing::ExitedWithCode(1), "Error: initGraphics: Can't create window\n$")
+            << c.width << " by " << c.height;
+    }
+    GWindow largest(8192, 4096);
+    EXPECT_EQ(largest.getWidth(), 8192);
+    EXPECT_EQ(windowPixel(buffer(), 8191, 4095), 0xFFFFFF);
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Caps the address space `spare` bytes above what the process uses now.
+void capAddressSpace(rlim_t spare) {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlim_t inUse = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    rlimit cap{inUse + spare, RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &cap);
+}
+
+TEST_F(WindowTest, BufferThatCannotBeAllocatedIsReported) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            _errorsAreCatchable = false;
+            capAddressSpace(32 << 20);
+            GWindow window(4000, 3000);  // 48 MB for the buffer alone
+            std::_Exit(3);
+        },
+        testing::ExitedWithCode(1), "Error: initGraphics: Can't create buffer for window\n$");
+}
+#endif
 
 TEST_F(WindowTest, ClosedHandleFailsItsChecksWhileOthersWork) {
     GWindow other(300, 200);

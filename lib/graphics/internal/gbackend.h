@@ -135,7 +135,10 @@ enum class GDecodeStatus { Ok, UnknownFormat, ReadFailed, NotRegularFile };
 /// The back end's operations. Threads are as each says; none waits for another thread.
 namespace nuvik::gbackend {
 
-/// Program thread: makes the offscreen buffer, erased to white, at the screen's pixel ratio.
+/**
+ * Program thread: makes the offscreen buffer, erased to white, at the screen's
+ * pixel ratio, and the window's image beside it; null when either cannot be allocated.
+ */
 GCanvas* createBuffer(int width, int height);
 
 /// GUI thread: creates the window widget with that content size at (0, 60) and shows it.

@@ -30,9 +30,10 @@ constexpr int kWindowTop = 60;
 // Paints of the widget: after the first, the window is on the screen (any thread).
 std::atomic<int> paints{0};
 
-// The window's copy of the buffer, with the painter's overlay: written by the
-// flush on the GUI thread under osLock, painted from by the widget, and read
-// under osLock when the buffer catches up with it.
+// The window's copy of the buffer, with the painter's overlay: made beside the
+// buffer, so that a failure to allocate it is reported on the program thread;
+// written by the flush on the GUI thread under osLock, painted from by the
+// widget, and read under osLock when the buffer catches up with it.
 QImage& windowImage = *new QImage;
 
 /// The graphics window: shows the image of the last flush and passes input on.
@@ -96,12 +97,12 @@ qreal screenPixelRatio() {
     return screen != nullptr ? screen->devicePixelRatio() : 1.0;
 }
 
-// The window's image starts white, like the buffer, at the buffer's size and ratio.
-void makeWindowImage() {
-    std::lock_guard<std::recursive_mutex> lock(gplatform::osLock);
-    windowImage = QImage(bufferImage.size(), bufferImage.format());
-    windowImage.setDevicePixelRatio(bufferImage.devicePixelRatio());
-    windowImage.fill(Qt::white);
+// Null when the pixels cannot be allocated.
+QImage makeImage(int width, int height, qreal ratio) {
+    QImage image(static_cast<int>(std::ceil(width * ratio)),
+                 static_cast<int>(std::ceil(height * ratio)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    return image;
 }
 
 // The device pixels of the window pixels in `box`, inside `image`.
@@ -148,12 +149,13 @@ namespace gbackend {
 
 GCanvas* createBuffer(int width, int height) {
     qreal ratio = screenPixelRatio();
-    QImage image(static_cast<int>(std::ceil(width * ratio)),
-                 static_cast<int>(std::ceil(height * ratio)), QImage::Format_RGB32);
-    if (image.isNull()) return nullptr;
-    image.setDevicePixelRatio(ratio);
+    QImage image = makeImage(width, height, ratio);
+    QImage shown = makeImage(width, height, ratio);
+    if (image.isNull() || shown.isNull()) return nullptr;
     std::lock_guard<std::recursive_mutex> lock(gplatform::osLock);
     bufferImage = std::move(image);
+    windowImage = std::move(shown);
+    windowImage.fill(Qt::white);
     bufferCanvas = new QtCanvas(&bufferImage);
     bufferCanvas->erase();
     return bufferCanvas;
@@ -162,7 +164,6 @@ GCanvas* createBuffer(int width, int height) {
 void showWindow(int width, int height) {
     if (widget == nullptr) {
         widget = new GraphicsWidget;  // lives until the process ends
-        makeWindowImage();
         widget->setGeometry(0, kWindowTop, width, height);
         widget->setFixedSize(width, height);
     }
