@@ -1,11 +1,14 @@
 // gplatform-window: the one graphics window, its offscreen buffer, the drawing
 // bracket, the flush onto the screen, repaint, pause, title and screen metrics.
+#include <cxxabi.h>  // the readable name of a painter's exception type
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <typeinfo>
 #include <vector>
 
 #include "consoleplacement.h"
@@ -129,23 +132,47 @@ class ScreenTarget {
     const std::vector<GPixelBox>& shown;
 };
 
+// "std::range_error: what" for the exception being handled, named by its type.
+std::string describeCurrentException() {
+    std::type_info* type = abi::__cxa_current_exception_type();
+    if (type == nullptr) return "an unknown exception";
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+    std::string name = status == 0 ? readable : type->name();
+    std::free(readable);
+    try {
+        throw;
+    } catch (const std::exception& ex) {
+        return name + ": " + ex.what();
+    } catch (...) {
+        return name;
+    }
+}
+
+// Nobody above the GUI thread's event loop could catch a painter's failure:
+// report it and drop the painter, which would fail again at every flush.
+void dropFailedPainter(const std::string& message) {
+    std::cerr << "Error: " << message << std::endl;
+    delete painter;
+    painter = nullptr;
+}
+
 void callPainter() {
     if (painter == nullptr) return;
     try {
         GWindow view(-1);
         painter->repaint(view);
     } catch (ErrorException& ex) {
-        // Nobody above the GUI thread's event loop could catch it: report it
-        // and drop the painter, which would fail again at every flush.
-        std::cerr << "Error: " << ex.getMessage() << std::endl;
-        delete painter;
-        painter = nullptr;
+        dropFailedPainter(ex.getMessage());
+    } catch (...) {
+        dropFailedPainter("The painter threw " + describeCurrentException());
     }
 }
 
 void requestFlush();
 
-// GUI thread only: a painter that pauses serves events, a flush among them.
+// GUI thread only: true while the painter runs. A painter that waits for an
+// event serves the GUI events, a flush among them.
 bool flushing = false;
 // GUI thread only: the window's image holds a painter's overlay.
 bool overlayShown = false;
@@ -364,6 +391,8 @@ void GPlatform::clear(int id) {
 void GPlatform::pause(double milliseconds) {
     initCheck(1);
     if (milliseconds < 0) error("Cannot call pause() with a negative value");
+    // Its sleep would serve the next flush, which calls the painter again, for ever.
+    if (nuvik::isGuiThread() && flushing) error("Cannot call pause() in a painter");
     requestFlush();
     nuvik::sleepMilliseconds(pauseMilliseconds(milliseconds));
 }

@@ -1,6 +1,8 @@
 // The facade: polar lines, the painter overlay drawn over each flush but never
-// into the buffer, and repaint after the current window is gone.
+// into the buffer, painters that fail, and repaint after the current window is gone.
 #include <atomic>
+#include <stdexcept>
+#include <string>
 
 #include "gwindow.h"
 #include "pixels.h"
@@ -22,16 +24,27 @@ void greenCorner(GWindow& view) {
     painterCalls++;
 }
 
-void failingPainter(GWindow& view) {
+// Painters that fail, each in its own way, after drawing a green corner.
+void drawCornerThen(GWindow& view) {
     painterCalls++;
-    view.setColor("no such colour");
-}
-
-// Pausing serves the GUI thread's events, a second flush among them.
-void pausingPainter(GWindow& view) {
-    if (painterCalls++ == 0) pause(20);
     view.setColor("green");
     view.fillRect(0, 0, 9, 9);
+}
+void withBadColour(GWindow& view) {
+    drawCornerThen(view);
+    view.setColor("no such colour");
+}
+void pausing(GWindow& view) {
+    drawCornerThen(view);
+    pause(20);  // would serve the next flush, which calls the painter again
+}
+void throwingStandard(GWindow& view) {
+    drawCornerThen(view);
+    throw std::range_error("frame 3 out of range");
+}
+void throwingInt(GWindow& view) {
+    drawCornerThen(view);
+    throw 42;
 }
 
 using FacadeTest = GraphicsTest;
@@ -81,27 +94,37 @@ TEST_F(FacadeTest, PainterDrawsOverEachFlushButNeverIntoTheBuffer) {
     EXPECT_EQ(painterCalls, 1);
 }
 
-TEST_F(FacadeTest, FailingPainterIsDroppedAndFlushesGoOn) {
+TEST_F(FacadeTest, FailingPainterIsReportedAndDroppedWhileFlushesGoOn) {
+    struct Case {
+        void (*painter)(GWindow&);
+        std::string report;
+    };
     GWindow window(100, 80);
-    window.setPainter(failingPainter);
-    window.repaint();
-    ASSERT_FALSE(windowAfterFlushes(1).isNull());
-    window.fillRect(0, 0, 10, 10);
-    window.repaint();
-    QImage shown = windowAfterFlushes(2);
-    ASSERT_FALSE(shown.isNull());
-    EXPECT_EQ(windowPixel(shown, 5, 5), 0x000000);
-    EXPECT_EQ(painterCalls, 1);
-}
-
-TEST_F(FacadeTest, FlushRequestedInsideAFlushRunsAfterIt) {
-    GWindow window(100, 80);
-    window.setPainter(pausingPainter);
-    window.repaint();
-    QImage shown = windowAfterFlushes(2);
-    ASSERT_FALSE(shown.isNull());
-    EXPECT_EQ(windowPixel(shown, 4, 4), kGreen);
-    EXPECT_EQ(painterCalls, 2);
+    for (const Case& c : {
+             Case{withBadColour, "Error: setColor: Undefined color - no such colour\n"},
+             Case{pausing, "Error: Cannot call pause() in a painter\n"},
+             Case{throwingStandard,
+                  "Error: The painter threw std::range_error: frame 3 out of range\n"},
+             Case{throwingInt, "Error: The painter threw int\n"},
+         }) {
+        SCOPED_TRACE(c.report);
+        painterCalls = 0;
+        int flushes = nuvik::flushCount();
+        testing::internal::CaptureStderr();
+        window.setPainter(c.painter);
+        window.repaint();
+        QImage shown = windowAfterFlushes(flushes + 1);
+        window.setColor("red");  // the painter shares the graphics state
+        window.fillRect(50, 50, 10, 10);
+        window.repaint();
+        QImage next = windowAfterFlushes(flushes + 2);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.report);
+        ASSERT_FALSE(next.isNull());
+        EXPECT_EQ(windowPixel(shown, 4, 4), kGreen) << "drawn before the failure";
+        EXPECT_EQ(windowPixel(next, 4, 4), 0xFFFFFF) << "the painter is gone";
+        EXPECT_EQ(windowPixel(next, 55, 55), kRed);
+        EXPECT_EQ(painterCalls, 1);
+    }
 }
 
 TEST_F(FacadeTest, RepaintWorksAfterTheCurrentWindowIsGone) {
