@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPolygon>
 
 #include <algorithm>
 #include <atomic>
@@ -105,6 +106,39 @@ void GWindow_getStringWidth(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(window().getStringWidth("X"));
 }
+void GWindow_fillArc(benchmark::State& state) {
+    prepareWindow();
+    int i = 0;
+    for (auto _ : state)
+        window().fillArc(step(i++), 50, 32, 32, 30, 120);
+}
+Vector<GPoint> triangle(int x, int reach) {
+    Vector<GPoint> corners;
+    corners.add(GPoint(x, 50));
+    corners.add(GPoint(x - reach, 50 + reach));
+    corners.add(GPoint(x + reach, 50 + reach));
+    return corners;
+}
+void GWindow_fillPolygon(benchmark::State& state) {
+    prepareWindow();
+    int i = 0;
+    for (auto _ : state)
+        window().fillPolygon(triangle(step(i++), 32));
+}
+// Triangles that cover the window's lower rows from (x, 50) down, their corners
+// 1,000 and 50,000 pixels out: the cost must not depend on how far they reach.
+void fillTriangles(benchmark::State& state, int reach) {
+    prepareWindow();
+    int i = 0;
+    for (auto _ : state)
+        window().fillPolygon(triangle(step(i++), reach));
+}
+void GWindow_fillPolygonReach1000(benchmark::State& state) {
+    fillTriangles(state, 1000);
+}
+void GWindow_fillPolygonReach50000(benchmark::State& state) {
+    fillTriangles(state, 50000);
+}
 void GWindow_drawImage(benchmark::State& state) {
     int i = 0;
     for (auto _ : state)
@@ -129,6 +163,21 @@ void QPainter_fillOval(benchmark::State& state) {
     int i = 0;
     for (auto _ : state)
         b.painter.drawEllipse(QRect(step(i++), 50, 32, 32));
+}
+void QPainter_fillArc(benchmark::State& state) {
+    Baseline& b = baseline();
+    int i = 0;
+    for (auto _ : state)
+        b.painter.drawPie(QRect(step(i++), 50, 32, 32), 30 * 16, 120 * 16);
+}
+void QPainter_fillPolygon(benchmark::State& state) {
+    Baseline& b = baseline();
+    int i = 0;
+    for (auto _ : state) {
+        int x = step(i++);
+        QPolygon corners{QPoint(x, 50), QPoint(x - 32, 82), QPoint(x + 32, 82)};
+        b.painter.drawPolygon(corners, Qt::OddEvenFill);
+    }
 }
 void QPainter_drawLine(benchmark::State& state) {
     Baseline& b = baseline();
@@ -198,8 +247,8 @@ void Repaint_toFlush(benchmark::State& state) {
     window().setPainter(nullptr);
 }
 
-const char* const kPairs[] = {"fillRect",   "drawRect",       "fillOval", "drawLine",
-                              "drawString", "getStringWidth", "drawImage"};
+const char* const kPairs[] = {"fillRect", "drawRect",   "fillOval",       "fillArc",  "fillPolygon",
+                              "drawLine", "drawString", "getStringWidth", "drawImage"};
 
 void registerBenchmarks() {
     struct Entry {
@@ -212,6 +261,12 @@ void registerBenchmarks() {
                     Entry{"QPainter_drawRect", QPainter_drawRect},
                     Entry{"GWindow_fillOval", GWindow_fillOval},
                     Entry{"QPainter_fillOval", QPainter_fillOval},
+                    Entry{"GWindow_fillArc", GWindow_fillArc},
+                    Entry{"QPainter_fillArc", QPainter_fillArc},
+                    Entry{"GWindow_fillPolygon", GWindow_fillPolygon},
+                    Entry{"QPainter_fillPolygon", QPainter_fillPolygon},
+                    Entry{"GWindow_fillPolygonReach1000", GWindow_fillPolygonReach1000},
+                    Entry{"GWindow_fillPolygonReach50000", GWindow_fillPolygonReach50000},
                     Entry{"GWindow_drawLine", GWindow_drawLine},
                     Entry{"QPainter_drawLine", QPainter_drawLine},
                     Entry{"GWindow_drawString", GWindow_drawString},
@@ -247,6 +302,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
             if (facade == nanoseconds.end() || base == nanoseconds.end()) continue;
             std::printf("  %-16s %8.1f ns / %8.1f ns = %5.2f\n", op, facade->second, base->second,
                         facade->second / base->second);
+        }
+        auto farOut = nanoseconds.find("GWindow_fillPolygonReach50000");
+        auto near = nanoseconds.find("GWindow_fillPolygonReach1000");
+        if (farOut != nanoseconds.end() && near != nanoseconds.end()) {
+            std::printf(
+                "  fillPolygon reaching 50,000 against 1,000 pixels out: %5.2f"
+                " (aim: at most 1.5)\n",
+                farOut->second / near->second);
         }
         auto image = nanoseconds.find("GWindow_drawImage");
         auto decoding = nanoseconds.find("QPainter_decodeAndDrawImage");

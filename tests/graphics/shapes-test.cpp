@@ -1,6 +1,13 @@
 // Shapes in the offscreen buffer: the pixel-box rule, rounding, lines, ovals,
 // arcs and polygons, read back pixel by pixel.
 #include <QImage>
+#include <QPolygon>
+#include <QRegion>
+
+#include <ostream>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "pixels.h"
 #include "gwindow.h"
@@ -144,6 +151,107 @@ TEST_F(ShapesTest, FullSweepArcDrawsTheWholeOval) {
     EXPECT_EQ(arc, paintedPixels(buffer()));
 }
 
+// Every device pixel that is not white: ovals are drawn at device resolution.
+PixelSet devicePixels(const QImage& image) {
+    PixelSet painted;
+    for (int y = 0; y < image.height(); y++) {
+        for (int x = 0; x < image.width(); x++) {
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) painted.insert({x, y});
+        }
+    }
+    return painted;
+}
+
+struct Box {
+    double x, y, width, height;
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& box) {
+    return out << box.x << "," << box.y << " size " << box.width << " by " << box.height;
+}
+
+const Box kOvalBoxes[] = {{0, 0, 100, 100}, {10, 10, 20, 20}, {5, 5, 19, 19},  {3, 4, 40, 17},
+                          {30, 60, 9, 50},  {50, 20, 0, 30},  {20, 50, 30, 0}, {7, 7, 1, 25},
+                          {0, 0, 1, 1},     {120, 10, 60, 80}};
+
+TEST_F(ShapesTest, ArcsThatMeetMakeUpTheirOvalExactly) {
+    struct Turn {
+        std::vector<std::pair<double, double>> arcs;  // start, sweep
+    };
+    const Turn turns[] = {
+        {{{0, 90}, {90, 90}, {180, 90}, {270, 90}}},
+        {{{90, -90}, {180, -90}, {270, -90}, {360, -90}}},
+        {{{0, 37}, {37, 163}, {200, 160}}},
+        {{{-45, 180}, {135, 180}}},
+    };
+    for (const Box& box : kOvalBoxes) {
+        SCOPED_TRACE(testing::Message() << box);
+        window->clear();
+        window->fillOval(box.x, box.y, box.width, box.height);
+        PixelSet filled = devicePixels(buffer());
+        window->clear();
+        window->drawOval(box.x, box.y, box.width, box.height);
+        PixelSet outline = devicePixels(buffer());
+        for (const Turn& turn : turns) {
+            SCOPED_TRACE(testing::Message() << "first arc " << turn.arcs[0].first);
+            for (bool fill : {true, false}) {
+                PixelSet together;
+                size_t pixels = 0;
+                for (auto [start, sweep] : turn.arcs) {
+                    window->clear();
+                    if (fill) {
+                        window->fillArc(box.x, box.y, box.width, box.height, start, sweep);
+                    } else {
+                        window->drawArc(box.x, box.y, box.width, box.height, start, sweep);
+                    }
+                    PixelSet part = devicePixels(buffer());
+                    pixels += part.size();
+                    together.insert(part.begin(), part.end());
+                }
+                EXPECT_EQ(together, fill ? filled : outline) << (fill ? "wedges" : "arcs");
+                EXPECT_EQ(pixels, together.size()) << "no pixel twice";
+            }
+        }
+    }
+}
+
+TEST_F(ShapesTest, ArcAnglesCountModuloAFullTurnAndSweepsBeyondItDrawTheOval) {
+    struct Case {
+        double start, sweep;
+        double sameStart, sameSweep;  // a sweep of 360 for the whole oval
+    };
+    for (Case c : {Case{450, 90, 90, 90}, Case{-90, 90, 270, 90}, Case{0, -90, 270, 90},
+                   Case{-720, -45, 315, 45}, Case{30.4, 89.6, 30, 90}, Case{10, 450, 0, 360},
+                   Case{200, -360, 0, 360}, Case{0, -1000, 0, 360}}) {
+        SCOPED_TRACE(testing::Message() << c.start << " over " << c.sweep);
+        window->clear();
+        window->fillArc(10, 10, 60, 40, c.start, c.sweep);
+        PixelSet wedge = devicePixels(buffer());
+        window->clear();
+        window->fillArc(10, 10, 60, 40, c.sameStart, c.sameSweep);
+        EXPECT_EQ(wedge, devicePixels(buffer()));
+    }
+    window->clear();
+    window->fillArc(10, 10, 60, 40, 30, 0.4);  // rounds to no sweep at all
+    window->drawArc(10, 10, 60, 40, 30, 0);
+    EXPECT_TRUE(paintedPixels(buffer()).empty());
+}
+
+TEST_F(ShapesTest, QuarterWedgeIsTheFilledOvalsUpperRightQuarter) {
+    window->fillOval(0, 0, 100, 100);
+    // The centre lies on pixel (50, 50), which counts as three o'clock, as does its row's right
+    // half.
+    PixelSet quarter;
+    for (const auto& [x, y] : paintedPixels(buffer())) {
+        if ((x > 50 && y <= 50) || (x == 50 && y == 50)) quarter.insert({x, y});
+    }
+    window->clear();
+    window->fillArc(0, 0, 100, 100, 0, 90);
+    PixelSet wedge = paintedPixels(buffer());
+    EXPECT_EQ(wedge, quarter);
+    EXPECT_TRUE(wedge.count({100, 50})) << "the oval's rightmost column";
+}
+
 Vector<GPoint> points(std::initializer_list<GPoint> list) {
     Vector<GPoint> result;
     for (const GPoint& pt : list)
@@ -180,6 +288,88 @@ TEST_F(ShapesTest, FilledTriangleIsShiftedByTheOffset) {
     window->clear();
     window->fillPolygon(triangle, GPoint(5, 5));
     EXPECT_EQ(paintedPixels(buffer()), painted);
+}
+
+// The window pixels of a polygon as a QRegion of its outline takes them (even-odd,
+// the frame being the pixels with a neighbour outside): how polygons small
+// enough for it have always been drawn.
+PixelSet regionPixels(const std::vector<QPoint>& outline, bool frame) {
+    QRegion region(QPolygon(QList<QPoint>(outline.begin(), outline.end())), Qt::OddEvenFill);
+    if (frame) {
+        region -= region & region.translated(1, 0) & region.translated(-1, 0) &
+                  region.translated(0, 1) & region.translated(0, -1);
+    }
+    PixelSet pixels;
+    for (const QRect& rect : region& QRect(0, 0, 200, 150)) {
+        for (const auto& pixel : pixelBlock(rect.left(), rect.top(), rect.right(), rect.bottom()))
+            pixels.insert(pixel);
+    }
+    return pixels;
+}
+
+PixelSet polygonPixels(GWindow& window, const std::vector<QPoint>& outline, bool frame) {
+    Vector<GPoint> corners;
+    for (const QPoint& pt : outline)
+        corners.add(GPoint(pt.x(), pt.y()));
+    window.clear();
+    if (frame) {
+        window.drawPolygon(corners);
+    } else {
+        window.fillPolygon(corners);
+    }
+    return paintedPixels(buffer());
+}
+
+TEST_F(ShapesTest, PolygonsTakeThePixelsTheirRegionAlwaysTook) {
+    std::mt19937 random(15);
+    std::uniform_int_distribution<int> x(-30, 230);
+    std::uniform_int_distribution<int> y(-30, 180);
+    for (int i = 0; i < 40; i++) {
+        std::vector<QPoint> outline(3 + i % 6);
+        for (QPoint& pt : outline)
+            pt = QPoint(x(random), y(random));
+        for (bool frame : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "polygon " << i << (frame ? " framed" : " filled"));
+            EXPECT_EQ(polygonPixels(*window, outline, frame), regionPixels(outline, frame));
+        }
+    }
+}
+
+TEST_F(ShapesTest, PolygonReachingFarOutsideDrawsItsPartInside) {
+    // A tip inside the window on two lines of slope 1, once with corners 50,000
+    // pixels away, once small enough for the region.
+    std::vector<QPoint> far{{100, 75}, {-49900, 50075}, {50100, 50075}};
+    std::vector<QPoint> near{{100, 75}, {-100, 275}, {300, 275}};
+    // Corners 60,000 pixels away all round the window.
+    std::vector<QPoint> around{{-60000, -60000}, {60000, -60000}, {0, 60000}};
+    for (bool frame : {false, true}) {
+        SCOPED_TRACE(frame ? "framed" : "filled");
+        PixelSet tip = polygonPixels(*window, far, frame);
+        EXPECT_FALSE(tip.empty());
+        EXPECT_EQ(tip, regionPixels(near, frame));
+        EXPECT_EQ(polygonPixels(*window, around, frame),
+                  frame ? PixelSet() : pixelBlock(0, 0, 199, 149));
+    }
+}
+
+TEST_F(ShapesTest, HugePolygonMatchesOneThatFitsInsideTheWindow) {
+    // Two edges on the lines y = 10 + x / 4 and y = 140 - x / 4: a trapezoid that
+    // ends at columns 0 and 196, and a polygon running 40,000 pixels along them.
+    std::vector<QPoint> fits{{0, 10}, {196, 59}, {196, 91}, {0, 140}};
+    std::vector<QPoint> huge{{-40000, -9990}, {40000, 10010}, {40000, -9860}, {-40000, 10140}};
+    auto inner = [](const PixelSet& pixels) {
+        PixelSet kept;
+        for (const auto& [x, y] : pixels) {
+            if (x >= 2 && x <= 194) kept.insert({x, y});  // away from the trapezoid's ends
+        }
+        return kept;
+    };
+    for (bool frame : {false, true}) {
+        SCOPED_TRACE(frame ? "framed" : "filled");
+        PixelSet small = inner(polygonPixels(*window, fits, frame));
+        EXPECT_FALSE(small.empty());
+        EXPECT_EQ(inner(polygonPixels(*window, huge, frame)), small);
+    }
 }
 
 TEST_F(ShapesTest, SelfCrossingPolygonFillsByEvenOddRule) {

@@ -1,6 +1,7 @@
 // canvas-qt: the drawing primitives on a QImage with one held-open QPainter.
 // Straight edges are filled as whole window pixels so the pixel-box rule holds
-// at every device pixel ratio; curves use Qt's aliased stroking and filling.
+// at every device pixel ratio; ovals use Qt's aliased stroking and filling,
+// arcs the same clipped to their angles, polygons the spans of gpixelspans.
 #include "canvas-qt.h"
 
 #include <QRegion>
@@ -21,15 +22,6 @@ QString fromBytes(const std::string& text) {
 
 bool isEmpty(const GPixelBox& box) {
     return box.right <= box.left || box.bottom <= box.top;
-}
-
-// The classic arc angles (0 at twelve o'clock, clockwise) in Qt's sixteenths
-// of a degree (0 at three o'clock, anticlockwise).
-int qtStartAngle(int startAngle) {
-    return (90 - startAngle) * 16;
-}
-int qtSpanAngle(int arcAngle) {
-    return -arcAngle * 16;
 }
 
 }  // namespace
@@ -152,14 +144,17 @@ void QtCanvas::fillOval(const GPixelBox& box) {
     painter.drawEllipse(strokeBox(box));
 }
 
+// Arcs and wedges are their oval's own pixels kept to the arc's angles, so that
+// arcs meeting at an angle make up the oval exactly.
 void QtCanvas::frameArc(const GPixelBox& box, int startAngle, int arcAngle) {
     if (isEmpty(box) || arcAngle == 0) return;
     if (std::abs(arcAngle) >= 360) {
         frameOval(box);
         return;
     }
-    useStroke();
-    painter.drawArc(strokeBox(box), qtStartAngle(startAngle), qtSpanAngle(arcAngle));
+    clipTo(wedgeSpans(box, startAngle, arcAngle, boundsBox()));
+    frameOval(box);
+    endClip();
 }
 
 void QtCanvas::fillArc(const GPixelBox& box, int startAngle, int arcAngle) {
@@ -168,24 +163,32 @@ void QtCanvas::fillArc(const GPixelBox& box, int startAngle, int arcAngle) {
         fillOval(box);
         return;
     }
-    useFill();
-    painter.drawPie(strokeBox(box), qtStartAngle(startAngle), qtSpanAngle(arcAngle));
+    clipTo(wedgeSpans(box, startAngle, arcAngle, boundsBox()));
+    fillOval(box);
+    endClip();
 }
 
+void QtCanvas::clipTo(const std::vector<GPixelSpan>& spans) {
+    QRegion region;
+    for (const GPixelSpan& span : spans)
+        region += QRect(span.left, span.y, span.right - span.left, 1);
+    painter.setClipRegion(region);
+}
+
+// Ends the clip as NoClip does: after setClipping(false), Qt may ignore the
+// next clip region of several rectangles.
+void QtCanvas::endClip() {
+    painter.setClipRegion(QRegion(), Qt::NoClip);
+}
+
+GPixelBox QtCanvas::boundsBox() const {
+    return {bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1};
+}
+
+// Scan lines of the target's rows alone: an outline reaching far outside costs no more.
 bool QtCanvas::paintPolygon(const std::vector<GPixelPoint>& points, bool fill) {
-    QPolygon outline;
-    outline.reserve(static_cast<qsizetype>(points.size()));
-    for (const GPixelPoint& pt : points)
-        outline.append(QPoint(pt.x, pt.y));
-    QRegion region(outline, Qt::OddEvenFill);
-    if (!fill) {
-        // The frame is the region's pixels that have a 4-neighbour outside it.
-        QRegion inner = region & region.translated(1, 0) & region.translated(-1, 0) &
-                        region.translated(0, 1) & region.translated(0, -1);
-        region -= inner;
-    }
-    for (const QRect& rect : region)
-        painter.fillRect(rect, penColor);
+    for (const GPixelSpan& span : polygonSpans(points, boundsBox(), !fill))
+        fillPixels(span.left, span.y, span.right - span.left, 1);
     return true;
 }
 

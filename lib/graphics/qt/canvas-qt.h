@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "gbackend.h"
+#include "gpixelspans.h"
 
 namespace nuvik {
 
@@ -55,6 +56,9 @@ class QtCanvas : public GCanvas {
     void useStroke();
     void useFill();
     QRectF strokeBox(const GPixelBox& box) const;
+    GPixelBox boundsBox() const;
+    void clipTo(const std::vector<GPixelSpan>& spans);
+    void endClip();
     const QFontMetrics& metrics();
 
     QPainter painter;

@@ -1,0 +1,260 @@
+// gpixelspans: the pixels of wedges, by the angle of each pixel's centre, and of
+// polygons, by scan lines in exact integer arithmetic, row by row.
+#include "gpixelspans.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <utility>
+
+namespace nuvik {
+
+namespace {
+
+// ---- Wedges ----
+
+// Angles from the box's centre to pixel centres, in degrees from 0 to 360,
+// 0 at three o'clock, anticlockwise. Each axis is scaled by the other's length,
+// so the corners lie at 45 degrees and a box one pixel wide still has directions.
+class BoxAngles {
+  public:
+    explicit BoxAngles(const GPixelBox& pixelBox)
+        : box(pixelBox),
+          width(pixelBox.right - pixelBox.left),
+          height(pixelBox.bottom - pixelBox.top) {}
+
+    double of(int x, int y) const {
+        double u = static_cast<double>(2 * int64_t{x} + 1 - box.left - box.right) * height;
+        double degrees = std::atan2(up(y), u) * (180 / std::numbers::pi);
+        if (degrees < 0) degrees += 360;
+        return degrees < 360 ? degrees : 0;
+    }
+
+    // About where the ray at `degrees` from the centre crosses row `y`, as a
+    // column: a guess, which `of` then settles.
+    int crossing(int y, int degrees) const {
+        double radians = degrees * (std::numbers::pi / 180);
+        double u = up(y) * std::cos(radians) / std::sin(radians);
+        double column = (u / height - 1 + box.left + box.right) / 2;
+        return std::abs(column) < 1e9 ? static_cast<int>(std::ceil(column)) : box.left;
+    }
+
+  private:
+    // The scaled distance of row `y`'s pixel centres above the centre.
+    double up(int y) const {
+        return static_cast<double>(int64_t{box.top} + box.bottom - 2 * int64_t{y} - 1) * width;
+    }
+
+    GPixelBox box;
+    double width;
+    double height;
+};
+
+// The half-open range [lower, upper) of anticlockwise angles an arc covers,
+// whichever way it turns; lower is in [0, 360) and upper may pass 360.
+struct AngleRange {
+    AngleRange(int startAngle, int arcAngle) {
+        int start = 90 - startAngle;  // back to three o'clock, anticlockwise
+        int sweep = -arcAngle;
+        lower = ((start + std::min(sweep, 0)) % 360 + 360) % 360;
+        upper = lower + std::abs(sweep);
+    }
+
+    // Compared with whole numbers only, so that arcs meeting at an angle agree
+    // on which of them a pixel on the boundary belongs to.
+    bool contains(double angle) const {
+        return (angle >= lower && angle < upper) || angle < upper - 360;
+    }
+
+    int lower;
+    int upper;
+};
+
+// The first column after `from`, up to `last`, where `crossed` holds, walking
+// from `guess`: `crossed` is false at `from`, true at `last` and changes once.
+template <typename Crossed>
+int firstCrossed(int from, int last, int guess, Crossed crossed) {
+    int x = std::clamp(guess, from + 1, last);
+    while (x > from + 1 && crossed(x - 1))
+        x--;
+    while (!crossed(x))
+        x++;
+    return x;
+}
+
+void appendSpan(std::vector<GPixelSpan>& spans, GPixelSpan span) {
+    if (!spans.empty() && spans.back().y == span.y && spans.back().right == span.left) {
+        spans.back().right = span.right;
+        return;
+    }
+    spans.push_back(span);
+}
+
+// Along a row the angle only grows or only shrinks, so each bound of the range
+// is crossed at most once, and only where the row's two ends lie on either side
+// of it: the row falls into at most four runs, each wholly inside or outside.
+void addWedgeRow(const BoxAngles& angles, const AngleRange& range, int y, int left, int right,
+                 std::vector<GPixelSpan>& spans) {
+    double first = angles.of(left, y);
+    double last = angles.of(right - 1, y);
+    std::vector<int> cuts{left, right};
+    for (int bound : {range.lower, range.upper, range.upper - 360}) {
+        bool leftOfIt = first >= bound;
+        if ((last >= bound) == leftOfIt) continue;
+        auto crossed = [&](int x) { return (angles.of(x, y) >= bound) != leftOfIt; };
+        cuts.push_back(firstCrossed(left, right - 1, angles.crossing(y, bound), crossed));
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    for (size_t i = 0; i + 1 < cuts.size(); i++) {
+        double angle = cuts[i] == left ? first : angles.of(cuts[i], y);
+        if (range.contains(angle)) appendSpan(spans, {y, cuts[i], cuts[i + 1]});
+    }
+}
+
+// ---- Polygons ----
+
+// Columns [first, second) of one row: sorted, disjoint and not touching.
+using Runs = std::vector<std::pair<int, int>>;
+
+// Rounds num / den up; den is positive.
+int64_t ceilDiv(int64_t num, int64_t den) {
+    return num >= 0 ? (num + den - 1) / den : -(-num / den);
+}
+
+// For each row from `top` to `bottom` - 1, where the outline crosses it, as the
+// first column at or right of each crossing. An edge holds its upper end's row
+// and not its lower end's, so a vertex is crossed once where the outline passes
+// through it and twice or not at all where it turns back.
+std::vector<std::vector<int>> rowCrossings(const std::vector<GPixelPoint>& points, int top,
+                                           int bottom) {
+    std::vector<std::vector<int>> rows(static_cast<size_t>(bottom - top));
+    for (size_t i = 0; i < points.size(); i++) {
+        GPixelPoint a = points[i];
+        GPixelPoint b = points[(i + 1) % points.size()];
+        if (a.y == b.y) continue;  // crosses no row
+        if (a.y > b.y) std::swap(a, b);
+        int64_t dx = int64_t{b.x} - a.x;
+        int64_t dy = int64_t{b.y} - a.y;
+        for (int y = std::max(a.y, top); y < std::min(b.y, bottom); y++) {
+            int64_t column = a.x + ceilDiv((int64_t{y} - a.y) * dx, dy);
+            rows[static_cast<size_t>(y - top)].push_back(static_cast<int>(column));
+        }
+    }
+    return rows;
+}
+
+// The columns from `left` to `right` - 1 that lie an odd number of crossings right.
+Runs insideRuns(std::vector<int>& crossings, int left, int right) {
+    std::sort(crossings.begin(), crossings.end());
+    Runs runs;
+    for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+        int from = std::max(crossings[i], left);
+        int to = std::min(crossings[i + 1], right);
+        if (from >= to) continue;
+        if (!runs.empty() && runs.back().second >= from) {
+            runs.back().second = to;
+        } else {
+            runs.emplace_back(from, to);
+        }
+    }
+    return runs;
+}
+
+Runs intersection(const Runs& a, const Runs& b) {
+    Runs both;
+    size_t i = 0;
+    size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        int from = std::max(a[i].first, b[j].first);
+        int to = std::min(a[i].second, b[j].second);
+        if (from < to) both.emplace_back(from, to);
+        if (a[i].second < b[j].second) {
+            i++;
+        } else {
+            j++;
+        }
+    }
+    return both;
+}
+
+Runs difference(const Runs& a, const Runs& b) {
+    Runs rest;
+    size_t j = 0;
+    for (auto [from, to] : a) {
+        while (j < b.size() && b[j].second <= from)
+            j++;
+        for (size_t k = j; k < b.size() && b[k].first < to; k++) {
+            if (b[k].first > from) rest.emplace_back(from, b[k].first);
+            from = std::max(from, b[k].second);
+        }
+        if (from < to) rest.emplace_back(from, to);
+    }
+    return rest;
+}
+
+// The pixels whose left and right neighbours are in the runs too.
+Runs withBothSideNeighbours(const Runs& runs) {
+    Runs inner;
+    for (auto [from, to] : runs) {
+        if (to - from > 2) inner.emplace_back(from + 1, to - 1);
+    }
+    return inner;
+}
+
+void appendRuns(std::vector<GPixelSpan>& spans, int y, const Runs& runs, const GPixelBox& clip) {
+    for (auto [from, to] : runs) {
+        from = std::max(from, clip.left);
+        to = std::min(to, clip.right);
+        if (from < to) spans.push_back({y, from, to});
+    }
+}
+
+}  // namespace
+
+std::vector<GPixelSpan> wedgeSpans(const GPixelBox& box, int startAngle, int arcAngle,
+                                   const GPixelBox& clip) {
+    std::vector<GPixelSpan> spans;
+    BoxAngles angles(box);
+    AngleRange range(startAngle, arcAngle);
+    int left = std::max(box.left, clip.left);
+    int right = std::min(box.right, clip.right);
+    if (left >= right) return spans;
+    for (int y = std::max(box.top, clip.top); y < std::min(box.bottom, clip.bottom); y++)
+        addWedgeRow(angles, range, y, left, right, spans);
+    return spans;
+}
+
+std::vector<GPixelSpan> polygonSpans(const std::vector<GPixelPoint>& points, const GPixelBox& clip,
+                                     bool frame) {
+    std::vector<GPixelSpan> spans;
+    if (points.empty()) return spans;
+    auto [lowest, highest] = std::minmax_element(
+        points.begin(), points.end(), [](GPixelPoint a, GPixelPoint b) { return a.y < b.y; });
+    // The rows the region can reach inside the clip, and one more on each side,
+    // where a frame's pixels find their neighbours.
+    int first = std::max(clip.top, lowest->y);
+    int end = std::min(clip.bottom, highest->y);
+    if (first >= end) return spans;
+    int top = first - 1;
+    std::vector<std::vector<int>> crossings = rowCrossings(points, top, end + 1);
+    std::vector<Runs> rows;
+    rows.reserve(crossings.size());
+    for (std::vector<int>& row : crossings)
+        rows.push_back(insideRuns(row, clip.left - 1, clip.right + 1));
+
+    for (size_t i = 1; i + 1 < rows.size(); i++) {
+        int y = top + static_cast<int>(i);
+        if (!frame) {
+            appendRuns(spans, y, rows[i], clip);
+            continue;
+        }
+        Runs inner =
+            intersection(withBothSideNeighbours(rows[i]), intersection(rows[i - 1], rows[i + 1]));
+        appendRuns(spans, y, difference(rows[i], inner), clip);
+    }
+    return spans;
+}
+
+}  // namespace nuvik

@@ -1,0 +1,44 @@
+// gpixelspans: which pixels an arc's angles and a polygon's area take, as runs
+// of pixels row by row, for the back end to fill or clip to.
+#pragma once
+
+#include <vector>
+
+#include "gbackend.h"
+
+namespace nuvik {
+
+/// The pixels of row `y` from column `left` to column `right` - 1.
+struct GPixelSpan {
+    int y;
+    int left;
+    int right;
+
+    bool operator==(const GPixelSpan&) const = default;
+};
+
+/**
+ * The pixels of `box` inside `clip` whose centres lie within the arc's angles (whole degrees
+ * in the classic convention of `GCanvas::frameArc`: 0 at twelve o'clock,
+ * positive clockwise), sorted by row, then column. Angles are measured against
+ * the box, so 45 degrees points at its corner. An arc covers the half-open
+ * angle range from its lower to its upper end, whichever way it turns, so arcs
+ * that meet share no pixel and leave none out; the centre pixel, which has no
+ * direction, counts as lying at three o'clock. `arcAngle` is below 360 in size
+ * and not 0.
+ */
+std::vector<GPixelSpan> wedgeSpans(const GPixelBox& box, int startAngle, int arcAngle,
+                                   const GPixelBox& clip);
+
+/**
+ * The pixels inside `clip` of the region the closed outline through `points`
+ * encloses by the even-odd rule: a pixel belongs to it when its top-left corner
+ * does, with left edges inside and right edges outside, top edges inside and
+ * bottom edges outside. With `frame`, only the region's pixels that have one of
+ * their four neighbours outside it. Only the rows and columns of `clip` are
+ * looked at, so the cost does not depend on how far the outline reaches.
+ */
+std::vector<GPixelSpan> polygonSpans(const std::vector<GPixelPoint>& points, const GPixelBox& clip,
+                                     bool frame);
+
+}  // namespace nuvik
