@@ -1,6 +1,7 @@
 # The graphics window on a real X screen: its place and title, the buffer shown
-# only on repaint, the painter's overlay over it, and exitGraphics ending the
-# process with status 0. Screenshots stay in the build tree for inspection.
+# only on repaint, the painter's overlay over it, text without blending, a
+# wedge and a polygon reaching far out, and exitGraphics ending the process
+# with status 0. Screenshots stay in the build tree for inspection.
 source "$(dirname "$0")/common.sh"
 program="$BUILD_DIR/tests/graphics/graphics-e2e-program"
 shots="$BUILD_DIR/tests/graphics"
@@ -30,8 +31,16 @@ wait_for_pixel 190 110 "#FF0000"     # red oval
 wait_for_pixel 10 160 "#000000"      # frame at (10, 100)
 wait_for_pixel 200 270 "#FF00FF"     # magenta triangle
 wait_for_pixel 290 270 "#00FF00"     # the painter's overlay
+wait_for_pixel 90 230 "#00FFFF"      # the wedge's upper right quarter at (90, 170)
+wait_for_pixel 50 230 "#FFFFFF"      # and nothing of its upper left one
+wait_for_pixel 310 250 "#FFC800"     # the tip of a triangle reaching far out, at (310, 190)
+wait_for_pixel 315 225 "#FFFFFF"
 wait_for_pixel 0 59 "#000000"        # above the window: the bare root window
 screenshot "$shots/e2e-shown.png"
+# The text inside the frame holds the pen colour and the background, nothing blended.
+text_colours=$(import -window root -crop 280x34+15+163 png:- | convert png:- -depth 8 -unique-colors txt:- |
+    grep -o '#[0-9A-Fa-f]\{6\}' | sort -u | tr '\n' ' ')
+[[ "$text_colours" == "#000000 #FFFFFF " ]] || fail "text in the colours $text_colours"
 
 echo hidden >&3
 wait_for_line drawn

@@ -39,6 +39,14 @@ void drawScene(GWindow& window) {
     triangle.add(GPoint(260, 230));
     triangle.add(GPoint(140, 230));
     window.fillPolygon(triangle);
+    window.setColor("cyan");
+    window.fillArc(30, 150, 80, 80, 0, 90);  // the upper right quarter
+    window.setColor("orange");
+    Vector<GPoint> farOut;  // its tip at (300, 160), its other corners 50,000 pixels away
+    farOut.add(GPoint(300, 160));
+    farOut.add(GPoint(50300, 50160));
+    farOut.add(GPoint(300, 50160));
+    window.fillPolygon(farOut);
 }
 
 void runProgram() {

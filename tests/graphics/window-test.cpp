@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "gplatform.h"
@@ -61,8 +63,14 @@ TEST_F(WindowTest, SetWindowSizeCountsOnlyBeforeTheWindowExists) {
     EXPECT_EQ(window.getHeight(), 300);
 }
 
-// Creation happens once per process, so each size is tried in a child of its own,
-// where the error ends the process as it does without the main wrapper.
+// The message of the error that making a window of that size raises, on the
+// standard error stream, and the child's end: creation happens once per process.
+[[noreturn]] void reportWindowCreation(double width, double height) {
+    std::string message = errorMessageOf([&] { GWindow window(width, height); });
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::_Exit(1);
+}
+
 TEST_F(WindowTest, SizesBeyondTheAreaLimitAreRefusedAtOnce) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case {
@@ -70,13 +78,8 @@ TEST_F(WindowTest, SizesBeyondTheAreaLimitAreRefusedAtOnce) {
     };
     for (Case c : {Case{32767, 32767}, Case{8193, 4096}, Case{4096, 8193}, Case{32767, 1025},
                    Case{0, 100}, Case{40000, 1}}) {
-        EXPECT_EXIT(
-            {
-                _errorsAreCatchable = false;
-                GWindow window(c.width, c.height);
-                std::_Exit(3);
-            },
-            testing::ExitedWithCode(1), "Error: initGraphics: Can't create window\n$")
+        EXPECT_EXIT(reportWindowCreation(c.width, c.height), testing::ExitedWithCode(1),
+                    "\ninitGraphics: Can't create window\n$")
             << c.width << " by " << c.height;
     }
     GWindow largest(8192, 4096);
@@ -85,25 +88,19 @@ TEST_F(WindowTest, SizesBeyondTheAreaLimitAreRefusedAtOnce) {
 }
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-// Caps the address space `spare` bytes above what the process uses now.
-void capAddressSpace(rlim_t spare) {
+TEST_F(WindowTest, BufferThatCannotBeAllocatedIsReported) {
+    // The address space is capped a little above what the process uses, for
+    // the window's creation alone: its buffer's 48 MB cannot be had.
     long pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
     rlim_t inUse = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
-    rlimit cap{inUse + spare, RLIM_INFINITY};
-    setrlimit(RLIMIT_AS, &cap);
-}
-
-TEST_F(WindowTest, BufferThatCannotBeAllocatedIsReported) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            _errorsAreCatchable = false;
-            capAddressSpace(32 << 20);
-            GWindow window(4000, 3000);  // 48 MB for the buffer alone
-            std::_Exit(3);
-        },
-        testing::ExitedWithCode(1), "Error: initGraphics: Can't create buffer for window\n$");
+    rlimit uncapped{};
+    getrlimit(RLIMIT_AS, &uncapped);
+    rlimit capped{inUse + (32 << 20), uncapped.rlim_max};
+    setrlimit(RLIMIT_AS, &capped);
+    std::string message = errorMessageOf([] { GWindow window(4000, 3000); });
+    setrlimit(RLIMIT_AS, &uncapped);
+    EXPECT_EQ(message, "initGraphics: Can't create buffer for window");
 }
 #endif
 
