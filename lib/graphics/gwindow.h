@@ -33,7 +33,12 @@ class GWindow {
     /// The window, 500 by 300 when it is the first; `visible` has no effect.
     explicit GWindow(bool visible);
 
-    /// The window, `width` by `height` pixels when it is the first.
+    /**
+     * The window, `width` by `height` pixels when it is the first. Sides from 1
+     * to 32767 pixels and an area of at most 8192 by 4096 pixels are accepted;
+     * other sizes report "initGraphics: Can't create window", and a buffer that
+     * cannot be allocated "initGraphics: Can't create buffer for window".
+     */
     GWindow(double width, double height);
 
     /// The window, `width` by `height` pixels when it is the first; `visible` has no effect.
@@ -75,7 +80,8 @@ class GWindow {
     /**
      * Installs `fn` as the painter, called on the GUI thread after every flush
      * with a view (id -1) that draws onto the screen over the copied buffer.
-     * Null removes the painter.
+     * Null removes the painter. A painter that fails (an error, a call of
+     * `pause`, any exception) is reported with "Error: " and removed.
      */
     void setPainter(void (*fn)(GWindow&));
 
@@ -119,7 +125,9 @@ class GWindow {
     /// Ascent plus descent plus leading of the current font, in pixels.
     double getFontHeight() const;
 
-    /// Draws `text` with the left end of its baseline at (x, y).
+    /// Draws `text` with the left end of its baseline at (x, y). Only the glyph
+    /// pixels change, to the pen colour, with no blending: text redrawn in the
+    /// background colour leaves nothing behind.
     void drawString(std::string text, double x, double y);
 
     /// Draws `text` with the left end of its baseline at `pt`.
@@ -166,14 +174,17 @@ class GWindow {
 
     /**
      * Outlines the part of the inscribed oval from `start` degrees over `sweep`
-     * degrees (0 at three o'clock, positive anticlockwise).
+     * degrees (0 at three o'clock, positive anticlockwise): the pixels of
+     * `drawOval` whose directions from the centre lie within the angles, so
+     * arcs that meet make up the oval's outline.
      */
     void drawArc(double x, double y, double width, double height, double start, double sweep);
 
     /// `drawArc` in `r`.
     void drawArc(const GRectangle& r, double start, double sweep);
 
-    /// Fills the wedge between the oval's centre and the arc `drawArc` would draw.
+    /// Fills the wedge between the oval's centre and the arc `drawArc` would
+    /// draw: the pixels of `fillOval` within the angles.
     void fillArc(double x, double y, double width, double height, double start, double sweep);
 
     /// `fillArc` in `r`.
