@@ -14,9 +14,18 @@ namespace {
 
 // ---- Wedges ----
 
-// Angles from the box's centre to pixel centres, in degrees from 0 to 360,
-// 0 at three o'clock, anticlockwise. Each axis is scaled by the other's length,
-// so the corners lie at 45 degrees and a box one pixel wide still has directions.
+// A measure of the angle of direction (u, v), v up, that grows with it: 0 at
+// three o'clock, 1, 2 and 3 at the next quarter turns, below 4. Cheaper than
+// atan2 and ordered the same; (0, 0) counts as three o'clock.
+double turnOf(double u, double v) {
+    if (u == 0 && v == 0) return 0;
+    if (v >= 0) return u >= 0 ? v / (u + v) : 1 - u / (v - u);
+    return u < 0 ? 2 + v / (u + v) : 3 + u / (u - v);
+}
+
+// The directions from the box's centre to pixel centres as turns. Each axis is
+// scaled by the other's length, so the corners lie at 45 degrees and a box one
+// pixel wide still has directions.
 class BoxAngles {
   public:
     explicit BoxAngles(const GPixelBox& pixelBox)
@@ -26,9 +35,7 @@ class BoxAngles {
 
     double of(int x, int y) const {
         double u = static_cast<double>(2 * int64_t{x} + 1 - box.left - box.right) * height;
-        double degrees = std::atan2(up(y), u) * (180 / std::numbers::pi);
-        if (degrees < 0) degrees += 360;
-        return degrees < 360 ? degrees : 0;
+        return turnOf(u, up(y));
     }
 
     // About where the ray at `degrees` from the centre crosses row `y`, as a
@@ -51,24 +58,42 @@ class BoxAngles {
     double height;
 };
 
-// The half-open range [lower, upper) of anticlockwise angles an arc covers,
-// whichever way it turns; lower is in [0, 360) and upper may pass 360.
+// A whole number of degrees and its ray's turn, counting full turns: -90
+// degrees is turn -1, 450 is turn 5. A ray's turn is worked out the same way
+// wherever it is used, so arcs meeting at an angle agree on which of them a
+// pixel on the boundary belongs to.
+struct Bound {
+    explicit Bound(int angle) : degrees(angle) {
+        int fullTurns = angle >= 0 ? angle / 360 : -((359 - angle) / 360);
+        double radians = (angle - 360 * fullTurns) * (std::numbers::pi / 180);
+        turn = 4.0 * fullTurns + turnOf(std::cos(radians), std::sin(radians));
+    }
+
+    int degrees;
+    double turn;
+};
+
+// The half-open range of anticlockwise angles an arc covers, whichever way it
+// turns: from `lower`, below a full turn, to `upper`, which may pass it.
 struct AngleRange {
-    AngleRange(int startAngle, int arcAngle) {
+    AngleRange(int startAngle, int arcAngle)
+        : lower(lowerEnd(startAngle, arcAngle)),
+          upper(lower.degrees + std::abs(arcAngle)),
+          upperTurnedBack(upper.degrees - 360) {}
+
+    bool contains(double turn) const {
+        return (turn >= lower.turn && turn < upper.turn) || turn < upperTurnedBack.turn;
+    }
+
+    static int lowerEnd(int startAngle, int arcAngle) {
         int start = 90 - startAngle;  // back to three o'clock, anticlockwise
         int sweep = -arcAngle;
-        lower = ((start + std::min(sweep, 0)) % 360 + 360) % 360;
-        upper = lower + std::abs(sweep);
+        return ((start + std::min(sweep, 0)) % 360 + 360) % 360;
     }
 
-    // Compared with whole numbers only, so that arcs meeting at an angle agree
-    // on which of them a pixel on the boundary belongs to.
-    bool contains(double angle) const {
-        return (angle >= lower && angle < upper) || angle < upper - 360;
-    }
-
-    int lower;
-    int upper;
+    Bound lower;
+    Bound upper;
+    Bound upperTurnedBack;
 };
 
 // The first column after `from`, up to `last`, where `crossed` holds, walking
@@ -96,20 +121,20 @@ void appendSpan(std::vector<GPixelSpan>& spans, GPixelSpan span) {
 // of it: the row falls into at most four runs, each wholly inside or outside.
 void addWedgeRow(const BoxAngles& angles, const AngleRange& range, int y, int left, int right,
                  std::vector<GPixelSpan>& spans) {
-    double first = angles.of(left, y);
+    double first = angles.of(left, y);  // turns, as all angles here
     double last = angles.of(right - 1, y);
     std::vector<int> cuts{left, right};
-    for (int bound : {range.lower, range.upper, range.upper - 360}) {
-        bool leftOfIt = first >= bound;
-        if ((last >= bound) == leftOfIt) continue;
-        auto crossed = [&](int x) { return (angles.of(x, y) >= bound) != leftOfIt; };
-        cuts.push_back(firstCrossed(left, right - 1, angles.crossing(y, bound), crossed));
+    for (const Bound& bound : {range.lower, range.upper, range.upperTurnedBack}) {
+        bool leftOfIt = first >= bound.turn;
+        if ((last >= bound.turn) == leftOfIt) continue;
+        auto crossed = [&](int x) { return (angles.of(x, y) >= bound.turn) != leftOfIt; };
+        cuts.push_back(firstCrossed(left, right - 1, angles.crossing(y, bound.degrees), crossed));
     }
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
     for (size_t i = 0; i + 1 < cuts.size(); i++) {
-        double angle = cuts[i] == left ? first : angles.of(cuts[i], y);
-        if (range.contains(angle)) appendSpan(spans, {y, cuts[i], cuts[i + 1]});
+        double turn = cuts[i] == left ? first : angles.of(cuts[i], y);
+        if (range.contains(turn)) appendSpan(spans, {y, cuts[i], cuts[i + 1]});
     }
 }
 
@@ -123,13 +148,16 @@ int64_t ceilDiv(int64_t num, int64_t den) {
     return num >= 0 ? (num + den - 1) / den : -(-num / den);
 }
 
-// For each row from `top` to `bottom` - 1, where the outline crosses it, as the
-// first column at or right of each crossing. An edge holds its upper end's row
-// and not its lower end's, so a vertex is crossed once where the outline passes
-// through it and twice or not at all where it turns back.
-std::vector<std::vector<int>> rowCrossings(const std::vector<GPixelPoint>& points, int top,
-                                           int bottom) {
-    std::vector<std::vector<int>> rows(static_cast<size_t>(bottom - top));
+// A crossing of the outline with a row: the row, and the first column at or
+// right of the crossing.
+using Crossing = std::pair<int, int>;
+
+// Where the outline crosses the rows from `top` to `bottom` - 1, sorted by row,
+// then column. An edge holds its upper end's row and not its lower end's, so a
+// vertex is crossed once where the outline passes through it and twice or not
+// at all where it turns back.
+std::vector<Crossing> rowCrossings(const std::vector<GPixelPoint>& points, int top, int bottom) {
+    std::vector<Crossing> crossings;
     for (size_t i = 0; i < points.size(); i++) {
         GPixelPoint a = points[i];
         GPixelPoint b = points[(i + 1) % points.size()];
@@ -139,19 +167,24 @@ std::vector<std::vector<int>> rowCrossings(const std::vector<GPixelPoint>& point
         int64_t dy = int64_t{b.y} - a.y;
         for (int y = std::max(a.y, top); y < std::min(b.y, bottom); y++) {
             int64_t column = a.x + ceilDiv((int64_t{y} - a.y) * dx, dy);
-            rows[static_cast<size_t>(y - top)].push_back(static_cast<int>(column));
+            crossings.emplace_back(y, static_cast<int>(column));
         }
     }
-    return rows;
+    std::sort(crossings.begin(), crossings.end());
+    return crossings;
 }
 
-// The columns from `left` to `right` - 1 that lie an odd number of crossings right.
-Runs insideRuns(std::vector<int>& crossings, int left, int right) {
-    std::sort(crossings.begin(), crossings.end());
-    Runs runs;
-    for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-        int from = std::max(crossings[i], left);
-        int to = std::min(crossings[i + 1], right);
+// The columns from `left` to `right` - 1 of row `y` that lie an odd number of
+// crossings right, taking that row's crossings from `next` on.
+void insideRuns(const std::vector<Crossing>& crossings, size_t& next, int y, int left, int right,
+                Runs& runs) {
+    runs.clear();
+    size_t first = next;
+    while (next < crossings.size() && crossings[next].first == y)
+        next++;
+    for (size_t i = first; i + 1 < next; i += 2) {
+        int from = std::max(crossings[i].second, left);
+        int to = std::min(crossings[i + 1].second, right);
         if (from >= to) continue;
         if (!runs.empty() && runs.back().second >= from) {
             runs.back().second = to;
@@ -159,7 +192,6 @@ Runs insideRuns(std::vector<int>& crossings, int left, int right) {
             runs.emplace_back(from, to);
         }
     }
-    return runs;
 }
 
 Runs intersection(const Runs& a, const Runs& b) {
@@ -237,22 +269,23 @@ std::vector<GPixelSpan> polygonSpans(const std::vector<GPixelPoint>& points, con
     int first = std::max(clip.top, lowest->y);
     int end = std::min(clip.bottom, highest->y);
     if (first >= end) return spans;
-    int top = first - 1;
-    std::vector<std::vector<int>> crossings = rowCrossings(points, top, end + 1);
-    std::vector<Runs> rows;
-    rows.reserve(crossings.size());
-    for (std::vector<int>& row : crossings)
-        rows.push_back(insideRuns(row, clip.left - 1, clip.right + 1));
-
-    for (size_t i = 1; i + 1 < rows.size(); i++) {
-        int y = top + static_cast<int>(i);
-        if (!frame) {
-            appendRuns(spans, y, rows[i], clip);
-            continue;
+    std::vector<Crossing> crossings = rowCrossings(points, first - 1, end + 1);
+    size_t next = 0;
+    Runs above;
+    Runs here;
+    Runs below;
+    insideRuns(crossings, next, first - 1, clip.left - 1, clip.right + 1, above);
+    insideRuns(crossings, next, first, clip.left - 1, clip.right + 1, here);
+    for (int y = first; y < end; y++) {
+        insideRuns(crossings, next, y + 1, clip.left - 1, clip.right + 1, below);
+        if (frame) {
+            Runs inner = intersection(withBothSideNeighbours(here), intersection(above, below));
+            appendRuns(spans, y, difference(here, inner), clip);
+        } else {
+            appendRuns(spans, y, here, clip);
         }
-        Runs inner =
-            intersection(withBothSideNeighbours(rows[i]), intersection(rows[i - 1], rows[i + 1]));
-        appendRuns(spans, y, difference(rows[i], inner), clip);
+        std::swap(above, here);
+        std::swap(here, below);
     }
     return spans;
 }
