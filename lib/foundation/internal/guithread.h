@@ -1,7 +1,7 @@
 // guithread: hands work to the GUI thread, which owns every widget and timer.
 //
 // The program thread never waits for the GUI thread: it posts functions and
-// returns. Code that runs on the GUI thread and waits (a painter that pauses)
+// returns. Code that runs on the GUI thread and waits (a painter that waits for an event)
 // serves the GUI events instead of sleeping blind.
 #pragma once
 
