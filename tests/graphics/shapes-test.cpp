@@ -250,6 +250,14 @@ TEST_F(ShapesTest, QuarterWedgeIsTheFilledOvalsUpperRightQuarter) {
     PixelSet wedge = paintedPixels(buffer());
     EXPECT_EQ(wedge, quarter);
     EXPECT_TRUE(wedge.count({100, 50})) << "the oval's rightmost column";
+
+    // Drawing goes on unclipped after a wedge: a slanted line, a filled box.
+    window->drawLine(0, 149, 199, 110);
+    window->fillRect(150, 0, 9, 9);
+    QImage image = buffer();
+    EXPECT_EQ(windowPixel(image, 0, 149), kRed);
+    EXPECT_EQ(windowPixel(image, 199, 110), kRed);
+    EXPECT_EQ(windowPixel(image, 155, 5), kRed);
 }
 
 Vector<GPoint> points(std::initializer_list<GPoint> list) {

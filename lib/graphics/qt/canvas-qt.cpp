@@ -168,17 +168,20 @@ void QtCanvas::fillArc(const GPixelBox& box, int startAngle, int arcAngle) {
     endClip();
 }
 
+// The clip is set and ended by save and restore: Qt's other ways to end it
+// leave the raster engine ignoring the next clip of several rectangles, or
+// failing the next line.
 void QtCanvas::clipTo(const std::vector<GPixelSpan>& spans) {
     QRegion region;
     for (const GPixelSpan& span : spans)
         region += QRect(span.left, span.y, span.right - span.left, 1);
+    painter.save();
     painter.setClipRegion(region);
 }
 
-// Ends the clip as NoClip does: after setClipping(false), Qt may ignore the
-// next clip region of several rectangles.
 void QtCanvas::endClip() {
-    painter.setClipRegion(QRegion(), Qt::NoClip);
+    painter.restore();
+    mode = Mode::None;  // the restore took back the pen and brush of before
 }
 
 GPixelBox QtCanvas::boundsBox() const {
