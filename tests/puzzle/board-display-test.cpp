@@ -262,11 +262,13 @@ TEST_F(BoardDisplay, TallBoardShowsItsMiddleRowsWhateverItsLength) {
 TEST_F(BoardDisplay, CellsTooSmallForAOnePointFontShowNoCharacters) {
     // From 328 columns on the font size comes to 0, which would mean the window's
     // default size: every glyph far larger than its cell, the board buried in black.
+    // Text is not blended, so the 1-pixel font of 164 to 327 columns leaves no
+    // pixel either; 163 columns get the smallest font that shows, 2 pixels.
     struct Case {
         int cols;
         bool showsCharacters;
     };
-    for (Case c : {Case{100, true}, Case{327, true}, Case{328, false}, Case{1000, false}}) {
+    for (Case c : {Case{100, true}, Case{163, true}, Case{328, false}, Case{1000, false}}) {
         Grid<char> grid;
         grid.resize(c.cols, c.cols);
         for (int r = 0; r < c.cols; r++) {
