@@ -134,6 +134,11 @@ class ConsoleInputBuffer : public __gnu_cxx::stdio_sync_filebuf<char> {
     void forgetEndOfInput() { std::clearerr(file()); }
 };
 
+// The cookies of the streams that stdin and stderr become, which are never
+// closed: held here too, so that leak checks at exit see them in use.
+HookedInput* lastHookedInput = nullptr;
+HookedError* lastHookedError = nullptr;
+
 // Points C stdio and the C++ standard streams at the hooked streams.
 void hookStandardStreams() {
     // Line-buffered like a terminal, so each finished line shows at once.
@@ -175,6 +180,7 @@ std::size_t takeUntilEndOfInput(std::string& unread, char* buf, std::size_t n) {
 
 FILE* openHookedInput(int fd) {
     auto* input = new HookedInput{fd, {}};
+    lastHookedInput = input;
     FILE* stream = fopencookie(input, "r", {patched_read, nullptr, nullptr, closeHookedInput});
     if (stream == nullptr) delete input;
     return stream;
@@ -182,6 +188,7 @@ FILE* openHookedInput(int fd) {
 
 FILE* openHookedErrorOutput(int fd, int outputFd) {
     auto* error = new HookedError{fd, outputFd};
+    lastHookedError = error;
     FILE* stream = fopencookie(error, "w", {nullptr, patched_errwrite, nullptr, closeHookedError});
     if (stream == nullptr) {
         delete error;
