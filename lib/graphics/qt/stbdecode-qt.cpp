@@ -15,10 +15,14 @@
 #define STBI_NO_STDIO
 // At -O3 GCC inlines the decoder's reads into one frame and cannot see that
 // its context is filled before use; the alarm is about the decoder's code.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <stb/stb_image.h>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 namespace nuvik {
 
