@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -34,6 +35,7 @@ constexpr int kWindowTop = 60;
 constexpr int kMaxWindowSide = 32767;
 // The longest the program waits for the window's first showing.
 constexpr auto kMaxShowingWait = std::chrono::milliseconds(100);
+constexpr auto kShowingPoll = std::chrono::microseconds(100);
 // An 8K screen's area (7680 by 4320 is 33.2 million pixels). The buffer and the
 // window's image take 4 bytes a pixel each, so this bounds them at 256 MB
 // together (1 GB at a device pixel ratio of 2): a mistyped size is refused at
@@ -226,10 +228,16 @@ void requestFlush() {
 
 // The window appears on the GUI thread; the program goes on once it has been
 // painted, so its first flush is not lost to a window still being mapped.
+// Polled finely off the GUI thread: each poll's delay adds to the first frame.
 void waitForFirstShowing() {
     auto deadline = std::chrono::steady_clock::now() + kMaxShowingWait;
-    while (!gbackend::windowShown() && std::chrono::steady_clock::now() < deadline)
-        nuvik::sleepMilliseconds(1);
+    while (!gbackend::windowShown() && std::chrono::steady_clock::now() < deadline) {
+        if (nuvik::isGuiThread()) {
+            nuvik::sleepMilliseconds(1);  // serves the events that show the window
+        } else {
+            std::this_thread::sleep_for(kShowingPoll);
+        }
+    }
 }
 
 bool isCreatableSize(double width, double height) {
