@@ -53,7 +53,7 @@ string(REGEX REPLACE "/$" "" NUVIK_PC_TO_PREFIX "${NUVIK_PC_TO_PREFIX}")
 # The archive's own dependencies go on its Libs line as plain -l flags: a
 # Requires line would hand every consumer Qt's and GLib's compile flags too.
 execute_process(
-  COMMAND ${PKG_CONFIG_EXECUTABLE} --libs Qt6Widgets Qt6Gui Qt6Core gstreamer-1.0 libdw
+  COMMAND ${PKG_CONFIG_EXECUTABLE} --libs Qt6Widgets Qt6Gui Qt6DBus Qt6Core gstreamer-1.0 libdw
   OUTPUT_VARIABLE NUVIK_PC_DEPENDENCY_LIBS OUTPUT_STRIP_TRAILING_WHITESPACE
   RESULT_VARIABLE pc_result)
 if(NOT pc_result EQUAL 0)

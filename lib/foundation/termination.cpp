@@ -8,6 +8,7 @@
 #include "guithread.h"
 
 std::atomic<bool> gAppTerminating{false};
+std::atomic<bool> gProgramThreadCrashed{false};
 
 namespace {
 

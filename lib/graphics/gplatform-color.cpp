@@ -105,12 +105,12 @@ std::string convertRGBToColor(int rgb) {
 
 int GPlatform::getColor(int id) {
     nuvik::gplatform::initCheck(id);
-    std::lock_guard<std::recursive_mutex> lock(nuvik::gplatform::osLock);
+    std::lock_guard<std::recursive_timed_mutex> lock(nuvik::gplatform::osLock);
     return nuvik::gplatform::penColor;
 }
 
 void GPlatform::setColor(int id, int rgb) {
     nuvik::gplatform::initCheck(id);
-    std::lock_guard<std::recursive_mutex> lock(nuvik::gplatform::osLock);
+    std::lock_guard<std::recursive_timed_mutex> lock(nuvik::gplatform::osLock);
     nuvik::gplatform::penColor = rgb;
 }

@@ -22,7 +22,7 @@ double cx = 0;
 double cy = 0;
 
 void initGraphicsState() {
-    std::lock_guard<std::recursive_mutex> lock(osLock);
+    std::lock_guard<std::recursive_timed_mutex> lock(osLock);
     cx = 0;
     cy = 0;
     textStyle = 0;
@@ -37,7 +37,7 @@ using namespace nuvik::gplatform;
 
 void GPlatform::saveGraphicsState(int id) {
     initCheck(id);
-    std::lock_guard<std::recursive_mutex> lock(osLock);
+    std::lock_guard<std::recursive_timed_mutex> lock(osLock);
     GState state;
     state.savedColor = penColor;
     state.savedFont = textFont;
@@ -46,7 +46,7 @@ void GPlatform::saveGraphicsState(int id) {
 
 void GPlatform::restoreGraphicsState(int id) {
     initCheck(id);
-    std::lock_guard<std::recursive_mutex> lock(osLock);
+    std::lock_guard<std::recursive_timed_mutex> lock(osLock);
     GState state = stateStack.pop();
     setColor(id, state.savedColor);
     setFont(id, state.savedFont);  // a bare family: style and size stay
@@ -54,25 +54,25 @@ void GPlatform::restoreGraphicsState(int id) {
 
 int getStyle() {
     initCheck(1);
-    std::lock_guard<std::recursive_mutex> lock(osLock);
+    std::lock_guard<std::recursive_timed_mutex> lock(osLock);
     return textStyle;
 }
 
 void setStyle(int style) {
     initCheck(1);
-    std::lock_guard<std::recursive_mutex> lock(osLock);
+    std::lock_guard<std::recursive_timed_mutex> lock(osLock);
     textStyle = style;
 }
 
 int getPointSize() {
     initCheck(1);
-    std::lock_guard<std::recursive_mutex> lock(osLock);
+    std::lock_guard<std::recursive_timed_mutex> lock(osLock);
     return pointSize;
 }
 
 void setPointSize(int size) {
     initCheck(1);
-    std::lock_guard<std::recursive_mutex> lock(osLock);
+    std::lock_guard<std::recursive_timed_mutex> lock(osLock);
     pointSize = size;
 }
 

@@ -198,7 +198,7 @@ using namespace nuvik::gplatform;
 
 void GPlatform::setFont(int id, std::string font) {
     initCheck(id);
-    std::lock_guard<std::recursive_mutex> lock(osLock);
+    std::lock_guard<std::recursive_timed_mutex> lock(osLock);
     if (font.find('-') == std::string::npos) {
         // A bare family name: taken as written when known, else ignored.
         if (getFontNumber(font) != -1) textFont = font;
@@ -209,7 +209,7 @@ void GPlatform::setFont(int id, std::string font) {
 
 std::string GPlatform::getFont(int id) {
     initCheck(id);
-    std::lock_guard<std::recursive_mutex> lock(osLock);
+    std::lock_guard<std::recursive_timed_mutex> lock(osLock);
     std::string style = styleText(textStyle);
     std::string font = textFont;
     if (!style.empty()) font += "-" + style;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -17,13 +18,13 @@
 #include "gplatform.h"
 #include "guithread.h"  // runOnGuiThread, sleepMilliseconds
 #include "gwindow.h"
-#include "termination.h"  // gAppTerminating, TerminateApp
+#include "termination.h"  // gAppTerminating, gProgramThreadCrashed, TerminateApp
 #include "trackingcanvas.h"
 #include "windowhooks.h"
 
 namespace nuvik::gplatform {
 
-std::recursive_mutex osLock;
+std::recursive_timed_mutex osLock;
 std::atomic<bool> initialized{false};
 
 namespace {
@@ -34,11 +35,14 @@ constexpr int kWindowTop = 60;
 constexpr int kMaxWindowSide = 32767;
 // The longest the program waits for the window's first showing.
 constexpr auto kMaxShowingWait = std::chrono::milliseconds(100);
+constexpr auto kShowingPoll = std::chrono::microseconds(100);
 // An 8K screen's area (7680 by 4320 is 33.2 million pixels). The buffer and the
 // window's image take 4 bytes a pixel each, so this bounds them at 256 MB
 // together (1 GB at a device pixel ratio of 2): a mistyped size is refused at
 // once instead of taking gigabytes and seconds to erase.
 constexpr double kMaxWindowArea = 8192.0 * 4096.0;
+// How often a flush waiting for the graphics lock checks for a crash.
+constexpr auto kCrashCheckInterval = std::chrono::milliseconds(20);
 
 double windowWidth = 0;
 double windowHeight = 0;
@@ -194,6 +198,18 @@ void drawOverlay(const std::vector<GPixelBox>& shown) {
     flushing = false;
 }
 
+// GUI thread: takes osLock unless the program thread has crashed holding it.
+// That thread then never lets it go, and a GUI thread waiting for it could
+// never show the crash report: the window keeps what it last showed.
+bool lockUnlessProgramCrashed(std::unique_lock<std::recursive_timed_mutex>& lock) {
+    // A deadline on the system clock: libstdc++ waits for a steady one with a
+    // call ThreadSanitizer does not know.
+    while (!lock.try_lock_until(std::chrono::system_clock::now() + kCrashCheckInterval)) {
+        if (gProgramThreadCrashed) return false;
+    }
+    return true;
+}
+
 // GUI thread: copies the changed part of the buffer onto the window, then the
 // painter draws over it. Without a painter the lock is held for the copy alone.
 void copyBitsOnscreen() {
@@ -202,7 +218,8 @@ void copyBitsOnscreen() {
         requestFlush();  // the window's image is being drawn: flush again afterwards
         return;
     }
-    std::unique_lock<std::recursive_mutex> lock(osLock);
+    std::unique_lock<std::recursive_timed_mutex> lock(osLock, std::defer_lock);
+    if (!lockUnlessProgramCrashed(lock)) return;
     if (buffer == nullptr) return;
     std::vector<GPixelBox> boxes = boxesToFlush();
     if (!gbackend::copyToWindow(boxes, painter != nullptr)) {
@@ -226,10 +243,16 @@ void requestFlush() {
 
 // The window appears on the GUI thread; the program goes on once it has been
 // painted, so its first flush is not lost to a window still being mapped.
+// Polled finely off the GUI thread: each poll's delay adds to the first frame.
 void waitForFirstShowing() {
     auto deadline = std::chrono::steady_clock::now() + kMaxShowingWait;
-    while (!gbackend::windowShown() && std::chrono::steady_clock::now() < deadline)
-        nuvik::sleepMilliseconds(1);
+    while (!gbackend::windowShown() && std::chrono::steady_clock::now() < deadline) {
+        if (nuvik::isGuiThread()) {
+            nuvik::sleepMilliseconds(1);  // serves the events that show the window
+        } else {
+            std::this_thread::sleep_for(kShowingPoll);
+        }
+    }
 }
 
 bool isCreatableSize(double width, double height) {
@@ -245,7 +268,7 @@ void createWindow() {
         gbackend::createBuffer(static_cast<int>(windowWidth), static_cast<int>(windowHeight));
     if (made == nullptr) error("initGraphics: Can't create buffer for window");
     {
-        std::lock_guard<std::recursive_mutex> lock(osLock);
+        std::lock_guard<std::recursive_timed_mutex> lock(osLock);
         buffer = new TrackingCanvas(made, &changed);  // lives until the process ends
         currentTarget = buffer;
         changed.resize(static_cast<int>(windowWidth), static_cast<int>(windowHeight));
@@ -398,7 +421,7 @@ void GPlatform::pause(double milliseconds) {
 }
 
 void GPlatform::setPainter(GPainter* p) {
-    std::lock_guard<std::recursive_mutex> lock(osLock);
+    std::lock_guard<std::recursive_timed_mutex> lock(osLock);
     delete painter;
     painter = p;
 }

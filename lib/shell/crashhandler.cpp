@@ -169,8 +169,11 @@ void onFatalSignal(int signal, siginfo_t* info, void* context) {
     record.nearStackEnd = nearStackEnd(info->si_addr);
     record.frameCount = backtrace(record.frames, kHandlerFrames + kMaxFrames);
     record.firstFrame = faultFrameIndex(context);
-    record.toSink =
-        gettid() == programThread.load() && programSink.load() != nullptr && !gAppTerminating;
+    const bool onProgramThread = gettid() == programThread.load();
+    // Before the reporter wakes: the report's way to the console must not
+    // wait for a lock this thread holds.
+    if (onProgramThread) gProgramThreadCrashed = true;
+    record.toSink = onProgramThread && programSink.load() != nullptr && !gAppTerminating;
     std::atomic_thread_fence(std::memory_order_release);
     const char wake = 1;
     writeAll(wakePipe[1], &wake, 1);

@@ -2,14 +2,18 @@
 # console under Xvfb, the printed line stays, the error line follows in red
 # and, for a crash, a frame names the function that crashed with its file and
 # line; Return then quits with 1 after an exception and 128 + n after signal
-# n. With NOCONSOLE, the same on standard error and the same status. Output
-# still buffered at the crash is shown too, and the graphics window stays as
-# drawn. A crash on the GUI thread is reported on the terminal's standard error.
+# n, a crash while the program thread holds the graphics lock included. With
+# NOCONSOLE, the same on standard error and the same status. Output still
+# buffered at the crash is shown too, and the graphics window stays as drawn.
+# A crash on the GUI thread is reported on the terminal's standard error.
 source "$(dirname "$0")/common.sh"
 
 # Sanitizer builds keep their own handlers for crashes: only exceptions there.
 sanitize=$(sed -n 's/^NUVIK_SANITIZE:STRING=//p' "$BUILD_DIR/CMakeCache.txt")
 ulimit -c 0  # the crashes' default action would leave core files
+# Qt's notice about a missing runtime folder would mix into standard error.
+mkdir -m 700 "$WORK_DIR/runtime"
+export XDG_RUNTIME_DIR="$WORK_DIR/runtime"
 
 # program | status | printed text (\n for a line end) | error line | the crashing function, whose
 # frame must give its file and the line marked "// reported"
@@ -18,6 +22,7 @@ cases=(
     "division-by-zero|136|Averaging nothing...\nThe average is |Error: the program crashed: Arithmetic error (SIGFPE)|average(std::vector<int, std::allocator<int> > const&)"
     "endless-recursion|139|Counting down...|Error: the program crashed: Segmentation fault (SIGSEGV)|countDown(int)"
     "abort|134|Checking the input...|Error: the program crashed: Aborted (SIGABRT)|checkPositive(int)"
+    "crash-while-drawing|139|Drawing...|Error: the program crashed: Segmentation fault (SIGSEGV)|(anonymous namespace)::drawFrame()"
     "throw-runtime-error|1|Opening the file...|Error: uncaught exception std::runtime_error: no such file|"
     "throw-int|1|Throwing a number...|Error: uncaught exception of type int|"
 )

@@ -7,6 +7,10 @@
 // Set once, on the GUI thread, when the application starts to terminate.
 extern std::atomic<bool> gAppTerminating;
 
+// Set once, by the crash handler, when the program's thread has crashed: it
+// then stays stopped for good, holding whatever locks it held.
+extern std::atomic<bool> gProgramThreadCrashed;
+
 // Asks the application to quit; the process then ends with status 0, or
 // with the status the shell was given (setExitStatus).
 void TerminateApp();

@@ -1,6 +1,8 @@
 // guithread-qt: the GUI-thread hand-off on Qt's event loop.
 #include "guithread.h"
 
+#include "fontsahead-qt.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QThread>
@@ -40,6 +42,7 @@ void makeApplication() {
     static int argc = 1;
     static char name[] = "nuvik";
     static char* argv[] = {name, nullptr};
+    readFontConfigurationAhead();
     auto* application = new QApplication(argc, argv);  // lives until the process ends
     // Closing the graphics window quits through the shell, not through Qt.
     application->setQuitOnLastWindowClosed(false);

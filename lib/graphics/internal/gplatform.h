@@ -120,8 +120,10 @@ class DrawingBracket {
     bool held;
 };
 
-/// Guards the buffer, the drawing target and the graphics state.
-extern std::recursive_mutex osLock;
+/// Guards the buffer, the drawing target and the graphics state. Timed, so
+/// that the GUI thread can give up on it once the program thread has crashed
+/// holding it.
+extern std::recursive_timed_mutex osLock;
 
 /// GUI thread: the window manager asks to close the graphics window (its
 /// close button, Alt+F4). Quits the application, as the Quit item does.

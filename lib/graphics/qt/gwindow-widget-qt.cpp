@@ -152,7 +152,7 @@ GCanvas* createBuffer(int width, int height) {
     QImage image = makeImage(width, height, ratio);
     QImage shown = makeImage(width, height, ratio);
     if (image.isNull() || shown.isNull()) return nullptr;
-    std::lock_guard<std::recursive_mutex> lock(gplatform::osLock);
+    std::lock_guard<std::recursive_timed_mutex> lock(gplatform::osLock);
     bufferImage = std::move(image);
     windowImage = std::move(shown);
     windowImage.fill(Qt::white);
@@ -241,7 +241,7 @@ GScreenMetrics screenMetrics() {
 }  // namespace gbackend
 
 QImage bufferSnapshot() {
-    std::lock_guard<std::recursive_mutex> lock(gplatform::osLock);
+    std::lock_guard<std::recursive_timed_mutex> lock(gplatform::osLock);
     gbackend::catchUpBuffer();
     return bufferImage.copy();
 }

@@ -6,7 +6,12 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QImage>
+#include <QImageReader>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -18,10 +23,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "consoletextview-qt.h"
 #include "consolepriv.h"
 #include "consoleviewpriv-qt.h"
+#include "fontsahead-qt.h"
 #include "mainwrapperpriv-qt.h"
 #include "mainwrapperpriv.h"
 #include "shell.h"
@@ -177,6 +184,38 @@ void endAfterDisplayWarning(QtMsgType type, const QMessageLogContext& context,
     if (displayConnectionBroken()) endProcessNow(1);
 }
 
+// The menu bar's first icon, a PNG file, makes Qt load every image format
+// plugin to ask each whether it reads PNG; asking about a few bytes of PNG
+// loads them the same way.
+void loadImagePlugins() {
+    QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
+    QBuffer bytes(&pngSignature);
+    QImageReader(&bytes, "png").canRead();
+}
+
+// Reads the font database and loads the console's font, as the console's
+// first layout would.
+void loadConsoleFont() {
+    QFontMetricsF(ConsoleTextView::consoleFont(0)).horizontalAdvance(u' ');
+}
+
+// The menu bar asks the session bus whether the desktop shows menus itself;
+// without a bus, D-Bus first tries to start one. Qt keeps the connection.
+void connectSessionBus() {
+    QDBusConnection::sessionBus().interface();
+}
+
+// The menu bar's plugins and bus take milliseconds each, and so do the
+// console's fonts: the first two come on helper threads meanwhile, done before
+// the menu bar is made, so the program still starts after all of it.
+void loadWhatTheWindowsNeed() {
+    std::thread imagePlugins(loadImagePlugins);
+    std::thread sessionBus(connectSessionBus);
+    loadConsoleFont();
+    imagePlugins.join();
+    sessionBus.join();
+}
+
 // Paints window once into an image (see warmUpPainting).
 void paintOnce(QWidget* window) {
     QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
@@ -232,12 +271,14 @@ QMenuBar* CreateMenus() {
 
 void CustomApplicationMain(int argc, char** argv) {
     requireDisplay();
+    nuvik::readFontConfigurationAhead();
     static int applicationArgc = argc;  // QApplication keeps a reference to it
     auto* application = new QApplication(applicationArgc, argv);  // lives until the process ends
     application->setApplicationName(kApplicationName);
     // The graphics window may close; only quitting ends the application.
     application->setQuitOnLastWindowClosed(false);
 
+    loadWhatTheWindowsNeed();
     QMenuBar* menus = CreateMenus();
     installApplicationShortcuts();
     ChdirToAppDirectory();
