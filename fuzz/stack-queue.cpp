@@ -13,16 +13,18 @@
 struct CollectionInspector {
     template <typename T>
     static void checkRing(const Queue<T>& q) {
-        // One slot always stays free, and every slot is an element of the ring's vector.
-        FUZZ_CHECK(q.count >= 0 && q.count <= q.capacity - 1);
-        FUZZ_CHECK(q.ring.size() == q.capacity);
-        FUZZ_CHECK(q.head >= 0 && q.head < q.capacity);
-        FUZZ_CHECK(q.tail == (q.head + q.count) % q.capacity);
+        // Both positions lie in the ring, one slot always stays free, and every slot is an
+        // element of the ring's vector.
+        int slots = static_cast<int>(q.ringEnd - q.ring.elements);
+        FUZZ_CHECK(q.ring.size() == slots);
+        FUZZ_CHECK(q.head >= q.ring.elements && q.head < q.ringEnd);
+        FUZZ_CHECK(q.tail >= q.ring.elements && q.tail < q.ringEnd);
+        FUZZ_CHECK(q.size() >= 0 && q.size() <= slots - 1);
     }
 
     template <typename T>
     static int slots(const Queue<T>& q) {
-        return q.capacity;
+        return static_cast<int>(q.ringEnd - q.ring.elements);
     }
 };
 
@@ -50,7 +52,13 @@ void stackStep(FuzzedDataProvider& in, Stack<std::string>& s, std::deque<std::st
 }
 
 void queueStep(FuzzedDataProvider& in, Queue<std::string>& q, std::deque<std::string>& model) {
-    switch (in.ConsumeIntegralInRange(0, 6)) {
+    switch (in.ConsumeIntegralInRange(0, 7)) {
+        case 7: {
+            // The queue goes on as a copy of a copy of itself.
+            Queue<std::string> copy(q);
+            q = copy;
+            break;
+        }
         case 0:
             q.clear();
             model.clear();

@@ -14,6 +14,12 @@ class Queue {
     /// An empty queue with 10 slots.
     Queue();
 
+    /// A deep copy of `src`, with the same slots and the same order.
+    Queue(const Queue& src);
+
+    /// Replaces the contents by a deep copy of `src`.
+    Queue& operator=(const Queue& src);
+
     /// Destroys the ring.
     ~Queue();
 
@@ -36,16 +42,23 @@ class Queue {
     T dequeue();
 
   private:
+    // Every slot of the ring is an element of its vector. The positions are
+    // pointers into it rather than indices, and the count follows from them:
+    // a store of an element (an int, say) can then never alias them, so a run
+    // of operations keeps them in registers instead of reloading them from
+    // memory after every store.
     Vector<T> ring;
-    int count;
-    int capacity;
-    int head;
-    int tail;
+    T* head;     // the oldest element
+    T* tail;     // the slot the next element goes into; head when empty
+    T* ringEnd;  // past the last slot
 
     static constexpr int kInitialCapacity = 10;
 
     // The slot after `slot` in ring order.
-    int nextSlot(int slot) const;
+    T* nextSlot(T* slot) const;
+
+    // Points head, tail and ringEnd into the ring, at the given slot numbers.
+    void placeAt(int headIndex, int tailIndex);
 
     // Doubles the ring, keeping the queued elements in order.
     // Rare, so kept out of line to let enqueue inline.

@@ -14,7 +14,7 @@ struct CollectionInspector {
 
     template <typename T>
     static int ringSlots(const Queue<T>& q) {
-        return q.capacity;
+        return static_cast<int>(q.ringEnd - q.ring.elements);
     }
 
     template <typename T>
@@ -37,10 +37,9 @@ struct CollectionInspector {
         v.count = count;
     }
 
-    /// The same for a queue's ring: its slot and element counts.
+    /// The slot count a queue's growth reads from its ring, forged the same way.
     template <typename T>
-    static void forgeCounts(Queue<T>& q, int capacity, int count) {
-        q.capacity = capacity;
-        q.count = count;
+    static void forgeRingSlots(Queue<T>& q, int slots) {
+        forgeCounts(q.ring, slots, slots);
     }
 };

@@ -87,14 +87,21 @@ TEST_F(QueueTest, GrowthKeepsArrivalOrderFromEveryHeadPosition) {
 
 TEST_F(QueueTest, GrowingPastTheLargestRingIsReported) {
     // A Queue<char> reaches a ring of 10 * 2^27 slots after about 1.3 billion
-    // elements; its doubling would not fit in an int.
+    // elements; its doubling would not fit in an int. A full ring of 10 that
+    // believes it has that many slots stands in for it.
     Queue<char> q;
-    CollectionInspector::forgeCounts(q, 1342177280, 1342177279);
+    for (char c = 'a'; c < 'j'; c++)
+        q.enqueue(c);
+    CollectionInspector::forgeRingSlots(q, 1342177280);
     std::string message = errorMessageOf([&] { q.enqueue('x'); });
-    CollectionInspector::forgeCounts(q, 10, 0);
+    CollectionInspector::forgeRingSlots(q, 10);
     EXPECT_EQ(message, "enqueue: Queue cannot grow beyond its maximum size");
-    q.enqueue('y');
-    EXPECT_EQ(q.dequeue(), 'y');
+    // The refused element is not queued, and none of the others is lost.
+    EXPECT_EQ(q.size(), 9);
+    std::string drained;
+    while (!q.isEmpty())
+        drained += q.dequeue();
+    EXPECT_EQ(drained, "abcdefghi");
 }
 
 TEST_F(QueueTest, DequeueOnEmptyIsReported) {
@@ -117,4 +124,32 @@ TEST_F(QueueTest, ClearReturnsToTenEmptySlots) {
     EXPECT_EQ(CollectionInspector::ringSlots(q), 10);
     q.enqueue(42);
     EXPECT_EQ(drain(q), "42 ");
+}
+
+TEST_F(QueueTest, CopiesAreDeepAndKeepTheOrderOfAWrappedRing) {
+    Queue<std::string> q;
+    for (int i = 0; i < 8; i++)
+        q.enqueue("old " + std::to_string(i));
+    for (int i = 0; i < 6; i++)
+        q.dequeue();
+    for (int i = 0; i < 5; i++)
+        q.enqueue("new " + std::to_string(i));  // wraps past slot 9
+
+    Queue<std::string> copy(q);
+    Queue<std::string> assigned;
+    assigned.enqueue("replaced");
+    assigned = q;
+    assigned = assigned;
+    q.enqueue("only in the original");
+    for (Queue<std::string>* each : {&copy, &assigned}) {
+        EXPECT_EQ(each->size(), 7);
+        EXPECT_EQ(each->dequeue(), "old 6");
+        for (int i = 0; i < 20; i++)
+            each->enqueue("more");  // grows while wrapped, apart from the original
+        EXPECT_EQ(each->dequeue(), "old 7");
+        EXPECT_EQ(each->dequeue(), "new 0");
+    }
+    EXPECT_EQ(q.size(), 8);
+    EXPECT_EQ(q.dequeue(), "old 6");
+    EXPECT_EQ(CollectionInspector::ringSlots(q), 10);
 }

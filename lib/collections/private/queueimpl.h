@@ -6,8 +6,24 @@
 #include <utility>
 
 template <typename T>
-Queue<T>::Queue() : count(0), capacity(0), head(0), tail(0) {
+Queue<T>::Queue() : head(nullptr), tail(nullptr), ringEnd(nullptr) {
     clear();
+}
+
+template <typename T>
+Queue<T>::Queue(const Queue& src) : ring(src.ring), head(nullptr), tail(nullptr), ringEnd(nullptr) {
+    placeAt(static_cast<int>(src.head - src.ring.elements),
+            static_cast<int>(src.tail - src.ring.elements));
+}
+
+template <typename T>
+Queue<T>& Queue<T>::operator=(const Queue& src) {
+    if (this != &src) {
+        ring = src.ring;
+        placeAt(static_cast<int>(src.head - src.ring.elements),
+                static_cast<int>(src.tail - src.ring.elements));
+    }
+    return *this;
 }
 
 template <typename T>
@@ -15,83 +31,85 @@ Queue<T>::~Queue() = default;
 
 template <typename T>
 int Queue<T>::size() const {
-    return count;
+    auto used = tail - head;
+    if (used < 0) used += ringEnd - ring.elements;
+    return static_cast<int>(used);
 }
 
 template <typename T>
 bool Queue<T>::isEmpty() const {
-    return count == 0;
+    return head == tail;
 }
 
 template <typename T>
 void Queue<T>::clear() {
-    capacity = kInitialCapacity;
     Vector<T> fresh(kInitialCapacity, T());
     ring.swapStorage(fresh);
-    head = 0;
-    tail = 0;
-    count = 0;
+    placeAt(0, 0);
 }
 
 template <typename T>
-int Queue<T>::nextSlot(int slot) const {
-    // The same index as (slot + 1) % capacity, without a division; the wrap
-    // is rare, and as a branch it stays off the chain of index updates.
-    int next = slot + 1;
-    if (__builtin_expect(next == capacity, 0)) next = 0;
+void Queue<T>::placeAt(int headIndex, int tailIndex) {
+    head = ring.elements + headIndex;
+    tail = ring.elements + tailIndex;
+    ringEnd = ring.elements + ring.size();
+}
+
+template <typename T>
+T* Queue<T>::nextSlot(T* slot) const {
+    // The wrap is rare, and as a branch it stays off the chain of position updates.
+    T* next = slot + 1;
+    if (__builtin_expect(next == ringEnd, 0)) next = ring.elements;
     return next;
 }
 
 template <typename T>
 void Queue<T>::enqueue(T value) {
-    if (count >= capacity - 1) expandRingBufferCapacity();
-    // The indices are updated before the store: a store into a slot could
-    // otherwise alias them and force them to be read again. The slot needs
-    // no check of its own, since head and tail always lie inside the ring.
-    int slot = tail;
-    tail = nextSlot(slot);
-    count++;
-    ring.elements[slot] = std::move(value);
+    // Full when the one free slot is all that is left.
+    if (__builtin_expect(nextSlot(tail) == head, 0)) expandRingBufferCapacity();
+    // Stored before the tail moves on: an assignment that throws queues nothing.
+    *tail = std::move(value);
+    tail = nextSlot(tail);
 }
 
 template <typename T>
 T Queue<T>::dequeue() {
-    if (count == 0) errorOutOfLine("dequeue: Attempting to dequeue an empty queue");
-    int slot = head;
-    head = nextSlot(slot);
-    count--;
-    return ring.elements[slot];
+    if (head == tail) errorOutOfLine("dequeue: Attempting to dequeue an empty queue");
+    // Copied before the head moves on, so a copy that throws loses nothing; the
+    // slot keeps its contents until it is overwritten.
+    T front = *head;
+    head = nextSlot(head);
+    return front;
 }
 
 template <typename T>
 void Queue<T>::expandRingBufferCapacity() {
-    if (capacity > INT_MAX / 2)
+    int oldCapacity = ring.size();
+    if (oldCapacity > INT_MAX / 2)
         errorOutOfLine("enqueue: Queue cannot grow beyond its maximum size");
+    int headIndex = static_cast<int>(head - ring.elements);
+    int count = size();
     // Every slot keeps its place in the grown ring (growing in place often
-    // copies nothing), so a run that did not wrap is already in order.
-    int oldCapacity = capacity;
-    int newCapacity = 2 * capacity;
+    // copies nothing), so a run that did not wrap is already in order. New
+    // slots of a plain type stay as the allocator gave them: every slot is
+    // written before it is read, and leaving them untouched spares filling
+    // (and faulting in) memory the queue may never reach.
+    int newCapacity = 2 * oldCapacity;
     T* grown = Vector<T>::resizeSlots(ring.elements, oldCapacity, newCapacity);
-    // Every slot of the ring is an element of its vector: the new plain ones
-    // get the default value, as new[] gives the others.
-    if constexpr (Vector<T>::kPlainSlots) {
-        std::fill(grown + oldCapacity, grown + newCapacity, T());
-    }
     ring.adoptSlots(grown, newCapacity);
-    capacity = newCapacity;
 
     // A run that wrapped is made contiguous by moving the shorter of its two
     // parts across the old end: the part at the ring's start goes after the
     // old end, or the part from head on goes to the new end.
-    int firstPart = oldCapacity - head;
+    int firstPart = oldCapacity - headIndex;
     int wrapped = count - firstPart;
     if (wrapped <= 0) {
-        tail = head + count;
+        placeAt(headIndex, headIndex + count);
     } else if (wrapped <= firstPart) {
         std::move(grown, grown + wrapped, grown + oldCapacity);
-        tail = oldCapacity + wrapped;
+        placeAt(headIndex, oldCapacity + wrapped);
     } else {
-        std::move(grown + head, grown + oldCapacity, grown + newCapacity - firstPart);
-        head = newCapacity - firstPart;
+        std::move(grown + headIndex, grown + oldCapacity, grown + newCapacity - firstPart);
+        placeAt(newCapacity - firstPart, wrapped);
     }
 }
