@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 #include "fuzz-support.h"
@@ -49,17 +48,6 @@ void checkWalk(const Grid<char>& grid, const coord& start, Stack<coord> path) {
     }
 }
 
-// The reader takes any board the grid can hold, so two lines may declare two billion
-// cells; the fuzzer explores the format within its memory instead.
-bool declaresHugeBoard(const uint8_t* data, size_t size) {
-    constexpr long long kMostCells = 1 << 22;
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    long long cols = 0;
-    long long rows = 0;
-    if (!(in >> cols >> rows)) return false;
-    return cols > 0 && rows > 0 && cols > kMostCells / rows;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -70,7 +58,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (declaresHugeBoard(data, size)) return 0;
     fuzz::catchErrors();
     writePuzzleFile(data, size);
     Grid<char> grid;

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <ext/stdio_filebuf.h>
 #include <istream>
 #include <limits>
+#include <string>
 
 #include "error.h"
 
@@ -17,11 +19,17 @@ void skipRestOfLine(std::istream& in) {
     in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
 }
 
+// An open puzzle file and its size in bytes when it was opened.
+struct PuzzleFile {
+    int fd;
+    long long bytes;
+};
+
 // Opens `filename` for reading, refusing anything but a regular file: opening or
 // reading a FIFO or a device can block for ever. The open does not wait for a
 // FIFO's writer, and the check is made on the file opened, so nothing can be put
 // in its place between the check and the reads.
-int openRegularFile(const std::string& filename) {
+PuzzleFile openRegularFile(const std::string& filename) {
     int fd = ::open(filename.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) error("readMaze: Cannot open puzzle file (" + filename + ")");
     struct stat info {};
@@ -30,7 +38,18 @@ int openRegularFile(const std::string& filename) {
         error("readMaze: Cannot read puzzle file, which is not a regular file (" + filename + ")");
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    return {fd, static_cast<long long>(info.st_size)};
+}
+
+// A file that holds every cell it declares takes at least a byte for each, so a
+// larger count is refused before the grid allocates and zero-fills it. Sizes the
+// grid cannot hold at all are left to resize, which reports them in its own words.
+void checkCellsFitInFile(int nCols, int nRows, long long fileBytes, const std::string& filename) {
+    long long cells = static_cast<long long>(nCols) * nRows;
+    if (nCols < 0 || nRows < 0 || cells > INT_MAX || cells <= fileBytes) return;
+    error("readMaze: Cannot read a board of " + std::to_string(nCols) + " columns and " +
+          std::to_string(nRows) + " rows from a puzzle file of " + std::to_string(fileBytes) +
+          " bytes (" + filename + ")");
 }
 
 // Reads one grid row a character at a time, so that a huge line without a line end
@@ -49,7 +68,8 @@ void readGridRow(std::istream& in, Grid<char>& grid, int row) {
 
 void readMaze(Grid<char>& grid, coord& start, const std::string& filename) {
     // The buffer owns the descriptor and closes it.
-    __gnu_cxx::stdio_filebuf<char> file(openRegularFile(filename), std::ios::in);
+    PuzzleFile opened = openRegularFile(filename);
+    __gnu_cxx::stdio_filebuf<char> file(opened.fd, std::ios::in);
     std::istream in(&file);
 
     int nCols = 0;
@@ -57,8 +77,10 @@ void readMaze(Grid<char>& grid, coord& start, const std::string& filename) {
     if (!(in >> nCols >> nRows)) {
         error("readMaze: Cannot read the size and start cell of puzzle file (" + filename + ")");
     }
-    // Any size the grid can hold is a board: resize reports a negative size, and
-    // one whose cells cannot be counted or allocated, naming both numbers.
+    // Any size the grid can hold is a board, if the file can hold its cells:
+    // resize reports a negative size, and one whose cells cannot be counted or
+    // allocated, naming both numbers.
+    checkCellsFitInFile(nCols, nRows, opened.bytes, filename);
     grid.resize(nRows, nCols);
     skipRestOfLine(in);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +54,13 @@ class ReadMaze : public ::testing::Test {
         for (int c = 0; c < grid.numCols(); c++)
             text += grid.get(r, c);
         return text;
+    }
+
+    // The most memory the process has held so far, in KiB.
+    static long peakResidentKiB() {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
     }
 
     std::filesystem::path dir;
@@ -139,7 +147,9 @@ TEST_F(ReadMaze, FilesItCannotUseAreReportedByName) {
         {"", cannotRead},
         {"three by two\n0 0\n", cannotRead},
         {"3\n", cannotRead},
-        {"3 2\n", cannotRead},
+        {"3 2\n",
+         "readMaze: Cannot read a board of 3 columns and 2 rows from a puzzle file of 4 "
+         "bytes ("},
         {"3 2\nrow col\n", cannotRead},
         {"99999999999 2\n0 0\n", cannotRead},
         {std::string("\0\xff\x13\n\x01", 5), cannotRead},
@@ -156,6 +166,27 @@ TEST_F(ReadMaze, FilesItCannotUseAreReportedByName) {
             EXPECT_TRUE(message.ends_with("(" + path + ")")) << message;
         }
     }
+}
+
+TEST_F(ReadMaze, BoardWithMoreCellsThanItsFileHasBytesIsRefusedBeforeAllocating) {
+    readMaze(grid, start, write("4 2\n0 3\nXI I\nV IX\n"));
+    long peakBefore = peakResidentKiB();
+    std::string path = write("50000 40000\n0 0\n");  // two billion cells in 16 bytes
+    EXPECT_EQ(messageFor(path),
+              "readMaze: Cannot read a board of 50000 columns and 40000 rows from a puzzle "
+              "file of 16 bytes (" +
+                  path + ")");
+    EXPECT_LT(peakResidentKiB() - peakBefore, 64 * 1024);
+    // The grid was not resized: it still holds the board read before.
+    EXPECT_EQ(grid.numRows(), 2);
+    EXPECT_EQ(row(1), "V IX");
+
+    // A byte a cell is all it takes: a file of 12 bytes may declare 12 cells, not 13.
+    EXPECT_EQ(messageFor(write("12 1\n0 0\nab\n")), "");
+    EXPECT_EQ(row(0), std::string("ab") + std::string(10, '\0'));
+    EXPECT_TRUE(messageFor(write("13 1\n0 0\nab\n"))
+                    .starts_with("readMaze: Cannot read a board of 13 columns and 1 rows from a "
+                                 "puzzle file of 12 bytes ("));
 }
 
 TEST_F(ReadMaze, MissingFileIsReported) {
