@@ -1,6 +1,7 @@
 // collections: speed of the checked collections against the standard containers.
 // Prints each pair's time ratio (ours / standard) after the runs; aim at most 1.5.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -48,9 +49,31 @@ int elementsOf(const benchmark::State& state) {
     return static_cast<int>(state.range(0));
 }
 
+long minorPageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Reports the minor page faults per iteration of a case (first touches of memory
+// fresh from the system) beside its time, counted outside the timed loop.
+class PageFaults {
+  public:
+    explicit PageFaults(benchmark::State& measured) : state(measured), atStart(minorPageFaults()) {}
+    ~PageFaults() {
+        state.counters["faults"] = benchmark::Counter(
+            static_cast<double>(minorPageFaults() - atStart), benchmark::Counter::kAvgIterations);
+    }
+
+  private:
+    benchmark::State& state;
+    long atStart;
+};
+
 // Appends from empty, so the time includes every growth up to the final size.
 void VectorAdd(benchmark::State& state) {
     int n = elementsOf(state);
+    PageFaults faults(state);
     for (auto _ : state) {
         Vector<int> v;
         for (int i = 0; i < n; i++)
@@ -61,6 +84,7 @@ void VectorAdd(benchmark::State& state) {
 
 void StdVectorPushBack(benchmark::State& state) {
     int n = elementsOf(state);
+    PageFaults faults(state);
     for (auto _ : state) {
         std::vector<int> v;
         for (int i = 0; i < n; i++)
@@ -72,6 +96,7 @@ void StdVectorPushBack(benchmark::State& state) {
 // Elements of a class type, which growth moves rather than copies.
 void VectorAddString(benchmark::State& state) {
     int n = elementsOf(state);
+    PageFaults faults(state);
     const std::string text = "a string too long for the small-string buffer";
     for (auto _ : state) {
         Vector<std::string> v;
@@ -83,6 +108,7 @@ void VectorAddString(benchmark::State& state) {
 
 void StdVectorPushBackString(benchmark::State& state) {
     int n = elementsOf(state);
+    PageFaults faults(state);
     const std::string text = "a string too long for the small-string buffer";
     for (auto _ : state) {
         std::vector<std::string> v;
@@ -208,6 +234,7 @@ void StdSetIntInsertCount(benchmark::State& state) {
 // single steps through the full ring.
 void QueueEnqueueDequeue(benchmark::State& state) {
     int n = elementsOf(state);
+    PageFaults faults(state);
     for (auto _ : state) {
         Queue<int> q;
         long long sum = 0;
@@ -225,6 +252,7 @@ void QueueEnqueueDequeue(benchmark::State& state) {
 
 void StdDequePushPop(benchmark::State& state) {
     int n = elementsOf(state);
+    PageFaults faults(state);
     for (auto _ : state) {
         std::deque<int> q;
         long long sum = 0;
@@ -247,6 +275,7 @@ void StdDequePushPop(benchmark::State& state) {
 // wraps between growths.
 void QueueGrowWhileDrained(benchmark::State& state) {
     int n = elementsOf(state);
+    PageFaults faults(state);
     for (auto _ : state) {
         Queue<int> q;
         long long sum = 0;
@@ -261,6 +290,7 @@ void QueueGrowWhileDrained(benchmark::State& state) {
 
 void StdDequeGrowWhileDrained(benchmark::State& state) {
     int n = elementsOf(state);
+    PageFaults faults(state);
     for (auto _ : state) {
         std::deque<int> q;
         long long sum = 0;
