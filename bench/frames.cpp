@@ -109,8 +109,10 @@ class XServer {
   private:
     void start(const std::string& candidate) {
         if (fs::exists("/tmp/.X" + candidate.substr(1) + "-lock")) return;
+        // -noreset: a server that resets as its last client leaves refuses
+        // the next connection while it does.
         std::vector<std::string> args{"Xvfb",         candidate,   "-screen", "0",
-                                      "1280x1024x24", "-nolisten", "tcp"};
+                                      "1280x1024x24", "-nolisten", "tcp",     "-noreset"};
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());

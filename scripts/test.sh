@@ -12,8 +12,8 @@ stages=${NUVIK_TEST_STAGES:-format docs tests release asan tsan fuzz}
 want() { [[ " $stages " == *" $1 "* ]]; }
 
 # Runs a build's suite: the in-process tests first, then the end-to-end runs on
-# their own. Under heavy load an X server now and then refuses a program's
-# first connection ("could not connect to display"); an end-to-end test that
+# their own. An end-to-end test waits for windows with deadlines that a machine
+# under heavy load (the sanitizer builds on a few cores) can overrun; one that
 # fails is therefore run once more, and fails the stage only if it fails again.
 run_suite() {
     local dir=$1

@@ -32,13 +32,16 @@ fail() {
 # exports DISPLAY. The display number is drawn at random from a wide range
 # rather than taking the lowest free one: a number another test has just
 # given up may still have its dying server's socket, and a client connecting
-# there is refused.
+# there is refused. -noreset: by default the server resets whenever its last
+# client disconnects, and refuses connections while it does, so a program
+# starting just after an xdotool or xdpyinfo call would now and then be turned
+# away ("could not connect to display").
 start_display() {
     local size=${1:-1280x1024} display
     for _ in $(seq 20); do
         display=$((100 + RANDOM % 30000))
         [[ -e "/tmp/.X${display}-lock" ]] && continue
-        Xvfb ":${display}" -screen 0 "${size}x24" -nolisten tcp 2>"${WORK_DIR}/xvfb.err" &
+        Xvfb ":${display}" -screen 0 "${size}x24" -nolisten tcp -noreset 2>"${WORK_DIR}/xvfb.err" &
         XVFB_PID=$!
         for _ in $(seq 100); do
             kill -0 "${XVFB_PID}" 2>/dev/null || break
