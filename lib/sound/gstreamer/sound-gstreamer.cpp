@@ -40,8 +40,13 @@ constexpr const char* kSinkVariable = "NUVIK_AUDIO_SINK";
 constexpr GstClockTime kGuiThreadSlice = 10 * GST_MSECOND;
 
 // A preroll takes a few milliseconds; one still pending after this has
-// stalled (a sink that never takes data), and waiting on would never return.
-constexpr GstClockTime kPrerollTimeout = 2 * GST_SECOND;
+// stalled, and waiting on would never return. A stall is either a sink that
+// never takes data, which stalls every time, or, under heavy load, a race in
+// sfdec's pull mode (VOC, 8SVX: a few runs in a hundred), which a fresh
+// pipeline gets past.
+constexpr GstClockTime kPrerollTimeout = 1 * GST_SECOND;
+constexpr int kPrerollAttempts = 3;
+constexpr const char* kNotReady = "GStreamer did not get ready to play it";
 
 constexpr GstClockTime kNoDeadline = GST_CLOCK_TIME_NONE;
 
@@ -364,7 +369,7 @@ nuvik::PlayOutcome Playback::preroll() {
     GstClockTime deadline = monotonicNow() + kPrerollTimeout;
     if (change == GST_STATE_CHANGE_ASYNC) {
         GstMessage* message = nextMessage(bus, wanted, deadline);
-        if (message == nullptr) return failedPlayback("GStreamer did not get ready to play it");
+        if (message == nullptr) return failedPlayback(kNotReady);
         bool failed = GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR;
         nuvik::PlayOutcome outcome =
             failed ? outcomeOfError(message, pipeline) : nuvik::PlayOutcome{};
@@ -434,11 +439,19 @@ class GStreamerSoundBackend final : public nuvik::SoundBackend {
     nuvik::PlayOutcome play(const std::string& path) override {
         std::string head;
         if (!readHead(path, &head)) return notMedia(GST_RESOURCE_ERROR_OPEN_READ);
+        for (int attempt = 1;; ++attempt) {
+            nuvik::PlayOutcome outcome = playOnce(path, head);
+            bool stalled =
+                outcome.kind == nuvik::PlayOutcome::PLAYBACK_FAILED && outcome.detail == kNotReady;
+            if (!stalled || attempt == kPrerollAttempts) return outcome;
+        }
+    }
+
+  private:
+    static nuvik::PlayOutcome playOnce(const std::string& path, const std::string& head) {
         Playback playback;
         std::string problem;
-        if (!playback.build(path, head, &problem)) {
-            return failedPlayback(problem);
-        }
+        if (!playback.build(path, head, &problem)) return failedPlayback(problem);
         return playback.run();
     }
 };
