@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "consoletextview-qt.h"
@@ -208,12 +209,18 @@ void connectSessionBus() {
 // The menu bar's plugins and bus take milliseconds each, and so do the
 // console's fonts: the first two come on helper threads meanwhile, done before
 // the menu bar is made, so the program still starts after all of it.
+//
+// Without a bus address D-Bus forks to start a bus, and a child forked while
+// other threads allocate can hang in an allocator that is not fork-safe
+// (AddressSanitizer's): the menu bar then asks for the bus itself, with this
+// thread alone at work, as it would without this head start.
 void loadWhatTheWindowsNeed() {
     std::thread imagePlugins(loadImagePlugins);
-    std::thread sessionBus(connectSessionBus);
+    std::optional<std::thread> sessionBus;
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) sessionBus.emplace(connectSessionBus);
     loadConsoleFont();
     imagePlugins.join();
-    sessionBus.join();
+    if (sessionBus) sessionBus->join();
 }
 
 // Paints window once into an image (see warmUpPainting).
