@@ -32,6 +32,19 @@ double residentMiB() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / kMiB;
 }
 
+// The process's peak resident memory so far.
+double peakResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string field; status >> field;) {
+        if (field == "VmHWM:") {
+            double kiB = 0;
+            status >> kiB;
+            return kiB / 1024.0;
+        }
+    }
+    return 0;
+}
+
 void writeImage(const QString& path, int side, QRgb colour) {
     QImage image(side, side, QImage::Format_RGB32);
     image.fill(colour);
@@ -50,6 +63,19 @@ class ImageMemoryTest : public GraphicsTest {
     QTemporaryDir folder;
     GWindow* window = nullptr;
 };
+
+// A run-length TGA header claiming 30055 by 11881 pixels in 40 bytes is
+// refused before its pixels (gigabytes) are allocated.
+TEST_F(ImageMemoryTest, HugeClaimInATinyFileIsRefusedWithoutItsPixels) {
+    const std::string header("\0\0\12\0\0\0\0\0\0\0\0\0\x67\x75\x69\x2e\30\0", 18);
+    std::ofstream("huge.tga", std::ios::binary) << header << std::string(22, '\x93');
+    const double before = peakResidentMiB();
+    EXPECT_EQ(errorMessageOf([&] { window->drawImage("huge.tga", 0, 0); }),
+              "Could not open image for huge.tga");
+    const double after = peakResidentMiB();
+    std::cout << "peak resident " << before << " MiB, after the refusal " << after << " MiB\n";
+    EXPECT_LT(after - before, 64.0);
+}
 
 TEST_F(ImageMemoryTest, TwoImagesDrawnInTurnKeepMemoryFlat) {
     writeImage("background.png", 64, qRgb(0, 128, 0));

@@ -239,6 +239,10 @@ TEST_F(ImagesTest, BadImageFilesAreReportedByName) {
     QFile("wide.png").copy("cut.png");
     QFile cut("cut.png");
     ASSERT_TRUE(cut.resize(60));  // a PNG header with its pixels cut off
+    // A run-length TGA header claiming 30055 by 11881 pixels in 40 bytes: its
+    // pixels would take gigabytes before the decoder found them missing.
+    const std::string hugeTga("\0\0\12\0\0\0\0\0\0\0\0\0\x67\x75\x69\x2e\30\0", 18);
+    writeText("huge.tga", hugeTga + std::string(22, '\x93'));
     struct Case {
         std::string name;
         std::string message;
@@ -247,7 +251,8 @@ TEST_F(ImagesTest, BadImageFilesAreReportedByName) {
                           Case{"notes.png", "Invalid image format for notes.png"},
                           Case{"header.img", "Invalid image format for header.img"},
                           Case{"header.ico", "Could not open image for header.ico"},
-                          Case{"cut.png", "Could not open image for cut.png"}}) {
+                          Case{"cut.png", "Could not open image for cut.png"},
+                          Case{"huge.tga", "Could not open image for huge.tga"}}) {
         EXPECT_EQ(errorMessageOf([&] { window->drawImage(c.name, 0, 0); }), c.message);
     }
     window->fillRect(0, 0, 5, 5);  // the lock was not left held

@@ -3,6 +3,8 @@
 // transparent colour, decoded by stb_image into QImages.
 #include "stbdecode-qt.h"
 
+#include <QImageReader>  // allocationLimit: the bound Qt's readers keep
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -44,6 +46,15 @@ const stbi_uc* data(const QByteArray& bytes) {
     return reinterpret_cast<const stbi_uc*>(bytes.constData());
 }
 
+// The decoded pixels (16 bits for each of 4 channels) and the image made of
+// them each stay within QImageReader's allocation limit.
+bool fitsAllocationLimit(int width, int height) {
+    constexpr qint64 kBytesPerPixel = 4 * sizeof(stbi_us);
+    const qint64 limit = qint64{QImageReader::allocationLimit()} * 1024 * 1024;
+    return width > 0 && height > 0 &&
+           (limit <= 0 || qint64{width} * height <= limit / kBytesPerPixel);
+}
+
 }  // namespace
 
 bool isSixteenBitPngWithTransparentColour(const QByteArray& bytes) {
@@ -74,6 +85,12 @@ QImage decodeWithStb(const QByteArray& bytes) {
     int width = 0;
     int height = 0;
     int channels = 0;
+    // A few header bytes can claim a huge picture: hold stb to the limit Qt's
+    // own readers keep, before it allocates and fills the pixels.
+    if (stbi_info_from_memory(data(bytes), byteCount(bytes), &width, &height, &channels) == 0 ||
+        !fitsAllocationLimit(width, height)) {
+        return QImage();
+    }
     // Sixteen bits a channel, so that Qt rounds them to eight as its own readers do.
     std::unique_ptr<stbi_us, void (*)(void*)> pixels(
         stbi_load_16_from_memory(data(bytes), byteCount(bytes), &width, &height, &channels, 4),
