@@ -42,9 +42,9 @@ constexpr GstClockTime kGuiThreadSlice = 10 * GST_MSECOND;
 // A preroll takes a few milliseconds; one still pending after this has
 // stalled, and waiting on would never return. A stall is either a sink that
 // never takes data, which stalls every time, or, under heavy load, a race in
-// sfdec's pull mode (VOC, 8SVX: a few runs in a hundred), which a fresh
+// sfdec's pull mode (VOC, 8SVX: up to one run in seven on a loaded machine), which a fresh
 // pipeline gets past.
-constexpr GstClockTime kPrerollTimeout = 1 * GST_SECOND;
+constexpr GstClockTime kPrerollTimeout = 2 * GST_SECOND;
 constexpr int kPrerollAttempts = 3;
 constexpr const char* kNotReady = "GStreamer did not get ready to play it";
 
