@@ -1,6 +1,5 @@
 // gplatform-window: the one graphics window, its offscreen buffer, the drawing
 // bracket, the flush onto the screen, repaint, pause, title and screen metrics.
-#include <cxxabi.h>  // the readable name of a painter's exception type
 
 #include <chrono>
 #include <cmath>
@@ -9,10 +8,11 @@
 #include <iostream>
 #include <limits>
 #include <thread>
-#include <typeinfo>
+#include <optional>
 #include <vector>
 
 #include "consoleplacement.h"
+#include "currentexception.h"  // a painter's exception, named
 #include "dirtyregion.h"
 #include "error.h"
 #include "gplatform.h"
@@ -138,19 +138,9 @@ class ScreenTarget {
 
 // "std::range_error: what" for the exception being handled, named by its type.
 std::string describeCurrentException() {
-    std::type_info* type = abi::__cxa_current_exception_type();
-    if (type == nullptr) return "an unknown exception";
-    int status = 0;
-    char* readable = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
-    std::string name = status == 0 ? readable : type->name();
-    std::free(readable);
-    try {
-        throw;
-    } catch (const std::exception& ex) {
-        return name + ": " + ex.what();
-    } catch (...) {
-        return name;
-    }
+    const std::optional<nuvik::CurrentException> current = nuvik::currentException();
+    if (!current) return "an unknown exception";
+    return current->what ? current->type + ": " + *current->what : current->type;
 }
 
 // Nobody above the GUI thread's event loop could catch a painter's failure:

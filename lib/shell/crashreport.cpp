@@ -2,12 +2,8 @@
 // a crash report.
 #include "crashreport.h"
 
-#include <cxxabi.h>  // abi::__cxa_demangle
-
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 
 namespace nuvik::crashreport {
 
@@ -92,13 +88,6 @@ std::string faultCause(int signal, int code, bool nearStackEnd) {
         return "stack overflow: functions called each other too deeply, perhaps endlessly";
     }
     return "";
-}
-
-std::string demangled(const char* name) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> plain(
-        abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-    return status == 0 && plain != nullptr ? std::string(plain.get()) : std::string(name);
 }
 
 }  // namespace nuvik::crashreport

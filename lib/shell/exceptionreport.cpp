@@ -1,32 +1,24 @@
 // exceptionreport: names the exception being handled, its type demangled.
 #include "exceptionreport.h"
 
-#include <cxxabi.h>  // the type of the current exception
-
-#include <exception>
-#include <typeinfo>
-
-#include "crashreport.h"  // demangled
+#include "currentexception.h"
 #include "error.h"
 
 namespace nuvik {
 
 std::string uncaughtExceptionLine() {
-    const std::type_info* type = abi::__cxa_current_exception_type();
-    if (type == nullptr) return "Error: uncaught exception";
-    const std::string name = crashreport::demangled(type->name());
+    const std::optional<CurrentException> current = currentException();
+    if (!current) return "Error: uncaught exception";
     try {
-        throw;  // the exception being handled, to read its message
+        throw;  // an error the program threw itself keeps its own line
     } catch (const ErrorException& ex) {
         return "Error: " + ex.getMessage();
-    } catch (const std::exception& ex) {
-        return "Error: uncaught exception " + name + ": " + ex.what();
     } catch (...) {
     }
-    if (dynamic_cast<const abi::__class_type_info*>(type) == nullptr) {
-        return "Error: uncaught exception of type " + name;
-    }
-    return "Error: uncaught exception " + name;
+    if (!current->isClass) return "Error: uncaught exception of type " + current->type;
+    std::string line = "Error: uncaught exception " + current->type;
+    if (current->what) line += ": " + *current->what;
+    return line;
 }
 
 }  // namespace nuvik

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "currentexception.h"  // demangled
 #include "stackframes.h"
 
 namespace nuvik::stackframes {
@@ -35,7 +36,7 @@ std::string nameOfScope(Dwarf_Die* scope) {
     for (int name : {DW_AT_linkage_name, DW_AT_MIPS_linkage_name}) {
         if (dwarf_attr_integrate(scope, name, &attribute) != nullptr) {
             if (const char* linkage = dwarf_formstring(&attribute)) {
-                return crashreport::demangled(linkage);
+                return demangled(linkage);
             }
         }
     }
@@ -109,7 +110,7 @@ void appendFrames(Dwfl* dwfl, std::uintptr_t address, bool isReturnAddress,
         dwfl_module_info(module, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
     SourcePlace place = appendInlinedFrames(module, lookup, frame, frames);
     if (const char* symbol = dwfl_module_addrname(module, lookup)) {
-        frame.function = crashreport::demangled(symbol);
+        frame.function = demangled(symbol);
     }
     frame.file = place.file;
     frame.line = place.line;

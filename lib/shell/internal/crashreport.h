@@ -45,8 +45,4 @@ std::string crashReport(int signal, const std::string& cause, const std::vector<
 /// stack (a stack overflow). Empty otherwise.
 std::string faultCause(int signal, int code, bool nearStackEnd);
 
-/// The demangled form of a C++ symbol or type name; the name itself when it
-/// is not mangled.
-std::string demangled(const char* name);
-
 }  // namespace nuvik::crashreport
