@@ -19,6 +19,7 @@
 #include "consolehandoff.h"
 #include "consolepriv.h"
 #include "consoleview.h"
+#include "openfile.h"  // openWithoutWaiting: a FIFO is skipped, not waited on
 
 namespace {
 
@@ -256,11 +257,10 @@ std::string userHomeDirectory() {
 
 std::optional<std::string> readConsoleFontFile(const std::string& homeDirectory) {
     const std::string path = homeDirectory + "/.consoleFont";
-    // Without O_NONBLOCK, opening a FIFO would wait for a writer for ever.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    const int fd = nuvik::openWithoutWaiting(path, &info);
     if (fd < 0) return std::nullopt;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (!S_ISREG(info.st_mode)) {
         close(fd);
         std::cerr << "Warning: " << path
                   << " is not a regular file; the console keeps its font size\n";

@@ -3,7 +3,6 @@
 // PNGs with a transparent colour).
 #include "images-qt.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "openfile.h"  // openWithoutWaiting: a FIFO is refused, not waited on
 #include "stbdecode-qt.h"
 
 namespace nuvik::gbackend {
@@ -27,10 +27,10 @@ bool claimsOnLittle(const QByteArray& format) {
 // Reads the file whole. A FIFO or a device is refused before anything waits
 // on it: the file is opened without blocking and checked first.
 GDecodeStatus readRegularFile(const std::string& path, QByteArray* bytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return GDecodeStatus::ReadFailed;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int fd = nuvik::openWithoutWaiting(path, &info);
+    if (fd < 0) return GDecodeStatus::ReadFailed;
+    if (!S_ISREG(info.st_mode)) {
         ::close(fd);
         return GDecodeStatus::NotRegularFile;
     }

@@ -17,9 +17,9 @@
 #include "soundbackend.h"
 
 #include "guithread.h"  // isGuiThread, sleepMilliseconds: keep the GUI alive while waiting
+#include "openfile.h"   // openWithoutWaiting: a FIFO is refused, not waited on
 #include "soundheader.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -403,10 +403,10 @@ nuvik::PlayOutcome Playback::run() {
 // Opens the file without blocking (a FIFO would wait for a writer) and reads
 // its first bytes; false when it is not a regular file or folder.
 bool readHead(const std::string& path, std::string* head) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return true;  // filesrc reports why it cannot be read
     struct stat info {};
-    bool playable = ::fstat(fd, &info) == 0 && (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode));
+    const int fd = nuvik::openWithoutWaiting(path, &info);
+    if (fd < 0) return true;  // filesrc reports why it cannot be read
+    bool playable = S_ISREG(info.st_mode) || S_ISDIR(info.st_mode);
     if (playable && S_ISREG(info.st_mode)) {
         head->resize(kHeaderBytes);
         ssize_t got = ::read(fd, head->data(), head->size());
