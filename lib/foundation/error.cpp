@@ -11,16 +11,29 @@ std::atomic<bool> _errorsAreCatchable{false};
 
 ErrorException::ErrorException(std::string message) : msg(std::move(message)) {}
 
+ErrorException::ErrorException(std::string message, std::string detail)
+    : msg(std::move(message)), detailText(std::move(detail)) {}
+
 ErrorException::~ErrorException() = default;
 
 std::string ErrorException::getMessage() const {
     return msg;
 }
 
+const std::string& ErrorException::getDetail() const {
+    return detailText;
+}
+
 void error(std::string msg) {
     if (_errorsAreCatchable) throw ErrorException(msg);
     std::cerr << "Error: " << msg << std::endl;
     // exit rather than abort, so that atexit handlers and static destructors run.
+    std::exit(1);
+}
+
+void error(std::string msg, std::string detail) {
+    if (_errorsAreCatchable) throw ErrorException(std::move(msg), std::move(detail));
+    std::cerr << "Error: " << msg << "\n  (" << detail << ")" << std::endl;
     std::exit(1);
 }
 

@@ -16,6 +16,13 @@
 [[noreturn]] void error(std::string msg);
 
 /**
+ * `error(msg)` with a detail that the report of an uncaught error shows on a
+ * line of its own under the message, in brackets: "  (index 3, size 3)". The
+ * message, and so `getMessage()`, stays `msg`.
+ */
+[[noreturn]] void error(std::string msg, std::string detail);
+
+/**
  * `error(msg)` for the library's own checks: kept out of line and cold, so a
  * check on a hot path costs a comparison and builds no string when it passes.
  */
@@ -27,6 +34,9 @@ class ErrorException : public std::exception {
     /// Makes an exception that carries a copy of `message`.
     explicit ErrorException(std::string message);
 
+    /// Makes an exception that carries `message` and a detail for its report.
+    ErrorException(std::string message, std::string detail);
+
     /// Destroys the exception and its message.
     ~ErrorException() override;
 
@@ -34,8 +44,12 @@ class ErrorException : public std::exception {
     /// and does not give it.
     virtual std::string getMessage() const;
 
+    /// The detail given to `error`, such as "index 3, size 3"; empty when none.
+    const std::string& getDetail() const;
+
   private:
     std::string msg;
+    std::string detailText;
 };
 
 /// True once `mainWrapper` has started: `error` then throws instead of
