@@ -63,10 +63,8 @@ std::vector<StackFrame> programFrames(std::vector<StackFrame> frames) {
     return frames;
 }
 
-std::string crashReport(int signal, const std::string& cause, const std::vector<StackFrame>& frames,
-                        bool truncated) {
-    std::string report = crashedLine(signal) + "\n";
-    if (!cause.empty()) report += "  (" + cause + ")\n";
+std::string frameLines(const std::vector<StackFrame>& frames) {
+    std::string report;
     for (std::size_t i = 0; i < frames.size();) {
         const std::string line = frameLine(frames[i]);
         std::size_t same = i + 1;
@@ -78,6 +76,14 @@ std::string crashReport(int signal, const std::string& cause, const std::vector<
         }
         i = same;
     }
+    return report;
+}
+
+std::string crashReport(int signal, const std::string& cause, const std::vector<StackFrame>& frames,
+                        bool truncated) {
+    std::string report = crashedLine(signal) + "\n";
+    if (!cause.empty()) report += "  (" + cause + ")\n";
+    report += frameLines(frames);
     if (truncated) report += "  ... deeper frames not shown\n";
     return report;
 }

@@ -33,6 +33,11 @@ extern const char* const kCrashedClosingLine;
 /// when `Main` is not among them (a thread the program started).
 std::vector<StackFrame> programFrames(std::vector<StackFrame> frames);
 
+/// One line per frame, "  function at file:line\n", a run of equal frames
+/// (endless recursion) shown once with its count. Shared by every report
+/// that shows a stack.
+std::string frameLines(const std::vector<StackFrame>& frames);
+
 /// The whole report: the crashed line, the cause in brackets when one is
 /// known ("integer division by zero"), then one line per frame, a run of
 /// equal frames (endless recursion) shown once with its count, and a last
