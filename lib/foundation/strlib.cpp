@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "error.h"
+#include "strlibpriv.h"
 
 namespace {
 
@@ -36,6 +37,18 @@ bool parseWhole(const std::string& str, T& value) {
 }
 
 }  // namespace
+
+namespace nuvik {
+
+bool parseInteger(const std::string& str, int& value) {
+    return parseWhole(str, value);
+}
+
+bool parseReal(const std::string& str, double& value) {
+    return parseWhole(str, value);
+}
+
+}  // namespace nuvik
 
 bool startsWith(std::string str, char prefix) {
     return !str.empty() && str.front() == prefix;
@@ -97,13 +110,14 @@ std::string realToString(double d) {
 
 int stringToInteger(std::string str) {
     int value = 0;
-    if (!parseWhole(str, value)) error("stringToInteger: Illegal integer format (" + str + ")");
+    if (!nuvik::parseInteger(str, value))
+        error("stringToInteger: Illegal integer format (" + str + ")");
     return value;
 }
 
 double stringToReal(std::string str) {
     double value = 0;
-    if (!parseWhole(str, value)) {
+    if (!nuvik::parseReal(str, value)) {
         error("stringToReal: Illegal floating-point format (" + str + ")");
     }
     return value;
