@@ -22,6 +22,8 @@ std::string readLine(const std::string& caller, const std::string& prompt,
     std::cin.clear();
     std::string line;
     if (!std::getline(std::cin, line)) {
+        // The prompt's line ends here, so the report starts a line of its own.
+        if (!prompt.empty()) std::cout << std::endl;
         error(caller + ": End of input while waiting for " + awaited);
     }
     return line;

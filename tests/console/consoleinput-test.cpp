@@ -10,6 +10,7 @@
 #include <string>
 
 #include "errortest.h"
+#include "strlib.h"
 
 namespace {
 
@@ -158,7 +159,12 @@ TEST_F(ConsoleInput, TheEndOfInputIsAnErrorNotAnEndlessLoop) {
     for (const Case& c : cases) {
         type(c.lines);
         EXPECT_EQ(errorMessageOf(c.ask), c.message);
+        // The prompt's line is ended, so the error's report starts a line.
+        EXPECT_TRUE(endsWith(output(), "> \n")) << output();
     }
+    type("");
+    EXPECT_EQ(errorMessageOf([] { getLine(); }), "getLine: End of input while waiting for a line");
+    EXPECT_EQ(output(), "");
 }
 
 TEST_F(ConsoleInput, AFailedExtractionBeforeIsNotTakenForTheEnd) {
