@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "errortest.h"
 #include "strlib.h"
@@ -20,6 +21,26 @@ const std::string kRange =
     "2147483647.\n";
 const std::string kReal = "Please enter a number, such as 3.5, -2 or 1e6.\n";
 const std::string kYesNo = "Please answer yes or no.\n";
+
+// Lines typed at a question, the answer it gives and the complaints it prints
+// on the way.
+template <typename T>
+struct TypedAnswer {
+    std::string lines;
+    T value;
+    std::string complaints;
+};
+
+// What a question printed for `complaints`, one a line.
+std::string asked(const std::string& prompt, const std::string& complaints) {
+    std::string text = prompt;
+    for (std::size_t start = 0; start < complaints.size();) {
+        const std::size_t end = complaints.find('\n', start) + 1;
+        text += complaints.substr(start, end - start) + prompt;
+        start = end;
+    }
+    return text;
+}
 
 // Errors thrown, and the standard streams read from and written to strings.
 class ConsoleInput : public CatchableErrors {
@@ -44,6 +65,18 @@ class ConsoleInput : public CatchableErrors {
     }
     std::string output() const { return shown.str(); }
 
+    // Each case's lines typed at `ask`: the answer it returns, and what it
+    // prints: the prompt, then a complaint and the prompt again for each
+    // refused line.
+    template <typename T, typename Ask>
+    void expectAnswers(const std::vector<TypedAnswer<T>>& cases, Ask ask) {
+        for (const TypedAnswer<T>& c : cases) {
+            type(c.lines);
+            EXPECT_EQ(ask("? "), c.value) << c.lines;
+            EXPECT_EQ(output(), asked("? ", c.complaints)) << c.lines;
+        }
+    }
+
   private:
     std::istringstream typed;
     std::ostringstream shown;
@@ -51,88 +84,55 @@ class ConsoleInput : public CatchableErrors {
     std::streambuf* savedOut = nullptr;
 };
 
-// What a question printed: its prompt, then a complaint and the prompt again
-// for each refused line.
-std::string asked(const std::string& prompt, const std::string& complaints) {
-    std::string text = prompt;
-    for (std::size_t start = 0; start < complaints.size();) {
-        const std::size_t end = complaints.find('\n', start) + 1;
-        text += complaints.substr(start, end - start) + prompt;
-        start = end;
-    }
-    return text;
-}
-
 }  // namespace
 
 TEST_F(ConsoleInput, GetIntegerAsksAgainUntilAWholeNumberInRange) {
-    struct Case {
-        std::string lines;
-        int value;
-        std::string complaints;
-    } cases[] = {
-        {"42\n", 42, ""},
-        {"  -17 \t\n", -17, ""},
-        {"+8\n", 8, ""},
-        {"010\n", 10, ""},
-        {"2147483647\n", INT_MAX, ""},
-        {"-2147483648\n", INT_MIN, ""},
-        {"5", 5, ""},  // the last line, without a line end
-        {"5\r\n", 5, ""},
-        {"abc\n3\n", 3, kWhole},
-        {"\n   \n0\n", 0, kWhole + kWhole},
-        {"3.5\n4 2\n42abc\n0x10\n1e3\n9\n", 9, kWhole + kWhole + kWhole + kWhole + kWhole},
-        {"2147483648\n-2147483649\n+99999999999999999999\n1\n", 1, kRange + kRange + kRange},
-        {"- 5\n+\n-\n6\n", 6, kWhole + kWhole + kWhole},
-    };
-    for (const Case& c : cases) {
-        type(c.lines);
-        EXPECT_EQ(getInteger("n? "), c.value) << c.lines;
-        EXPECT_EQ(output(), asked("n? ", c.complaints)) << c.lines;
-    }
+    expectAnswers<int>(
+        {
+            {"42\n", 42, ""},
+            {"  -17 \t\n", -17, ""},
+            {"+8\n", 8, ""},
+            {"010\n", 10, ""},
+            {"2147483647\n", INT_MAX, ""},
+            {"-2147483648\n", INT_MIN, ""},
+            {"5", 5, ""},  // the last line, without a line end
+            {"5\r\n", 5, ""},
+            {"abc\n3\n", 3, kWhole},
+            {"\n   \n0\n", 0, kWhole + kWhole},
+            {"3.5\n4 2\n42abc\n0x10\n1e3\n9\n", 9, kWhole + kWhole + kWhole + kWhole + kWhole},
+            {"2147483648\n-2147483649\n+99999999999999999999\n1\n", 1, kRange + kRange + kRange},
+            {"- 5\n+\n-\n6\n", 6, kWhole + kWhole + kWhole},
+        },
+        getInteger);
 }
 
 TEST_F(ConsoleInput, GetRealTakesFiniteNumbersOnly) {
-    struct Case {
-        std::string lines;
-        double value;
-        std::string complaints;
-    } cases[] = {
-        {"3.25\n", 3.25, ""},
-        {" -2 \n", -2, ""},
-        {"1e3\n", 1000, ""},
-        {".5\n", 0.5, ""},
-        {"5.\n", 5, ""},
-        {"nan\ninf\n-infinity\n1e999\n7\n", 7, kReal + kReal + kReal + kReal},
-        {"1.5x\n\n1,5\n2\n", 2, kReal + kReal + kReal},
-    };
-    for (const Case& c : cases) {
-        type(c.lines);
-        EXPECT_EQ(getReal("x? "), c.value) << c.lines;
-        EXPECT_EQ(output(), asked("x? ", c.complaints)) << c.lines;
-    }
+    expectAnswers<double>(
+        {
+            {"3.25\n", 3.25, ""},
+            {" -2 \n", -2, ""},
+            {"1e3\n", 1000, ""},
+            {".5\n", 0.5, ""},
+            {"5.\n", 5, ""},
+            {"nan\ninf\n-infinity\n1e999\n7\n", 7, kReal + kReal + kReal + kReal},
+            {"1.5x\n\n1,5\n2\n", 2, kReal + kReal + kReal},
+        },
+        getReal);
 }
 
 TEST_F(ConsoleInput, GetYesOrNoTakesTheFourAnswersInAnyCase) {
-    struct Case {
-        std::string lines;
-        bool value;
-        std::string complaints;
-    } cases[] = {
-        {"y\n", true, ""},
-        {"YES\n", true, ""},
-        {" Yes \n", true, ""},
-        {"n\n", false, ""},
-        {"No\n", false, ""},
-        {"nO\n", false, ""},
-        {"yess\nye\nnope\ny es\n\nN\n", false, kYesNo + kYesNo + kYesNo + kYesNo + kYesNo},
-        {"1\ntrue\nyes\n", true, kYesNo + kYesNo},
-    };
-    for (const Case& c : cases) {
-        type(c.lines);
-        EXPECT_EQ(getYesOrNo("ok? "), c.value) << c.lines;
-        EXPECT_EQ(output(), asked("ok? ", c.complaints)) << c.lines;
-    }
+    expectAnswers<bool>(
+        {
+            {"y\n", true, ""},
+            {"YES\n", true, ""},
+            {" Yes \n", true, ""},
+            {"n\n", false, ""},
+            {"No\n", false, ""},
+            {"nO\n", false, ""},
+            {"yess\nye\nnope\ny es\n\nN\n", false, kYesNo + kYesNo + kYesNo + kYesNo + kYesNo},
+            {"1\ntrue\nyes\n", true, kYesNo + kYesNo},
+        },
+        getYesOrNo);
 }
 
 TEST_F(ConsoleInput, GetLineGivesEachLineAsTyped) {
