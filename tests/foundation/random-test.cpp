@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -81,6 +82,29 @@ TEST(RandomInteger, TheWholeIntRangeFillsEachQuarter) {
         ++quarters[static_cast<std::size_t>(fromLow >> 30)];
     }
     EXPECT_LT(chiSquare(quarters, 1000), 16.3);  // 3 degrees of freedom, p = 0.001
+}
+
+// Ranges of every width, from seeded pairs of bounds: each value lies within.
+TEST(RandomRanges, HoldEveryValueForSeededBounds) {
+    std::mt19937 bounds(20240601);
+    setRandomSeed(17);
+    std::uniform_int_distribution<int> anyInt(INT_MIN, INT_MAX);
+    std::uniform_real_distribution<double> anyExponent(-300, 300);
+    for (int i = 0; i < 5000; ++i) {
+        int low = anyInt(bounds), high = anyInt(bounds);
+        if (i % 3 == 0 && low < INT_MAX - 8) high = low + static_cast<int>(bounds() % 8);  // narrow
+        if (low > high) std::swap(low, high);
+        const int value = randomInteger(low, high);
+        ASSERT_GE(value, low);
+        ASSERT_LE(value, high);
+
+        double lowReal = std::pow(10.0, anyExponent(bounds)) * (bounds() % 2 ? 1 : -1);
+        double highReal = std::pow(10.0, anyExponent(bounds)) * (bounds() % 2 ? 1 : -1);
+        if (lowReal > highReal) std::swap(lowReal, highReal);
+        const double real = randomReal(lowReal, highReal);
+        ASSERT_GE(real, lowReal);
+        ASSERT_LT(real, highReal);
+    }
 }
 
 TEST(RandomMapping, RedrawsTheWordsThatWouldFavourLowRemainders) {
