@@ -1,6 +1,7 @@
 // vector: Vector<T>, a growable array whose every access is checked.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -45,7 +46,8 @@ class Vector {
     Vector();
 
     /// A vector of the listed elements, in order, with 100 free slots after
-    /// them, as a copy has: `Vector<int> v = {1, 2, 3};`.
+    /// them, as a copy has: `Vector<int> v = {1, 2, 3};`. Braces always list
+    /// elements; `Vector<int>(3, 5)` in parentheses is three copies of 5.
     Vector(std::initializer_list<T> values);
 
     /// A vector of `n` elements, each a copy of `value`, with no free slots. A
