@@ -1,4 +1,4 @@
-// foreach-test: FOR_EACH over vectors and standard containers.
+// foreach-test: FOR_EACH over vectors, maps, sets and standard containers.
 #include "foreach.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +6,8 @@
 #include <list>
 #include <string>
 
+#include "map.h"
+#include "set.h"
 #include "vector.h"
 #include "coord-record.h"
 
@@ -82,4 +84,21 @@ TEST(ForEach, AssignsToAnExistingVariableAndNests) {
     EXPECT_EQ(pairs, "aa ab ba bb ");
     // The end of the walk assigns a value-initialised element, never seen by the body.
     EXPECT_EQ(word, "");
+}
+
+TEST(ForEach, WalksTheKeysOfAMapAndTheMembersOfASetInAscendingOrder) {
+    const Map<coord, Set<int>> failed = {{{2, 0}, {1}}, {{0, 5}, {2, 3}}, {{0, 1}, {}}};
+    std::string cells;
+    FOR_EACH(coord c, failed) {
+        if (c.row == 2) break;
+        cells += std::to_string(c.row) + "," + std::to_string(c.col) + " ";
+    }
+    EXPECT_EQ(cells, "0,1 0,5 ");
+
+    std::string members;
+    FOR_EACH(int member, (Set<int>{9, -1, 4})) {
+        if (member == 4) continue;
+        members += std::to_string(member) + " ";
+    }
+    EXPECT_EQ(members, "-1 9 ");
 }
