@@ -271,6 +271,11 @@ TEST(MapRemove, RemovalFromASparsestTreeRebalancesAtEveryLevel) {
         m.put(node.second, node.second);
     ASSERT_EQ(m.size(), 20);
     ASSERT_EQ(MapInspector::checkedHeight(m), 6);
+    // The bound the iterators' fixed paths are sized by agrees: 20 keys are
+    // the fewest a tree 6 high can hold.
+    static_assert(nuvik::collections::tallestAvlHeight(20) == 6);
+    static_assert(nuvik::collections::tallestAvlHeight(19) == 5);
+    static_assert(nuvik::collections::tallestAvlHeight(0x7fffffff) == 44);
     ASSERT_EQ(MapInspector::preorderBalance(m)[0], -1);
     m.remove(19);
     EXPECT_EQ(MapInspector::checkedHeight(m), 5);
