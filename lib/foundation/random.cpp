@@ -111,7 +111,7 @@ bool randomBool() {
 
 std::string randomColor() {
     char text[8];
-    std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(randomInteger(0, 0xFFFFFF)));
+    std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(randomInteger(0, 0xFFFFFF)));
     return text;
 }
 

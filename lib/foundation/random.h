@@ -30,8 +30,8 @@ bool randomChance(double p);
 /// True or false, each with probability one half.
 bool randomBool();
 
-/// A colour text "#rrggbb" (lower-case hexadecimal digits), as `setColor`
-/// takes it, each of the 16,777,216 colours equally likely.
+/// A colour text "#RRGGBB", as `setColor` takes it and `convertRGBToColor`
+/// writes it, each of the 16,777,216 colours equally likely.
 std::string randomColor();
 
 /**

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "errortest.h"
+#include "gwindow.h"
 #include "randompriv.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST(RandomSeed, GivesTheSameValuesOnEveryRun) {
     EXPECT_EQ(dice, (std::vector<int>{1, 3, 5, 1, 6, 3, 5, 1}));
     EXPECT_EQ(randomInteger(INT_MIN, INT_MAX), -1363542858);
     EXPECT_EQ(randomReal(0, 1), 0x1.8fa32b81059dep-2);
-    EXPECT_EQ(randomColor(), "#bd3f4b");
+    EXPECT_EQ(randomColor(), "#BD3F4B");
     EXPECT_FALSE(randomBool());
 
     setRandomSeed(-7);
@@ -207,7 +208,7 @@ TEST(RandomDistribution, IsRoughlyEvenAtAFixedSeed) {
     EXPECT_NEAR(trues, 50000, 550);
 }
 
-TEST(RandomColor, IsAHashAndSixLowerCaseHexDigitsOfEveryChannel) {
+TEST(RandomColor, IsAHashAndSixHexDigitsOfEveryValue) {
     setRandomSeed(8);
     std::vector<std::set<char>> digits(6);
     for (int i = 0; i < 500; ++i) {
@@ -216,12 +217,18 @@ TEST(RandomColor, IsAHashAndSixLowerCaseHexDigitsOfEveryChannel) {
         ASSERT_EQ(color[0], '#');
         for (std::size_t d = 0; d < 6; ++d) {
             const char c = color[d + 1];
-            ASSERT_TRUE((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) << color;
+            ASSERT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << color;
             digits[d].insert(c);
         }
     }
     for (const auto& seen : digits)
         EXPECT_EQ(seen.size(), 16u);
+
+    // The graphics window's colour texts: each parses, and prints back the same.
+    for (int i = 0; i < 50; ++i) {
+        const std::string color = randomColor();
+        EXPECT_EQ(convertRGBToColor(convertColorToRGB(color)), color);
+    }
 }
 
 // Each call takes draws of its own: the values of four threads together are
