@@ -107,6 +107,17 @@ class ConsoleView : public testing::Test {
         return colour;
     }
 
+    // What Select All and Copy put on the clipboard.
+    std::string copiedText() {
+        std::string copied;
+        onGuiThread([&] {
+            view->selectAll();
+            view->copy();
+            copied = QApplication::clipboard()->text().toStdString();
+        });
+        return copied;
+    }
+
     int commited() {
         int length = 0;
         onGuiThread([&] { length = view->commitedLength(); });
@@ -419,6 +430,36 @@ TEST_F(ConsoleView, EndlessLineIsShownInFullAcrossLinesOf8192) {
     EXPECT_EQ(lines.at(2).size(), 20000 - 2 * 8192);
     EXPECT_EQ(lines.at(3), "next");
     EXPECT_EQ(lines.mid(0, 3).join(""), QString::fromStdString(endless));
+    EXPECT_EQ(copiedText(), endless + "\nnext\n");  // the line as the program wrote it
+}
+
+// A megabyte pasted as one line is shown in lines of 8192 characters, sent
+// to the program byte for byte, and copied back whole.
+TEST_F(ConsoleView, HugePastedLineIsSentAndCopiedWhole) {
+    writeOutput("? ");
+    ASSERT_TRUE(waitForText("? "));
+    QString line;
+    for (int i = 0; line.size() < 1000000; ++i)
+        line += i % 7 == 0 ? QString::fromUtf16(u"\u00E9\U0001F600")
+                           : QString(QChar(static_cast<char16_t>(u'a' + i % 26)));
+    onGuiThread([&] {
+        QApplication::clipboard()->setText(line);
+        view->pasteFromClipboard();
+        QTest::keyClick(view, Qt::Key_Return);
+        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+            ASSERT_LE(block.length() - 1, 8192);
+    });
+    const std::string sent = line.toStdString() + "\n";
+    std::string received;
+    while (received.size() < sent.size()) {
+        std::string more = readInput();
+        if (more.empty()) break;
+        received += more;
+    }
+    EXPECT_TRUE(received == sent) << received.size() << " bytes received of " << sent.size();
+    writeOutput("got it\n");
+    ASSERT_TRUE(waitUntil([&] { return view->toPlainText().endsWith("got it\n"); }));
+    EXPECT_TRUE(copiedText() == "? " + sent + "got it\n");
 }
 
 TEST_F(ConsoleView, SettingsResizeContentKeepingTopEdge) {

@@ -22,6 +22,7 @@
 #include <cerrno>
 
 #include "consolehandoff.h"
+#include "consolelines-qt.h"
 #include "consolepriv.h"
 #include "termination.h"  // TerminateApp
 
@@ -31,10 +32,6 @@ namespace {
 // small enough that a flood of output never starves timers and input.
 constexpr int kReadChunk = 64 * 1024;
 constexpr int kLargestFontSize = 512;
-// Qt lays out a whole paragraph again at every change to it, so one line
-// that never ends (progress dots, binary junk) would make each append slower
-// until the window froze. Past this length a line goes on in a new one.
-constexpr qsizetype kLongestShownLine = 8192;
 constexpr int kTabStopCharacters = 8;
 // A line the program never read: light enough not to pass for accepted input.
 const QColor kDroppedColour(0xa0, 0xa0, 0xa0);
@@ -72,35 +69,6 @@ bool isTextInput(const QKeyEvent* event) {
 bool isForwardDelete(const QKeyEvent* event) {
     return event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord) ||
            event->matches(QKeySequence::DeleteEndOfLine);
-}
-
-// The text with a line end wherever a line, begun lineLength characters
-// before it, would grow past kLongestShownLine; never inside a surrogate pair.
-QString breakLongLines(const QString& text, qsizetype lineLength) {
-    QString shown;
-    shown.reserve(text.size() + text.size() / kLongestShownLine + 1);
-    qsizetype start = 0;
-    while (start < text.size()) {
-        const qsizetype newline = text.indexOf(u'\n', start);
-        const qsizetype end = newline < 0 ? text.size() : newline;
-        while (lineLength + (end - start) > kLongestShownLine) {
-            qsizetype cut = start + std::max<qsizetype>(0, kLongestShownLine - lineLength);
-            if (cut > start && text.at(cut).isLowSurrogate()) --cut;
-            shown += QStringView(text).mid(start, cut - start);
-            shown += u'\n';
-            start = cut;
-            lineLength = 0;
-        }
-        shown += QStringView(text).mid(start, end - start);
-        lineLength += end - start;
-        start = end;
-        if (newline >= 0) {
-            shown += u'\n';
-            lineLength = 0;
-            start = newline + 1;
-        }
-    }
-    return shown;
 }
 
 }  // namespace
@@ -242,7 +210,7 @@ void ConsoleTextView::showRemainingOutput(const QByteArray& unflushedOutput) {
 void ConsoleTextView::appendString(const QString& text, const QTextCharFormat& format) {
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(breakLongLines(text, cursor.positionInBlock()), format);
+    nuvik::consolelines::insertText(cursor, text, format);
     setTextCursor(cursor);
     ensureCursorVisible();
     commit();
@@ -372,7 +340,7 @@ void ConsoleTextView::returnPressed() {
     // The whole input line is sent, wherever in it the cursor stands.
     moveCursorToEnd();
     QTextCursor cursor = textCursor();
-    cursor.insertText("\n", _inAttr);
+    nuvik::consolelines::insertText(cursor, u"\n", _inAttr);
     setTextCursor(cursor);
     ensureCursorVisible();
     if (_studentProgramCompleted) {
@@ -391,14 +359,13 @@ bool ConsoleTextView::programTakesInput() const {
 }
 
 void ConsoleTextView::sendLine() {
-    QTextCursor line(document());
-    line.setPosition(_commitedLen);
-    line.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     if (programTakesInput()) {
-        QString text = line.selectedText();
-        text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-        writeInput(text.toUtf8());
+        writeInput(
+            nuvik::consolelines::textBetween(*document(), _commitedLen, textLength()).toUtf8());
     } else {
+        QTextCursor line(document());
+        line.setPosition(_commitedLen);
+        line.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         line.setCharFormat(_droppedAttr);
     }
     commit();
@@ -444,9 +411,19 @@ void ConsoleTextView::insertFromMimeData(const QMimeData* source) {
     if (source == nullptr || !source->hasText()) return;
     redirectEditToEnd();
     QTextCursor cursor = textCursor();
-    cursor.insertText(source->text(), _inAttr);
+    nuvik::consolelines::insertText(cursor, source->text(), _inAttr);
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+// Lines broken for display are copied whole, as the program wrote them or
+// the user typed them. Plain text only: the console's colours stay in it.
+QMimeData* ConsoleTextView::createMimeDataFromSelection() const {
+    const QTextCursor cursor = textCursor();
+    auto* mime = new QMimeData;
+    mime->setText(nuvik::consolelines::textBetween(*document(), cursor.selectionStart(),
+                                                   cursor.selectionEnd()));
+    return mime;
 }
 
 void ConsoleTextView::dropEvent(QDropEvent* event) {
