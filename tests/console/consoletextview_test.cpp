@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "consolehandoff.h"
+#include "consolelines-qt.h"
 #include "consolepriv.h"
 #include "guitest.h"
 
@@ -31,6 +32,7 @@ namespace {
 
 using guitest::onGuiThread;
 using guitest::waitUntil;
+using nuvik::consolelines::kLongestShownLine;
 
 void writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
@@ -414,7 +416,7 @@ TEST_F(ConsoleView, LongLinesWrapWithoutHorizontalScrolling) {
     });
 }
 
-TEST_F(ConsoleView, EndlessLineIsShownInFullAcrossLinesOf8192) {
+TEST_F(ConsoleView, EndlessLineIsShownInFullAcrossShortLines) {
     // Written in small pieces, as progress output would be.
     std::string endless;
     for (int i = 0; i < 20000; ++i)
@@ -425,15 +427,17 @@ TEST_F(ConsoleView, EndlessLineIsShownInFullAcrossLinesOf8192) {
     ASSERT_TRUE(waitUntil([&] { return view->toPlainText().endsWith("next\n"); }, 10000));
     QString shown = QString::fromStdString(text());
     QStringList lines = shown.split(u'\n');
-    EXPECT_EQ(lines.at(0).size(), 8192);
-    EXPECT_EQ(lines.at(1).size(), 8192);
-    EXPECT_EQ(lines.at(2).size(), 20000 - 2 * 8192);
-    EXPECT_EQ(lines.at(3), "next");
-    EXPECT_EQ(lines.mid(0, 3).join(""), QString::fromStdString(endless));
+    const qsizetype full = 20000 / kLongestShownLine;
+    ASSERT_EQ(lines.size(), full + 3);  // the rest of the line, "next", and the empty end
+    for (qsizetype i = 0; i < full; ++i)
+        EXPECT_EQ(lines.at(i).size(), kLongestShownLine);
+    EXPECT_EQ(lines.at(full).size(), 20000 % kLongestShownLine);
+    EXPECT_EQ(lines.at(full + 1), "next");
+    EXPECT_EQ(lines.mid(0, full + 1).join(""), QString::fromStdString(endless));
     EXPECT_EQ(copiedText(), endless + "\nnext\n");  // the line as the program wrote it
 }
 
-// A megabyte pasted as one line is shown in lines of 8192 characters, sent
+// A megabyte pasted as one line is shown in lines of kLongestShownLine, sent
 // to the program byte for byte, and copied back whole.
 TEST_F(ConsoleView, HugePastedLineIsSentAndCopiedWhole) {
     writeOutput("? ");
@@ -447,7 +451,7 @@ TEST_F(ConsoleView, HugePastedLineIsSentAndCopiedWhole) {
         view->pasteFromClipboard();
         QTest::keyClick(view, Qt::Key_Return);
         for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
-            ASSERT_LE(block.length() - 1, 8192);
+            ASSERT_LE(block.length() - 1, kLongestShownLine);
     });
     const std::string sent = line.toStdString() + "\n";
     std::string received;

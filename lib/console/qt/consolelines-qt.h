@@ -16,7 +16,7 @@ namespace nuvik::consolelines {
 /// every change to it, in time that grows with the square of its length, so a
 /// line that never ends (progress dots, binary junk, a huge paste) goes on in
 /// a new paragraph past this length.
-inline constexpr qsizetype kLongestShownLine = 8192;
+inline constexpr qsizetype kLongestShownLine = 2048;
 
 /// True when the paragraph carries on the line of the one before it: the
 /// break between them is there for display only.
