@@ -466,6 +466,46 @@ TEST_F(ConsoleView, HugePastedLineIsSentAndCopiedWhole) {
     EXPECT_TRUE(copiedText() == "? " + sent + "got it\n");
 }
 
+// Backspace over a break made for display deletes the character before it.
+TEST_F(ConsoleView, BackspaceTakesACharacterNotADisplayBreak) {
+    writeOutput("? ");
+    ASSERT_TRUE(waitForText("? "));
+    const int fill = static_cast<int>(kLongestShownLine) - 2;  // "? " fills the first line
+    onGuiThread([&] {
+        QApplication::clipboard()->setText(QString(fill, u'x') + "abc");
+        view->pasteFromClipboard();
+    });
+    for (int i = 0; i < 4; ++i)
+        press(Qt::Key_Backspace);
+    press(Qt::Key_Return);
+    EXPECT_EQ(readInput(), std::string(fill - 1, 'x') + "\n");
+    EXPECT_EQ(text(), "? " + std::string(fill - 1, 'x') + "\n");
+}
+
+// Typing over a selection from the start of a line into a long line's
+// second display line leaves a line that starts where the selection did.
+TEST_F(ConsoleView, TypingOverASelectionIntoALongLineKeepsItsStart) {
+    writeOutput("?\n");
+    ASSERT_TRUE(waitForText("?\n"));
+    const int length = 2 * static_cast<int>(kLongestShownLine) + 5;
+    const int selected = static_cast<int>(kLongestShownLine) + 10;
+    onGuiThread([&] {
+        QApplication::clipboard()->setText(QString(length, u'a'));
+        view->pasteFromClipboard();
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(2);
+        cursor.setPosition(2 + selected, QTextCursor::KeepAnchor);
+        view->setTextCursor(cursor);
+    });
+    type("b");
+    press(Qt::Key_Return);
+    // The selection held a display break, which is no character of the line.
+    const std::string line = "b" + std::string(length - (selected - 1), 'a') + "\n";
+    EXPECT_EQ(readInput(), line);
+    EXPECT_EQ(copiedText(), "?\n" + line);
+    EXPECT_EQ(colourAt(2), QColor(Qt::blue));
+}
+
 TEST_F(ConsoleView, SettingsResizeContentKeepingTopEdge) {
     onGuiThread([&] {
         QWidget* frame = view->window();

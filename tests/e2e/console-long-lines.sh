@@ -1,5 +1,6 @@
 # console-long-lines: a line of a megabyte pasted through the clipboard
-# reaches the program whole (its length and checksum as cksum gives them),
+# reaches the program whole (its length and checksum as cksum gives them;
+# pasted, deleted with Ctrl+U and pasted again),
 # and a program that prints a line of ten megabytes without a line end keeps
 # the console answering; Select All and Copy give both lines back whole.
 # Measured on a shared 15-core machine: the paste shown and read in about
@@ -38,7 +39,8 @@ window=$(wait_for_window "Console Window")
 wait_for_console "${window}" "Paste a line:"
 xclip -selection clipboard -t UTF8_STRING <"${WORK_DIR}/line.txt"
 started=$(now_ms)
-xdotool windowfocus --sync "${window}" key ctrl+v Return
+# Ctrl+U deletes the whole input line, not only the part of it last shown.
+xdotool windowfocus --sync "${window}" key ctrl+v ctrl+u ctrl+v Return
 wait_for_console "${window}" "read ${bytes} bytes, checksum ${sum}" 60
 echo "paste: ${bytes} bytes in one line, pasted and read in $(($(now_ms) - started)) ms"
 xdotool key ctrl+End

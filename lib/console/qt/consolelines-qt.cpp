@@ -80,6 +80,23 @@ bool continuesLine(const QTextBlock& block) {
     return block.isValid() && block.blockFormat().boolProperty(kContinuesLineProperty);
 }
 
+bool isDisplayBreakAt(const QTextDocument& document, int position) {
+    const QTextBlock block = document.findBlock(position);
+    return position == block.position() + block.length() - 1 && continuesLine(block.next());
+}
+
+QTextBlock firstOfLine(QTextBlock block) {
+    while (continuesLine(block))
+        block = block.previous();
+    return block;
+}
+
+QTextBlock lastOfLine(QTextBlock block) {
+    while (continuesLine(block.next()))
+        block = block.next();
+    return block;
+}
+
 void insertText(QTextCursor& cursor, QStringView text, const QTextCharFormat& format) {
     cursor.beginEditBlock();  // one change for the view to lay out, however many lines
     qsizetype lineLength = cursor.positionInBlock();
@@ -98,6 +115,23 @@ void insertText(QTextCursor& cursor, QStringView text, const QTextCharFormat& fo
         at = next;
     }
     insertShortLines(cursor, text.sliced(shortLinesStart), format);
+    cursor.endEditBlock();
+}
+
+void removeSelectedText(QTextCursor& cursor) {
+    if (!cursor.hasSelection()) return;
+    const bool continued = continuesLine(cursor.document()->findBlock(cursor.selectionStart()));
+    cursor.beginEditBlock();  // undone as one with the removal
+    cursor.removeSelectedText();
+    if (continuesLine(cursor.block()) != continued) {
+        QTextBlockFormat format = cursor.blockFormat();
+        if (continued) {
+            format.setProperty(kContinuesLineProperty, true);
+        } else {
+            format.clearProperty(kContinuesLineProperty);
+        }
+        cursor.setBlockFormat(format);
+    }
     cursor.endEditBlock();
 }
 

@@ -22,6 +22,13 @@ inline constexpr qsizetype kLongestShownLine = 2048;
 /// break between them is there for display only.
 bool continuesLine(const QTextBlock& block);
 
+/// True when the character at position is a break made for display only.
+bool isDisplayBreakAt(const QTextDocument& document, int position);
+
+/// The first and the last paragraph of the line that block shows part of.
+QTextBlock firstOfLine(QTextBlock block);
+QTextBlock lastOfLine(QTextBlock block);
+
 /**
  * Inserts text at the cursor in format, leaving the cursor after it. Each
  * line end (LF, CR LF, CR, the paragraph separator) begins a paragraph of a
@@ -30,6 +37,11 @@ bool continuesLine(const QTextBlock& block);
  * of a surrogate pair.
  */
 void insertText(QTextCursor& cursor, QStringView text, const QTextCharFormat& format);
+
+/// Removes the cursor's selection. The paragraph left where it began carries
+/// on the line before as the one it began in did (Qt would give it the format
+/// of the last paragraph removed when the selection begins a paragraph).
+void removeSelectedText(QTextCursor& cursor);
 
 /// The text from position `from` to `to` in the document, with a line feed
 /// at each line end and line separator, and nothing at the breaks made for display.

@@ -288,12 +288,16 @@ bool ConsoleTextView::deleteBackward(QTextCursor::MoveOperation extent) {
         const int end = cursor.position();
         if (end <= _commitedLen) return false;
         cursor.movePosition(extent, QTextCursor::KeepAnchor);
+        // A break made for display is no character: the one before it goes too.
+        if (nuvik::consolelines::isDisplayBreakAt(*document(), cursor.position())) {
+            cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+        }
         if (cursor.position() < _commitedLen) {
             cursor.setPosition(_commitedLen);
             cursor.setPosition(end, QTextCursor::KeepAnchor);
         }
     }
-    cursor.removeSelectedText();
+    nuvik::consolelines::removeSelectedText(cursor);
     setTextCursor(cursor);
     return true;
 }
@@ -301,13 +305,14 @@ bool ConsoleTextView::deleteBackward(QTextCursor::MoveOperation extent) {
 bool ConsoleTextView::deleteInputLine() {
     QTextCursor cursor = textCursor();
     if (cursor.selectionStart() < _commitedLen) return false;
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    const int end = cursor.position();
-    cursor.movePosition(QTextCursor::StartOfBlock);
-    cursor.setPosition(std::max(cursor.position(), _commitedLen));
+    // The whole line, however many paragraphs it is shown in.
+    const QTextBlock last = nuvik::consolelines::lastOfLine(cursor.block());
+    const int end = last.position() + last.length() - 1;
+    const int start = nuvik::consolelines::firstOfLine(cursor.block()).position();
+    cursor.setPosition(std::max(start, _commitedLen));
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     if (!cursor.hasSelection()) return false;
-    cursor.removeSelectedText();
+    nuvik::consolelines::removeSelectedText(cursor);
     setTextCursor(cursor);
     return true;
 }
@@ -330,8 +335,18 @@ void ConsoleTextView::keyPressEvent(QKeyEvent* event) {
         if (!deleteInputLine()) QApplication::beep();
     } else if (key == Qt::Key_Backspace) {
         if (!deleteBackward(QTextCursor::PreviousCharacter)) QApplication::beep();
+    } else if (isTextInput(event) || isForwardDelete(event)) {
+        redirectEditToEnd();
+        // A selection goes first, so that the lines it spans join as shown.
+        if (textCursor().hasSelection()) {
+            QTextCursor cursor = textCursor();
+            nuvik::consolelines::removeSelectedText(cursor);
+            setTextCursor(cursor);
+            useInputFormat();
+            if (!isTextInput(event)) return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
     } else {
-        if (isTextInput(event) || isForwardDelete(event)) redirectEditToEnd();
         QPlainTextEdit::keyPressEvent(event);
     }
 }
@@ -470,7 +485,7 @@ void ConsoleTextView::cutToClipboard() {
     if (!cursor.hasSelection()) return;
     copy();
     if (cursor.selectionStart() >= _commitedLen) {
-        cursor.removeSelectedText();
+        nuvik::consolelines::removeSelectedText(cursor);
         setTextCursor(cursor);
     }
 }
