@@ -86,7 +86,8 @@ bool isDisplayBreakAt(const QTextDocument& document, int position) {
 }
 
 QTextBlock firstOfLine(QTextBlock block) {
-    while (continuesLine(block))
+    // The scrollback may have dropped the line's first paragraphs.
+    while (continuesLine(block) && block.previous().isValid())
         block = block.previous();
     return block;
 }
