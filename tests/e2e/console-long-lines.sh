@@ -13,12 +13,24 @@ start_display
 program="${BUILD_DIR}/tests/console/console-program"
 cd "${WORK_DIR}"
 
-# Saves the whole text of console WINDOW, through Select All and Copy, to FILE.
+# Saves the whole text of console WINDOW, through Select All and Copy, to
+# FILE, trying again until the copy holds at least as many bytes as the file
+# EXPECTED: on a loaded machine the console may not yet own the clipboard.
 save_console_text() {
-    xdotool windowfocus --sync "$1"
-    xdotool key ctrl+a ctrl+c
-    sleep 0.5
-    xclip -o -selection clipboard >"$2" 2>/dev/null
+    local window=$1 file=$2 expected=$3
+    for _ in $(seq 20); do
+        xdotool windowfocus --sync "${window}"
+        xdotool key ctrl+a ctrl+c
+        sleep 0.5
+        xclip -o -selection clipboard >"${file}" 2>/dev/null || true
+        (($(wc -c <"${file}") >= $(wc -c <"${expected}"))) && return 0
+    done
+    fail "the console's copy holds $(wc -c <"${file}") bytes, fewer than expected"
+}
+
+# Fails unless FILE starts with the bytes of the file EXPECTED.
+starts_with_file() {
+    head -c "$(wc -c <"$2")" "$1" | cmp - "$2" || fail "$3"
 }
 
 finish() {
@@ -47,11 +59,11 @@ xdotool key ctrl+End
 sleep 0.3
 screenshot "${WORK_DIR}/paste.png"
 cp "${WORK_DIR}/paste.png" "${BUILD_DIR}/e2e-console-long-lines-paste.png" 2>/dev/null || true
-save_console_text "${window}" "${WORK_DIR}/paste-console.txt"
 { printf 'Paste a line:\n'; cat "${WORK_DIR}/line.txt"; printf '\nread %s bytes, checksum %s\n' "${bytes}" "${sum}"; } \
     >"${WORK_DIR}/paste-expected.txt"
-head -c "$(wc -c <"${WORK_DIR}/paste-expected.txt")" "${WORK_DIR}/paste-console.txt" |
-    cmp - "${WORK_DIR}/paste-expected.txt" || fail "the console's copy of the pasted line differs"
+save_console_text "${window}" "${WORK_DIR}/paste-console.txt" "${WORK_DIR}/paste-expected.txt"
+starts_with_file "${WORK_DIR}/paste-console.txt" "${WORK_DIR}/paste-expected.txt" \
+    "the console's copy of the pasted line differs"
 finish "${pid}"
 
 # Ten megabytes in one line, written at once: the write returns when the
@@ -63,18 +75,26 @@ pid=$!
 window=$(wait_for_window "Console Window")
 wait_for_match "${WORK_DIR}/long-line.out" '^printed$' 60
 echo "print: 10000000 bytes in one line taken by the console $(($(now_ms) - started)) ms after the start"
-sleep 0.5  # the program is now waiting in its read
-xdotool windowfocus --sync "${window}" type --delay 20 "ok"
-xdotool key Return
-wait_for_match "${WORK_DIR}/long-line.out" '^got \[ok\]$' 30
+# A line sent before the program reads is dropped: on a loaded machine the
+# read may come late, so the answer is typed again until it arrives.
+for _ in $(seq 6); do
+    xdotool windowfocus --sync "${window}" type --delay 20 "ok"
+    xdotool key Return
+    deadline=$((SECONDS + 5))
+    until grep -q '^got \[ok\]$' "${WORK_DIR}/long-line.out" || ((SECONDS >= deadline)); do
+        sleep 0.1
+    done
+    grep -q '^got \[ok\]$' "${WORK_DIR}/long-line.out" && break
+done
+wait_for_match "${WORK_DIR}/long-line.out" '^got \[ok\]$' 1
 echo "print: the typed answer arrived $(($(now_ms) - started)) ms after the start"
-save_console_text "${window}" "${WORK_DIR}/long-line-console.txt"
 {
     head -c 10000000 <(yes abcdefghijklmnopqrstuvwxyz | tr -d '\n')
     printf '\nType a line: ok\n'
 } >"${WORK_DIR}/long-line-expected.txt"
-head -c "$(wc -c <"${WORK_DIR}/long-line-expected.txt")" "${WORK_DIR}/long-line-console.txt" |
-    cmp - "${WORK_DIR}/long-line-expected.txt" || fail "the console's copy of the printed line differs"
+save_console_text "${window}" "${WORK_DIR}/long-line-console.txt" "${WORK_DIR}/long-line-expected.txt"
+starts_with_file "${WORK_DIR}/long-line-console.txt" "${WORK_DIR}/long-line-expected.txt" \
+    "the console's copy of the printed line differs"
 xdotool key ctrl+End
 sleep 0.3
 screenshot "${WORK_DIR}/print.png"
