@@ -9,9 +9,9 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -83,13 +83,31 @@ bool showsEndOfRun(const ConsoleTextView& view) {
 
 // Runs writer with the output and error pipes of a fresh console view;
 // returns when all it wrote is shown.
-ConsoleRun runThroughConsole(const std::function<void(int output, int error)>& writer) {
+// A fresh console window, shown, over three pipes whose program ends are
+// `in[0]`, `out[1]` and `err[1]`; gone with its pipes at the end of the scope.
+struct BenchConsole {
+    BenchConsole() {
+        if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) std::abort();
+        view = ConsoleTextView::createConsoleInWindow(nullptr);
+        view->setInput(in[1], out[0], err[0]);
+        view->window()->show();
+        QCoreApplication::processEvents();
+    }
+    ~BenchConsole() {
+        view->stopWatchingPipes();
+        delete view->window();
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+            close(fd);
+    }
+    BenchConsole(const BenchConsole&) = delete;
+    BenchConsole& operator=(const BenchConsole&) = delete;
+
     int in[2], out[2], err[2];
-    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) std::abort();
-    auto* view = ConsoleTextView::createConsoleInWindow(nullptr);
-    view->setInput(in[1], out[0], err[0]);
-    view->window()->show();
-    QCoreApplication::processEvents();
+    ConsoleTextView* view;
+};
+
+ConsoleRun runThroughConsole(const std::function<void(int output, int error)>& writer) {
+    BenchConsole console;
 
     // A timer due every 10 ms: how late it fires is how long the GUI stalled.
     double longestStallMs = 0;
@@ -105,20 +123,15 @@ ConsoleRun runThroughConsole(const std::function<void(int output, int error)>& w
     sinceTick.start();
     ticker.start(10);
     std::thread writing([&] {
-        writer(out[1], err[1]);
-        writeAll(out[1], "\n" + kEndOfRun.toStdString() + "\n");
+        writer(console.out[1], console.err[1]);
+        writeAll(console.out[1], "\n" + kEndOfRun.toStdString() + "\n");
     });
     QEventLoop loop;
-    while (!showsEndOfRun(*view))
+    while (!showsEndOfRun(*console.view))
         loop.processEvents();
     const double seconds = clock.nsecsElapsed() / 1e9;
     writing.join();
     ticker.stop();
-
-    view->stopWatchingPipes();
-    delete view->window();
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
-        close(fd);
     return {seconds, longestStallMs};
 }
 
@@ -263,12 +276,8 @@ struct PasteRun {
 };
 
 PasteRun pasteThroughConsole(const QString& text) {
-    int in[2], out[2], err[2];
-    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) std::abort();
-    auto* view = ConsoleTextView::createConsoleInWindow(nullptr);
-    view->setInput(in[1], out[0], err[0]);
-    view->window()->show();
-    QCoreApplication::processEvents();
+    BenchConsole console;
+    ConsoleTextView* view = console.view;
     QApplication::clipboard()->setText(text);
     nuvik::ReadWaiting reading;
 
@@ -278,7 +287,7 @@ PasteRun pasteThroughConsole(const QString& text) {
         char buffer[64 * 1024];
         std::size_t total = 0;
         while (total < expected) {
-            ssize_t n = ::read(in[0], buffer, sizeof buffer);
+            ssize_t n = ::read(console.in[0], buffer, sizeof buffer);
             if (n <= 0) std::abort();
             total += static_cast<std::size_t>(n);
         }
@@ -298,11 +307,6 @@ PasteRun pasteThroughConsole(const QString& text) {
         loop.processEvents();
     const double sent = clock.nsecsElapsed() / 1e9;
     program.join();
-
-    view->stopWatchingPipes();
-    delete view->window();
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
-        close(fd);
     return {shown, sent};
 }
 
