@@ -466,8 +466,9 @@ TEST_F(ConsoleView, HugePastedLineIsSentAndCopiedWhole) {
     EXPECT_TRUE(copiedText() == "? " + sent + "got it\n");
 }
 
-// Backspace over a break made for display deletes the character before it.
-TEST_F(ConsoleView, BackspaceTakesACharacterNotADisplayBreak) {
+// Backspace over a break made for display deletes the character before it,
+// Delete the character after it.
+TEST_F(ConsoleView, BackspaceAndDeleteTakeACharacterNotADisplayBreak) {
     writeOutput("? ");
     ASSERT_TRUE(waitForText("? "));
     const int fill = static_cast<int>(kLongestShownLine) - 2;  // "? " fills the first line
@@ -480,6 +481,18 @@ TEST_F(ConsoleView, BackspaceTakesACharacterNotADisplayBreak) {
     press(Qt::Key_Return);
     EXPECT_EQ(readInput(), std::string(fill - 1, 'x') + "\n");
     EXPECT_EQ(text(), "? " + std::string(fill - 1, 'x') + "\n");
+
+    const int lineStart = commited();
+    onGuiThread([&] {
+        QApplication::clipboard()->setText(QString(kLongestShownLine, u'y') + "zz");
+        view->pasteFromClipboard();
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(lineStart + static_cast<int>(kLongestShownLine));  // before the break
+        view->setTextCursor(cursor);
+    });
+    press(Qt::Key_Delete);
+    press(Qt::Key_Return);
+    EXPECT_EQ(readInput(), std::string(kLongestShownLine, 'y') + "z\n");
 }
 
 // Typing over a selection from the start of a line into a long line's

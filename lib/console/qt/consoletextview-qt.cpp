@@ -302,6 +302,20 @@ bool ConsoleTextView::deleteBackward(QTextCursor::MoveOperation extent) {
     return true;
 }
 
+// Delete just before a break made for display, which is no character,
+// takes the character after it too.
+bool ConsoleTextView::deleteForwardOverDisplayBreak() {
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection() || cursor.position() < _commitedLen ||
+        !nuvik::consolelines::isDisplayBreakAt(*document(), cursor.position())) {
+        return false;
+    }
+    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 2);
+    nuvik::consolelines::removeSelectedText(cursor);
+    setTextCursor(cursor);
+    return true;
+}
+
 bool ConsoleTextView::deleteInputLine() {
     QTextCursor cursor = textCursor();
     if (cursor.selectionStart() < _commitedLen) return false;
@@ -335,6 +349,8 @@ void ConsoleTextView::keyPressEvent(QKeyEvent* event) {
         if (!deleteInputLine()) QApplication::beep();
     } else if (key == Qt::Key_Backspace) {
         if (!deleteBackward(QTextCursor::PreviousCharacter)) QApplication::beep();
+    } else if (event->matches(QKeySequence::Delete) && deleteForwardOverDisplayBreak()) {
+        return;
     } else if (isTextInput(event) || isForwardDelete(event)) {
         redirectEditToEnd();
         // A selection goes first, so that the lines it spans join as shown.

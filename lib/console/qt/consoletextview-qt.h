@@ -114,6 +114,7 @@ class ConsoleTextView : public QPlainTextEdit {
     void redirectEditToEnd();
     void useInputFormat();
     bool deleteBackward(QTextCursor::MoveOperation extent);
+    bool deleteForwardOverDisplayBreak();
     bool deleteInputLine();
     void returnPressed();
     void sendLine();
