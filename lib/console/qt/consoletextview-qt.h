@@ -19,8 +19,9 @@ class QSocketNotifier;
  * cannot be edited; edits aimed at it go to the end. Return or Enter sends
  * the text typed since the last commit, when the program is reading; a line
  * sent while it is not is shown greyed and dropped. Ctrl+D on an empty line
- * ends the waiting read with end of file. Only the last kScrollbackLines
- * lines are kept. Lives on the GUI thread.
+ * ends the waiting read with end of file. A line longer than the longest
+ * shown line is shown in several, but sent and copied whole. Only the last
+ * kScrollbackLines shown lines are kept. Lives on the GUI thread.
  */
 class ConsoleTextView : public QPlainTextEdit {
   public:
@@ -91,6 +92,7 @@ class ConsoleTextView : public QPlainTextEdit {
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -112,6 +114,7 @@ class ConsoleTextView : public QPlainTextEdit {
     void redirectEditToEnd();
     void useInputFormat();
     bool deleteBackward(QTextCursor::MoveOperation extent);
+    bool deleteForwardOverDisplayBreak();
     bool deleteInputLine();
     void returnPressed();
     void sendLine();
