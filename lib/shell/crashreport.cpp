@@ -1,29 +1,80 @@
 // crashreport: signal names, the program's frames of a stack and the lines of
-// a crash report.
+// a crash report, the runtime's frames above the program's collapsed.
 #include "crashreport.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <string_view>
+
+#include "framenames.h"
+#include "threadstart.h"  // kThreadEntryFunction
 
 namespace nuvik::crashreport {
 
 namespace {
 
-std::string frameLine(const StackFrame& frame) {
-    std::string line = "  ";
+// A frame's function is cut no shorter than this to fit a line: its file
+// and line, which are never cut, may take the rest.
+constexpr std::size_t kShortestCutFunction = 40;
+
+bool startsWith(const std::string& text, std::string_view start) {
+    return text.compare(0, start.size(), start) == 0;
+}
+
+bool inCLibrary(const StackFrame& frame) {
+    for (std::string_view module : {"libc.so", "libm.so", "ld-linux"}) {
+        if (startsWith(frame.module, module)) return true;
+    }
+    return false;
+}
+
+bool inCxxRuntime(const StackFrame& frame) {
+    for (std::string_view module : {"libstdc++.so", "libgcc_s.so"}) {
+        if (startsWith(frame.module, module)) return true;
+    }
+    // The standard library's templates, made in the program itself.
+    return startsWith(frame.file, "/usr/include/") || startsWith(frame.file, "/usr/lib/gcc/");
+}
+
+std::string frameLine(const StackFrame& frame, std::size_t width) {
+    std::string function;
     if (!frame.function.empty()) {
-        line += frame.function;
+        function = framenames::readable(frame.function);
     } else {
         char address[32];
         std::snprintf(address, sizeof address, "0x%jx", static_cast<std::uintmax_t>(frame.address));
-        line += address;
+        function = address;
     }
+    std::string place;
     if (!frame.file.empty()) {
-        line += " at " + frame.file + ":" + std::to_string(frame.line);
+        place = " at " + frame.file + ":" + std::to_string(frame.line);
     } else if (!frame.module.empty()) {
-        line += " in " + frame.module;
+        place = " in " + frame.module;
     }
-    return line + "\n";
+    const std::string indent = "  ";
+    if (width > 0) {
+        const std::size_t used = indent.size() + place.size();
+        function = framenames::cutToFit(
+            function, std::max(width > used ? width - used : 0, kShortestCutFunction));
+    }
+    return indent + function + place + "\n";
+}
+
+// The frames of the runtime that a stack begins with, collapsed into one
+// line, when some frame of other code follows them.
+std::size_t leadingRuntimeFrames(const std::vector<StackFrame>& frames, std::string& report) {
+    std::size_t count = 0;
+    bool cLibrary = false, cxxRuntime = false;
+    for (; count < frames.size() && isRuntimeFrame(frames[count]); ++count) {
+        (inCLibrary(frames[count]) ? cLibrary : cxxRuntime) = true;
+    }
+    if (count < 2 || count == frames.size()) return 0;
+    const char* where = !cxxRuntime ? "the C library"
+                        : cLibrary  ? "the C++ runtime and the C library"
+                                    : "the C++ runtime";
+    report += "  ... " + std::to_string(count) + " frames in " + where + "\n";
+    return count;
 }
 
 }  // namespace
@@ -53,22 +104,34 @@ std::string crashedLine(int signal) {
            (description != nullptr ? std::string(description) : "Signal " + std::to_string(signal));
 }
 
+bool isRuntimeFrame(const StackFrame& frame) {
+    return inCLibrary(frame) || inCxxRuntime(frame);
+}
+
 std::vector<StackFrame> programFrames(std::vector<StackFrame> frames) {
     for (std::size_t i = 0; i < frames.size(); ++i) {
         if (frames[i].function == "Main()") {
             frames.resize(i + 1);
-            break;
+            return frames;
         }
+    }
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].function != threadstart::kThreadEntryFunction) continue;
+        // What std::thread runs on the way to the function it was given.
+        while (i > 1 && isRuntimeFrame(frames[i - 1]))
+            --i;
+        frames.resize(i);
+        return frames;
     }
     return frames;
 }
 
-std::string frameLines(const std::vector<StackFrame>& frames) {
+std::string frameLines(const std::vector<StackFrame>& frames, std::size_t width) {
     std::string report;
-    for (std::size_t i = 0; i < frames.size();) {
-        const std::string line = frameLine(frames[i]);
+    for (std::size_t i = leadingRuntimeFrames(frames, report); i < frames.size();) {
+        const std::string line = frameLine(frames[i], width);
         std::size_t same = i + 1;
-        while (same < frames.size() && frameLine(frames[same]) == line)
+        while (same < frames.size() && frameLine(frames[same], width) == line)
             ++same;
         report += line;
         if (same - i > 1) {
@@ -80,10 +143,10 @@ std::string frameLines(const std::vector<StackFrame>& frames) {
 }
 
 std::string crashReport(int signal, const std::string& cause, const std::vector<StackFrame>& frames,
-                        bool truncated) {
+                        bool truncated, std::size_t width) {
     std::string report = crashedLine(signal) + "\n";
     if (!cause.empty()) report += "  (" + cause + ")\n";
-    report += frameLines(frames);
+    report += frameLines(frames, width);
     if (truncated) report += "  ... deeper frames not shown\n";
     return report;
 }

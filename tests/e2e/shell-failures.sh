@@ -1,8 +1,10 @@
 # shell-failures: programs that go wrong, each printing a line first. In the
-# console under Xvfb, the printed line stays, the error line follows in red
-# and, for a crash, a frame names the function that crashed with its file and
-# line; Return then quits with 1 after an exception and 128 + n after signal
-# n, a crash while the program thread holds the graphics lock included. With
+# console under Xvfb, the printed line stays, what the runtime says on its
+# way to the end follows it, then the error line in red and, for a crash, a
+# frame names the function that crashed with its file and line: on the
+# program's thread or one it started, two of them at once giving one report;
+# Return then quits with 1 after an exception and 128 + n after signal n, a
+# crash while the program thread holds the graphics lock included. With
 # NOCONSOLE, the same on standard error and the same status. Output still
 # buffered at the crash is shown too, and the graphics window stays as drawn.
 # A crash on the GUI thread is reported on the terminal's standard error.
@@ -16,13 +18,19 @@ mkdir -m 700 "$WORK_DIR/runtime"
 export XDG_RUNTIME_DIR="$WORK_DIR/runtime"
 
 # program | status | printed text (\n for a line end) | error line | the crashing function, whose
-# frame must give its file and the line marked "// reported"
+# frame must give its file and the line marked "// reported" | what the C or C++ runtime
+# writes between the printed text and the error line
 cases=(
     "null-dereference|139|Computing the answer...|Error: the program crashed: Segmentation fault (SIGSEGV)|secondValue(Node const*)"
-    "division-by-zero|136|Averaging nothing...\nThe average is |Error: the program crashed: Arithmetic error (SIGFPE)|average(std::vector<int, std::allocator<int> > const&)"
+    "division-by-zero|136|Averaging nothing...\nThe average is |Error: the program crashed: Arithmetic error (SIGFPE)|average(std::vector<int> const&)"
     "endless-recursion|139|Counting down...|Error: the program crashed: Segmentation fault (SIGSEGV)|countDown(int)"
     "abort|134|Checking the input...|Error: the program crashed: Aborted (SIGABRT)|checkPositive(int)"
     "crash-while-drawing|139|Drawing...|Error: the program crashed: Segmentation fault (SIGSEGV)|(anonymous namespace)::drawFrame()"
+    "thread-null-write|139|Starting the worker...|Error: the program crashed: Segmentation fault (SIGSEGV)|countWords(Tally&)"
+    "thread-endless-recursion|139|Exploring on a worker...|Error: the program crashed: Segmentation fault (SIGSEGV)|explore(int)"
+    "thread-two-faults|139|Scaling two rows...|Error: the program crashed: Segmentation fault (SIGSEGV)|scaleRow(int*)"
+    "crash-destructor-throw|134|Saving the scores...|Error: the program crashed: Aborted (SIGABRT)|Logger::~Logger()|terminate called after throwing an instance of 'std::runtime_error'\n  what():  the log is closed"
+    "crash-double-delete|134|Freeing the list...|Error: the program crashed: Aborted (SIGABRT)|release(Node*)|free(): double free detected in tcache 2"
     "throw-runtime-error|1|Opening the file...|Error: uncaught exception std::runtime_error: no such file|"
     "throw-int|1|Throwing a number...|Error: uncaught exception of type int|"
 )
@@ -31,8 +39,10 @@ crashed=$'\n\n[Program crashed -- Hit RETURN to exit] '
 
 start_display
 for row in "${cases[@]}"; do
-    IFS='|' read -r name status printed line frame <<<"$row"
+    IFS='|' read -r name status printed line frame before <<<"$row"
     printf -v printed '%b' "$printed"
+    printf -v before '%b' "$before"
+    [[ -n "$before" ]] && before+=$'\n'
     if [[ -n "$frame" ]]; then
         source_file="${SOURCE_DIR}/tests/shell/failing/${name}.cpp"
         frame="${frame} at */failing/${name}.cpp:$(grep -n '// reported$' "$source_file" | cut -d: -f1)"
@@ -48,8 +58,9 @@ for row in "${cases[@]}"; do
     else
         wait_for_console "$console" "$crashed"
         text=$(console_text "$console")
-        [[ "$text" == "${printed}"$'\n'"${line}"$'\n'* ]] || fail "$name: console text: $(printf '%q' "$text")"
+        [[ "$text" == "${printed}"$'\n'"${before}${line}"$'\n'* ]] || fail "$name: console text: $(printf '%q' "$text")"
         [[ "$text" == *$'\n  '${frame}$'\n'* ]] || fail "$name: no frame '$frame' in: $(printf '%q' "$text")"
+        (($(grep -c '^Error: ' <<<"$text") == 1)) || fail "$name: not one report in: $(printf '%q' "$text")"
         if [[ "$name" == null-dereference ]]; then
             (($(red_pixels_on_screen shell-failures) > 20)) || fail "$name: the report is not red"
         fi
@@ -66,8 +77,9 @@ for row in "${cases[@]}"; do
     if [[ -z "$frame" ]]; then
         [[ "$err" == "$line" ]] || fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"
     else
-        [[ "$err" == "$line"$'\n'* && "$err" == *$'\n  '${frame}$'\n'* ]] ||
+        [[ "$err" == "${before}${line}"$'\n'* && "$err"$'\n' == *$'\n  '${frame}$'\n'* ]] ||
             fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"
+        (($(grep -c '^Error: ' <<<"$err") == 1)) || fail "$name: NOCONSOLE, not one report in: $(printf '%q' "$err")"
     fi
 done
 
