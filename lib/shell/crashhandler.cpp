@@ -8,12 +8,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>  // the terminal's width
-#include <ucontext.h>   // the fault's code address
+#include <sys/stat.h>
+#include <ucontext.h>  // the fault's code address
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <thread>
@@ -25,10 +27,35 @@
 #include "stackframes.h"
 #include "threadstart.h"
 
+namespace nuvik::crashhandler {
+
+namespace {
+
+// When standard output and standard error are one file or pipe but not a
+// terminal (a run with 2>&1), a printed line would wait in the output's
+// buffer while the C library's last words on its way to abort ("free():
+// double free detected") go straight to the file ahead of it. Lines then go
+// out as they end, as they do on a terminal.
+void keepPrintedLinesBeforeErrors() {
+    struct stat output {
+    }, error{};
+    if (fstat(STDOUT_FILENO, &output) != 0 || fstat(STDERR_FILENO, &error) != 0) return;
+    if (output.st_dev != error.st_dev || output.st_ino != error.st_ino) return;
+    if (isatty(STDOUT_FILENO)) return;  // already line by line
+    std::fflush(stdout);
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+}
+
+}  // namespace
+
+}  // namespace nuvik::crashhandler
+
 #ifdef NUVIK_SANITIZER_OWNS_SIGNALS
 
 namespace nuvik::crashhandler {
-void installCrashHandlers() {}
+void installCrashHandlers() {
+    keepPrintedLinesBeforeErrors();
+}
 void programThreadStarts() {
     threadstart::markProgramThread();
 }
@@ -263,6 +290,7 @@ void installCrashHandlers() {
     if (pipe2(donePipe, O_CLOEXEC) != 0) return;
     installed = true;
     installingProcess = getpid();
+    keepPrintedLinesBeforeErrors();
     terminalFd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     void* warmUp[1];
     backtrace(warmUp, 1);  // loads the unwinder now: the handler must not load a library

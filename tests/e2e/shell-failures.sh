@@ -5,8 +5,9 @@
 # program's thread or one it started, two of them at once giving one report;
 # Return then quits with 1 after an exception and 128 + n after signal n, a
 # crash while the program thread holds the graphics lock included. With
-# NOCONSOLE, the same on standard error and the same status. Output still
-# buffered at the crash is shown too, and the graphics window stays as drawn.
+# NOCONSOLE, the same on standard error and the same status, in order with
+# the output when both go to one file. Output still buffered at the crash is
+# shown too, and the graphics window stays as drawn.
 # A crash on the GUI thread is reported on the terminal's standard error.
 source "$(dirname "$0")/common.sh"
 
@@ -82,6 +83,15 @@ for row in "${cases[@]}"; do
         (($(grep -c '^Error: ' <<<"$err") == 1)) || fail "$name: NOCONSOLE, not one report in: $(printf '%q' "$err")"
     fi
 done
+
+# With standard output and error joined in one file, as a grader may run a
+# program, the C library's message still follows the line printed before it.
+if [[ -z "$sanitize" ]]; then
+    NOCONSOLE=1 "${BUILD_DIR}/tests/shell/failing-crash-double-delete" >"${WORK_DIR}/joined.txt" 2>&1 || true
+    joined=$(cat "${WORK_DIR}/joined.txt")
+    [[ "$joined" == $'Freeing the list...\nfree(): double free detected in tcache 2\nError: the program crashed: '* ]] ||
+        fail "double delete, output and error joined: $(printf '%q' "$joined")"
+fi
 
 # After a crash of the program thread the graphics window stays as drawn.
 if [[ -z "$sanitize" ]]; then

@@ -20,7 +20,9 @@ namespace nuvik::crashhandler {
 
 /// Installs the handlers, the calling thread's alternate signal stack and
 /// the thread that writes reports. Call once, early, while standard error is
-/// still the terminal's: reports that end the process go there.
+/// still the terminal's: reports that end the process go there. Where
+/// standard output and error are one file, output then goes out line by line,
+/// so that the C library's own messages cannot overtake a printed line.
 void installCrashHandlers();
 
 /// Marks the calling thread as the one that runs Main (the threads it starts

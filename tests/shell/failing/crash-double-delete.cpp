@@ -12,7 +12,7 @@ void release(Node* node) {
 
 int Main() {
     Node* only = new Node{1, nullptr};
-    std::cout << "Freeing the list..." << std::endl;
+    std::cout << "Freeing the list...\n";  // a line end alone, no flush
     release(only);
     release(only);
     return 0;
