@@ -16,7 +16,7 @@ namespace {
 
 // A frame's function is cut no shorter than this to fit a line: its file
 // and line, which are never cut, may take the rest.
-constexpr std::size_t kShortestCutFunction = 40;
+constexpr std::size_t kShortestCutFunction = 24;
 
 bool startsWith(const std::string& text, std::string_view start) {
     return text.compare(0, start.size(), start) == 0;

@@ -65,6 +65,10 @@ bool isNameCharacter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
 }
 
+bool isQualifiedNameCharacter(char c) {
+    return isNameCharacter(c) || c == ':';
+}
+
 std::string withoutSpaces(std::string_view text) {
     std::string bare;
     for (char c : text) {
@@ -192,7 +196,7 @@ class Rewriter {
 
     static void appendTemplate(std::string& out, Arguments& arguments) {
         std::size_t nameStart = out.size();
-        while (nameStart > 0 && (isNameCharacter(out[nameStart - 1]) || out[nameStart - 1] == ':'))
+        while (nameStart > 0 && isQualifiedNameCharacter(out[nameStart - 1]))
             --nameStart;
         const std::string name = out.substr(nameStart);
         dropDefaults(name, arguments);
@@ -254,10 +258,16 @@ std::string cutToFit(const std::string& function, std::size_t room) {
     if (open == std::string::npos) return function.substr(0, room > 3 ? room - 3 : 0) + "...";
     std::string name = function.substr(0, open);
     if (name.size() + 1 + kCutArguments.size() > room) name = withTemplateArgumentsCut(name);
-    if (name.size() + 1 + kCutArguments.size() > room)
-        return name + "(" + std::string(kCutArguments);
-    return name + function.substr(open, room - name.size() - kCutArguments.size()) +
-           std::string(kCutArguments);
+    std::size_t kept = 1;  // of the argument list, its "(" at least
+    if (name.size() + 1 + kCutArguments.size() <= room) {
+        kept = room - name.size() - kCutArguments.size();
+        // Not within a name: "f(std::map<std::strin...)" reads as "f(std::map<...)".
+        while (kept > 1 && isQualifiedNameCharacter(function[open + kept - 1]) &&
+               isQualifiedNameCharacter(function[open + kept]))
+            --kept;
+    }
+    const std::string cut = name + function.substr(open, kept) + std::string(kCutArguments);
+    return cut.size() < function.size() ? cut : function;
 }
 
 }  // namespace nuvik::framenames

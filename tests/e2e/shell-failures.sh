@@ -8,7 +8,8 @@
 # NOCONSOLE, the same on standard error and the same status, in order with
 # the output when both go to one file. Output still buffered at the crash is
 # shown too, and the graphics window stays as drawn.
-# A crash on the GUI thread is reported on the terminal's standard error.
+# A frame too wide for the console is cut short. A crash on the GUI thread is
+# reported on the terminal's standard error.
 source "$(dirname "$0")/common.sh"
 
 # Sanitizer builds keep their own handlers for crashes: only exceptions there.
@@ -107,15 +108,38 @@ if [[ -z "$sanitize" ]]; then
     [[ "$exit_status" == 139 ]] || fail "crash after drawing ended with $exit_status, not 139"
 fi
 
-# A crash on the GUI thread (a painter) goes to the terminal, never into the
-# console, and ends the process as the signal does.
+# A frame wider than the console has its arguments cut, between names, never
+# its file and line; written into a file with NOCONSOLE it stays whole.
 if [[ -z "$sanitize" ]]; then
-    exit_status=0
-    timeout 60 "${BUILD_DIR}/tests/shell/failing-painter-crash" >"${WORK_DIR}/painter.txt" 2>&1 || exit_status=$?
-    [[ "$exit_status" == 139 ]] || fail "painter crash ended with $exit_status, not 139"
-    line=$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/painter-crash.cpp" | cut -d: -f1)
-    grep -q '^Error: the program crashed: Segmentation fault (SIGSEGV)$' "${WORK_DIR}/painter.txt" &&
-        grep -q "^  (anonymous namespace)::countFlushes(GWindow&) at .*/failing/painter-crash.cpp:${line}\$" \
-            "${WORK_DIR}/painter.txt" || fail "painter crash not reported on the terminal"
+    program="${BUILD_DIR}/tests/shell/failing-crash-long-frame"
+    line=$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/crash-long-frame.cpp" | cut -d: -f1)
+    "$program" >"${WORK_DIR}/long-frame.txt" 2>&1 &
+    pid=$!
+    console=$(wait_for_window "Console Window")
+    wait_for_console "$console" "$crashed"
+    text=$(console_text "$console")
+    [[ "$text" == *$'\n  countMembers(std::map<'*'...) at '*"/failing/crash-long-frame.cpp:${line}"$'\n'* ]] ||
+        fail "long frame not cut to the console: $(printf '%q' "$text")"
+    xdotool key Return
+    wait_exit_into exit_status "$pid" 10
+    NOCONSOLE=1 "$program" >/dev/null 2>"${WORK_DIR}/long-frame.err" || true
+    grep -qF "  countMembers(std::map<std::string, std::vector<int> > const&, std::set<std::string> const&, int*) at " \
+        "${WORK_DIR}/long-frame.err" || fail "long frame not whole with NOCONSOLE"
+fi
+
+# A crash on the GUI thread (a painter) goes to the terminal, never into the
+# console, and ends the process as the signal does: also after a worker
+# thread's crash has been shown in the console.
+if [[ -z "$sanitize" ]]; then
+    for name in painter-crash thread-crash-then-gui-crash; do
+        exit_status=0
+        timeout 60 "${BUILD_DIR}/tests/shell/failing-${name}" >"${WORK_DIR}/${name}.txt" 2>&1 || exit_status=$?
+        [[ "$exit_status" == 139 ]] || fail "$name ended with $exit_status, not 139"
+        line=$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/${name}.cpp" | cut -d: -f1)
+        grep -q '^Error: the program crashed: Segmentation fault (SIGSEGV)$' "${WORK_DIR}/${name}.txt" &&
+            grep -q "^  (anonymous namespace)::countFlushes(GWindow&) at .*/failing/${name}.cpp:${line}\$" \
+                "${WORK_DIR}/${name}.txt" || fail "$name: the GUI thread's crash not reported on the terminal"
+        (($(grep -c '^Error: ' "${WORK_DIR}/${name}.txt") == 1)) || fail "$name: more than the GUI's report on the terminal"
+    done
 fi
 echo "shell-failures: ok"

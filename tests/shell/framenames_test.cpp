@@ -79,19 +79,23 @@ TEST(FrameNames, CutsALongNameWithinItsArguments) {
         std::size_t room;
         const char* cut;
     };
+    // Cut between names, never within one.
     const Case cases[] = {
         {"countWords(Tally&)", 18, "countWords(Tally&)"},
         {"sumRows(std::vector<std::vector<int> > const&, int, int)", 30,
-         "sumRows(std::vector<std::v...)"},
-        {"sumRows(std::vector<int> const&) const", 20, "sumRows(std::vec...)"},
+         "sumRows(std::vector<...)"},
+        {"sumRows(std::vector<int> const&) const", 20, "sumRows(...)"},
+        {"sumRows(std::vector<int> const&, int, int)", 38, "sumRows(std::vector<int> const&, ...)"},
         // Not even "name(...)" fits: the name stays whole.
-        {"aRatherLongFunctionName(int)", 10, "aRatherLongFunctionName(...)"},
+        {"aRatherLongFunctionName(int, int)", 10, "aRatherLongFunctionName(...)"},
+        // Nor is a name made longer by a cut.
+        {"(anonymous namespace)::drawFrame()", 20, "(anonymous namespace)::drawFrame()"},
         // A function template's own arguments give way first.
         {"void std::__insertion_sort<__gnu_cxx::__normal_iterator<int*, std::vector<int> >, "
          "__gnu_cxx::__ops::_Iter_less_iter>(__gnu_cxx::__normal_iterator<int*, std::vector<int> "
          ">, __gnu_cxx::__normal_iterator<int*, std::vector<int> >, "
          "__gnu_cxx::__ops::_Iter_less_iter)",
-         60, "void std::__insertion_sort<...>(__gnu_cxx::__normal_iter...)"},
+         60, "void std::__insertion_sort<...>(...)"},
         // Without an argument list, cut at the end.
         {"some_symbol_without_arguments", 12, "some_symb..."},
     };

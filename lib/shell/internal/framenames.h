@@ -17,9 +17,10 @@ namespace nuvik::framenames {
 std::string readable(std::string_view function);
 
 /// The name in at most `room` characters where it can be: when longer, its
-/// argument list is cut and ends "...)"; where even "name(...)" is too long,
+/// argument list is cut, between names, and ends "...)"; where even "name(...)" is too long,
 /// a function template's arguments in the name become "<...>" as well. The
-/// name before them is never cut.
+/// name before them is never cut, and a cut that would not be shorter is
+/// not made.
 std::string cutToFit(const std::string& function, std::size_t room);
 
 }  // namespace nuvik::framenames
