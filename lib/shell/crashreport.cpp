@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
 
 #include "framenames.h"
@@ -61,19 +62,40 @@ std::string frameLine(const StackFrame& frame, std::size_t width) {
     return indent + function + place + "\n";
 }
 
+// The folder of the library's modules as its sources were compiled, which
+// the paths in its debug information begin with; or an installed copy's headers.
+bool inLibrary(const StackFrame& frame) {
+    static const std::string sources =
+        std::filesystem::path(__FILE__).parent_path().parent_path().string() + "/";
+    return startsWith(frame.file, sources) ||
+           frame.file.find("/include/nuvik/") != std::string::npos;
+}
+
 // The frames of the runtime that a stack begins with, collapsed into one
-// line, when some frame of other code follows them.
+// line when some frame of other code follows them: with the library's own
+// among them, as its handlers the runtime calls on its way to abort.
 std::size_t leadingRuntimeFrames(const std::vector<StackFrame>& frames, std::string& report) {
-    std::size_t count = 0;
-    bool cLibrary = false, cxxRuntime = false;
-    for (; count < frames.size() && isRuntimeFrame(frames[count]); ++count) {
-        (inCLibrary(frames[count]) ? cLibrary : cxxRuntime) = true;
+    std::size_t count = 0;  // up to the last frame of the runtime
+    bool cLibrary = false, cxxRuntime = false, library = false;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (isRuntimeCode(frames[i])) {
+            (inCLibrary(frames[i]) ? cLibrary : cxxRuntime) = true;
+            count = i + 1;
+        } else if (i == 0 || !inLibrary(frames[i])) {
+            break;
+        }
     }
     if (count < 2 || count == frames.size()) return 0;
-    const char* where = !cxxRuntime ? "the C library"
-                        : cLibrary  ? "the C++ runtime and the C library"
-                                    : "the C++ runtime";
-    report += "  ... " + std::to_string(count) + " frames in " + where + "\n";
+    for (std::size_t i = 0; i < count; ++i)
+        library = library || !isRuntimeCode(frames[i]);
+    std::vector<std::string> where;
+    if (cxxRuntime) where.push_back("the C++ runtime");
+    if (cLibrary) where.push_back("the C library");
+    if (library) where.push_back("Nuvik");
+    report += "  ... " + std::to_string(count) + " frames in " + where[0];
+    for (std::size_t i = 1; i < where.size(); ++i)
+        report += (i + 1 < where.size() ? ", " : " and ") + where[i];
+    report += "\n";
     return count;
 }
 
@@ -104,7 +126,7 @@ std::string crashedLine(int signal) {
            (description != nullptr ? std::string(description) : "Signal " + std::to_string(signal));
 }
 
-bool isRuntimeFrame(const StackFrame& frame) {
+bool isRuntimeCode(const StackFrame& frame) {
     return inCLibrary(frame) || inCxxRuntime(frame);
 }
 
@@ -118,7 +140,7 @@ std::vector<StackFrame> programFrames(std::vector<StackFrame> frames) {
     for (std::size_t i = 0; i < frames.size(); ++i) {
         if (frames[i].function != threadstart::kThreadEntryFunction) continue;
         // What std::thread runs on the way to the function it was given.
-        while (i > 1 && isRuntimeFrame(frames[i - 1]))
+        while (i > 1 && isRuntimeCode(frames[i - 1]))
             --i;
         frames.resize(i);
         return frames;

@@ -75,6 +75,8 @@ TEST(CrashReport, CollapsesTheRuntimesFramesAboveTheProgramsIntoOneLine) {
                                      "/usr/include/c++/12/bits/stl_algo.h", 1809);
     const StackFrame mine = inSource("check(int)", "/src/prog.cpp", 7);
     const StackFrame main = inSource("Main()", "/src/prog.cpp", 12);
+    const StackFrame handler =
+        inSource("onTerminate()", "/opt/nuvik/include/nuvik/private/handlers.h", 30);
     struct Case {
         std::vector<StackFrame> frames;
         const char* lines;

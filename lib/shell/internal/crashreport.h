@@ -31,7 +31,7 @@ extern const char* const kCrashedClosingLine;
 
 /// True for a frame of the C library or the C++ runtime: their modules, and
 /// the standard library's templates made in the program from its headers.
-bool isRuntimeFrame(const StackFrame& frame);
+bool isRuntimeCode(const StackFrame& frame);
 
 /// The frames, innermost first, up to and including the one of `Main`: the
 /// shell's and the C runtime's frames below it are left out. On a thread the
@@ -44,10 +44,9 @@ std::vector<StackFrame> programFrames(std::vector<StackFrame> frames);
  * One line per frame, "  function at file:line\n", a run of equal frames
  * (endless recursion) shown once with its count, and the runtime's frames
  * above the first of other code as one line ("  ... 10 frames in the C++
- * runtime and the C library"). Functions' names leave out the standard
- * library's default template arguments; with a width, a line longer than it
- * has its function cut short, never its file and line. Shared by every
- * report that shows a stack.
+ * runtime and the C library"), with the library's own between them. Functions' names leave out the
+ * standard library's default template arguments; with a width, a line longer than it has its
+ * function cut short, never its file and line. Shared by every report that shows a stack.
  */
 std::string frameLines(const std::vector<StackFrame>& frames, std::size_t width = 0);
 
