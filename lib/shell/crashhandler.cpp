@@ -37,8 +37,8 @@ namespace {
 // double free detected") go straight to the file ahead of it. Lines then go
 // out as they end, as they do on a terminal.
 void keepPrintedLinesBeforeErrors() {
-    struct stat output {
-    }, error{};
+    struct stat output;
+    struct stat error;
     if (fstat(STDOUT_FILENO, &output) != 0 || fstat(STDERR_FILENO, &error) != 0) return;
     if (output.st_dev != error.st_dev || output.st_ino != error.st_ino) return;
     if (isatty(STDOUT_FILENO)) return;  // already line by line
