@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <string>
 #include <utility>
@@ -70,6 +71,40 @@ TEST(FrameNames, LeavesOutTheStandardLibrarysDefaultTemplateArguments) {
     };
     for (const auto& [demangled, shown] : cases) {
         EXPECT_EQ(readable(demangled), shown) << demangled;
+    }
+}
+
+// Seeded random names, well formed or not, from the pieces demangled names
+// are made of: rewriting ends, and what it gives is rewritten to itself.
+TEST(FrameNames, RewritingAnyNameEndsAndGivesANameItKeeps) {
+    const std::string pieces[] = {"std::vector",
+                                  "std::map",
+                                  "std::__cxx11::basic_string",
+                                  "<",
+                                  ">",
+                                  ", ",
+                                  "int",
+                                  "char",
+                                  "std::allocator<int>",
+                                  "std::char_traits<char>",
+                                  "std::less<int>",
+                                  "(",
+                                  ")",
+                                  "operator<",
+                                  "operator<<",
+                                  "operator->",
+                                  "{lambda()#1}",
+                                  "::",
+                                  " const",
+                                  "&"};
+    std::mt19937 random(2026);
+    for (int round = 0; round < 5000; ++round) {
+        std::string name;
+        const int count = 1 + static_cast<int>(random() % 20);
+        for (int i = 0; i < count; ++i)
+            name += pieces[random() % std::size(pieces)];
+        const std::string once = readable(name);
+        EXPECT_EQ(readable(once), once) << name;
     }
 }
 
