@@ -167,8 +167,19 @@ void ConsoleTextView::gotDataOnOut() {
     readPipe(_out, _outAttr);
 }
 
+// Output already in its pipe was written before this error text: the C
+// library writes its own last words (a failed check of the heap) straight to
+// the error descriptor, past the hook that lets output go first.
 void ConsoleTextView::gotDataOnErr() {
+    showOutputInPipe();
     readPipe(_err, _errAttr);
+}
+
+// Bounded, in case some other thread of the program goes on writing.
+void ConsoleTextView::showOutputInPipe() {
+    constexpr int kMostReads = 64;
+    for (int i = 0; i < kMostReads && _out.notifier != nullptr && readPipe(_out, _outAttr); ++i) {
+    }
 }
 
 bool ConsoleTextView::readPipe(PipeReader& reader, const QTextCharFormat& format) {
@@ -190,20 +201,18 @@ bool ConsoleTextView::readPipe(PipeReader& reader, const QTextCharFormat& format
 }
 
 void ConsoleTextView::showRemainingOutput(const QByteArray& unflushedOutput) {
-    // Bounded, in case some other thread of the program goes on writing.
-    constexpr int kMostReads = 64;
-    for (PipeReader* reader : {&_out, &_err}) {
-        if (reader->notifier == nullptr) continue;
-        const QTextCharFormat& format = reader == &_out ? _outAttr : _errAttr;
-        for (int i = 0; i < kMostReads && readPipe(*reader, format); ++i) {
-        }
-    }
+    showOutputInPipe();
+    // The stream's buffer was filled after that, and before the C library's
+    // last words in the error pipe.
     std::u16string text;
     _out.decoder.decode(unflushedOutput.constData(),
                         static_cast<std::size_t>(unflushedOutput.size()), text);
     if (!text.empty()) {
         appendString(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())),
                      _outAttr);
+    }
+    constexpr int kMostReads = 64;
+    for (int i = 0; i < kMostReads && _err.notifier != nullptr && readPipe(_err, _errAttr); ++i) {
     }
 }
 

@@ -57,9 +57,10 @@ class ConsoleTextView : public QPlainTextEdit {
     /// Appends text at the end, commits everything, brings the window forward.
     void appendString(const QString& text, const QTextCharFormat& format);
 
-    /// Shows all the output and error text still waiting in the pipes, then
-    /// unflushedOutput, the bytes the program's standard output had buffered:
-    /// after a crash, so that nothing the program wrote is lost.
+    /// Shows all the output text still waiting in its pipe, then
+    /// unflushedOutput, the bytes the program's standard output had buffered,
+    /// then the error text waiting in its pipe: after a crash, so that nothing
+    /// the program wrote is lost, in the order it was written.
     void showRemainingOutput(const QByteArray& unflushedOutput);
 
     /// Everything now in the view becomes committed.
@@ -108,6 +109,7 @@ class ConsoleTextView : public QPlainTextEdit {
     bool readPipe(PipeReader& reader, const QTextCharFormat& format);
     void gotDataOnOut();
     void gotDataOnErr();
+    void showOutputInPipe();
 
     int textLength() const;
     void moveCursorToEnd();
