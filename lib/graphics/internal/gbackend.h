@@ -106,6 +106,13 @@ class GCanvas {
     /// Glyphs of `text` (bytes, UTF-8) in the pen colour, baseline starting at `origin`.
     virtual void drawText(GPixelPoint origin, const std::string& text) = 0;
 
+    /**
+     * A box that holds every pixel `drawText(origin, text)` sets: the ink of
+     * the glyphs where the text's layout puts them, tab stops and fallback
+     * fonts included. Empty for an empty text.
+     */
+    virtual GPixelBox textBox(GPixelPoint origin, const std::string& text) = 0;
+
     /// Advance width of `text` in whole pixels.
     virtual int textWidth(const std::string& text) = 0;
 
