@@ -3,7 +3,6 @@
 // window's image and the screen compared with the buffer after each flush.
 #include <unistd.h>
 
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <string>
@@ -19,19 +18,6 @@ using drawingsequence::Step;
 
 constexpr int kSeeds = 60;
 constexpr int kStepsPerSeed = 90;
-
-// The buffer as the window should show it: with the painter's square over it while one is set.
-QImage expectedWindow(bool painterOn) {
-    QImage expected = asPixels(buffer());
-    if (!painterOn) return expected;
-    qreal ratio = buffer().devicePixelRatio();
-    QPainter painter(&expected);
-    painter.fillRect(
-        QRectF(drawingsequence::kOverlayLeft * ratio, drawingsequence::kOverlayTop * ratio,
-               drawingsequence::kOverlaySide * ratio, drawingsequence::kOverlaySide * ratio),
-        QColor(0, 255, 0));
-    return expected;
-}
 
 std::string windowBox(const QRect& deviceBox) {
     qreal ratio = buffer().devicePixelRatio();
@@ -77,7 +63,7 @@ class DrawingSequenceTest : public GraphicsTest {
     static std::string checkFlush(int flushNumber, bool painterOn) {
         QImage shown = windowAfterFlushes(flushNumber);
         if (shown.isNull()) return "no flush";
-        QImage expected = expectedWindow(painterOn);
+        QImage expected = drawingsequence::expectedWindow(buffer(), painterOn);
         PixelDifference image = differingPixels(shown, expected);
         if (image.pixels != 0) {
             return std::to_string(image.pixels) +

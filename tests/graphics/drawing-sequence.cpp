@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 
 #include <cmath>
 #include <cstdio>
@@ -369,6 +370,18 @@ void overlay(GWindow& view) {
     view.setColor("green");
     view.fillRect(kOverlayLeft, kOverlayTop, kOverlaySide - 1, kOverlaySide - 1);
     view.restoreGraphicsState();
+}
+
+QImage expectedWindow(const QImage& buffer, bool painterOn) {
+    QImage expected = buffer.convertToFormat(QImage::Format_RGB32);
+    qreal ratio = buffer.devicePixelRatio();
+    expected.setDevicePixelRatio(1);
+    if (!painterOn) return expected;
+    QPainter painter(&expected);
+    painter.fillRect(QRectF(kOverlayLeft * ratio, kOverlayTop * ratio, kOverlaySide * ratio,
+                            kOverlaySide * ratio),
+                     QColor(0, 255, 0));
+    return expected;
 }
 
 std::vector<std::vector<Step>> fixedCases() {

@@ -2,6 +2,8 @@
 // window offers, flushes among them, for the checks that each flush shows the buffer.
 #pragma once
 
+#include <QImage>
+
 #include <functional>
 #include <random>
 #include <string>
@@ -34,6 +36,10 @@ void writeImageFiles();
 
 /// The painter of the sequences: the overlay square, the graphics state kept as it was.
 void overlay(GWindow& view);
+
+/// The buffer as the window should show it: with the overlay square over it while the painter is
+/// set.
+QImage expectedWindow(const QImage& buffer, bool painterOn);
 
 /// The sequences that once left drawn pixels off the screen, each ending in a flush.
 std::vector<std::vector<Step>> fixedCases();
