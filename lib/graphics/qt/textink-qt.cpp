@@ -32,7 +32,9 @@ std::string keyOf(const GFontChoice& font, const std::string& text, Qt::LayoutDi
 }
 
 // The glyphs' ink on one line laid out as drawText lays it out: no width, so
-// no wrapping and no alignment, the baseline at y = 0.
+// no wrapping and no alignment, the baseline at y = 0. QFontMetrics::boundingRect
+// would cost half as much, but misses tabs moved to their stops, right-to-left
+// text and marks before any letter.
 std::optional<QRect> layOut(const QFont& font, const QString& text, Qt::LayoutDirection direction) {
     QTextLayout layout(text, font);
     QTextOption option;
