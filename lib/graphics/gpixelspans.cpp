@@ -148,7 +148,10 @@ using Run = std::pair<int64_t, int64_t>;
 // so the oval is as symmetric as its box.
 class OvalRows {
   public:
-    explicit OvalRows(const GPixelBox& ovalBox) : box(ovalBox) {}
+    explicit OvalRows(const GPixelBox& ovalBox)
+        : box(ovalBox),
+          widthPerHeight(static_cast<double>(int64_t{box.right} - box.left) /
+                         static_cast<double>(int64_t{box.bottom} - box.top)) {}
 
     // The run of row `y`, empty outside the box.
     Run of(int64_t y) const {
@@ -161,11 +164,12 @@ class OvalRows {
         // ellipse touches the box's sides.
         int64_t fromMiddle = 2 * y + 1 - box.top - box.bottom;  // in half pixels
         if (std::abs(fromMiddle) <= 1) return {box.left, box.right - 1};
-        // The row's pixel centres, as a part of the half height.
-        double v = static_cast<double>(fromMiddle) / static_cast<double>(height);
-        double reach = static_cast<double>(width) * std::sqrt(std::max(0.0, 1 - v * v));
-        int64_t last =
-            static_cast<int64_t>(std::floor((static_cast<double>(doubledMiddle) + reach) / 2));
+        // How far the row's pixel centres inside the ellipse reach from the
+        // middle, in half pixels: |fromMiddle| < height, so the root is real.
+        double reach = widthPerHeight *
+                       std::sqrt(static_cast<double>(height * height - fromMiddle * fromMiddle));
+        // Rounded down, as the halving then rounds down too.
+        int64_t last = (doubledMiddle + static_cast<int64_t>(reach)) >> 1;
         if (2 * last < doubledMiddle) last = (doubledMiddle + 1) / 2;  // the middle pixels at least
         last = std::min<int64_t>(last, box.right - 1);
         return {doubledMiddle - last, last};
@@ -173,6 +177,7 @@ class OvalRows {
 
   private:
     GPixelBox box;
+    double widthPerHeight;
 };
 
 void appendRun(std::vector<GPixelSpan>& spans, int64_t y, Run run, const GPixelBox& clip) {
@@ -304,17 +309,25 @@ std::vector<GPixelSpan> wedgeSpans(const GPixelBox& box, int startAngle, int arc
 
 std::vector<GPixelSpan> ovalSpans(const GPixelBox& box, const GPixelBox& clip, bool frame) {
     std::vector<GPixelSpan> spans;
-    if (box.right <= box.left || box.bottom <= box.top) return spans;
+    int64_t first = std::max(box.top, clip.top);
+    int64_t end = std::min(box.bottom, clip.bottom);
+    if (box.right <= box.left || first >= end) return spans;
     OvalRows rows(box);
-    for (int64_t y = std::max(box.top, clip.top); y < std::min(box.bottom, clip.bottom); y++) {
-        Run here = rows.of(y);
+    // The runs of the rows looked at and, for a frame, of one more on each side.
+    std::vector<Run> runs;
+    runs.reserve(static_cast<size_t>(end - first + 2));
+    for (int64_t y = first - 1; y <= end; y++)
+        runs.push_back(rows.of(y));
+    spans.reserve(runs.size() * (frame ? 2 : 1));
+    for (int64_t y = first; y < end; y++) {
+        const Run& here = runs[static_cast<size_t>(y - first + 1)];
         if (!frame) {
             appendRun(spans, y, here, clip);
             continue;
         }
         // Inside the frame: the pixels whose four neighbours are the oval's too.
-        Run above = rows.of(y - 1);
-        Run below = rows.of(y + 1);
+        const Run& above = runs[static_cast<size_t>(y - first)];
+        const Run& below = runs[static_cast<size_t>(y - first + 2)];
         int64_t innerFirst = std::max({here.first + 1, above.first, below.first});
         int64_t innerLast = std::min({here.second - 1, above.second, below.second});
         if (above.second < above.first || below.second < below.first || innerLast < innerFirst) {

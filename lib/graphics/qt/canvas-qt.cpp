@@ -25,8 +25,10 @@ bool isEmpty(const GPixelBox& box) {
 }  // namespace
 
 QtCanvas::QtCanvas(QImage* image)
-    : bounds(QPoint(0, 0), image->deviceIndependentSize().toSize()),
-      strokeOffset(image->devicePixelRatio() > 1 ? 0.5 : 0.0) {
+    : target(image),
+      bounds(QPoint(0, 0), image->deviceIndependentSize().toSize()),
+      strokeOffset(image->devicePixelRatio() > 1 ? 0.5 : 0.0),
+      writesPixels(image->devicePixelRatio() == 1 && image->format() == QImage::Format_RGB32) {
     begin(image);
 }
 
@@ -215,9 +217,21 @@ bool QtCanvas::paintPolygon(const std::vector<GPixelPoint>& points, bool fill) {
     return true;
 }
 
-// All in one call, which costs about as much as a Qt ellipse of as many rows.
+// At ratio 1 the pixels are written straight into the image, which costs a
+// third of Qt's rectangle calls (the raster engine keeps no pixels of its own,
+// and the spans lie inside the image); else all in one call.
 void QtCanvas::fillSpans(const std::vector<GPixelSpan>& spans) {
     if (spans.empty()) return;
+    if (writesPixels) {
+        const QRgb colour = penColor.rgb();
+        uchar* bits = target->bits();
+        const qsizetype stride = target->bytesPerLine();
+        for (const GPixelSpan& span : spans) {
+            auto* row = reinterpret_cast<QRgb*>(bits + span.y * stride);
+            std::fill(row + span.left, row + span.right, colour);
+        }
+        return;
+    }
     spanRects.clear();
     for (const GPixelSpan& span : spans)
         spanRects.emplace_back(span.left, span.y, span.right - span.left, 1);

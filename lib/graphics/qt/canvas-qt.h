@@ -71,9 +71,11 @@ class QtCanvas : public GCanvas {
     void endClip();
     const QFontMetrics& metrics();
 
+    QImage* target;
     QPainter painter;
     QRect bounds;                  // the whole image in window pixels
     qreal strokeOffset;            // centres one-pixel strokes on their pixels above ratio 1
+    bool writesPixels;             // spans go straight into the image's memory
     std::vector<QRect> spanRects;  // reused by fillSpans
     int penRgb = 0;                // penColor as 0xRRGGBB, compared before a new QColor is made
     QColor penColor{Qt::black};
