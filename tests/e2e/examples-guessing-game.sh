@@ -9,13 +9,15 @@ cd "${WORK_DIR}"
 pid=$!
 window=$(wait_for_window "Console Window")
 
-# Waits until the console shows the answer to guess number N and prints it.
+# Waits until the console shows the answer to guess number N and the next
+# question after it (a line typed before the program reads is dropped), and
+# prints the answer.
 answer_to_guess() {
     local n=$1 text answers
     for _ in $(seq 60); do
         text=$(console_text "${window}")
         answers=$(grep -cE '^(Higher\.|Lower\.|Right! .*)$' <<<"${text}" || true)
-        if ((answers >= n)); then
+        if ((answers >= n)) && [[ "${text}" == *"Your guess: " || "${text}" == *"Play again? " ]]; then
             grep -E '^(Higher\.|Lower\.|Right! .*)$' <<<"${text}" | sed -n "${n}p"
             return 0
         fi
