@@ -391,28 +391,23 @@ double fastest(const std::vector<double>& times) {
 #define COLLECTION_BENCHMARK(fn) \
     BENCHMARK(fn)->Repetitions(7)->ReportAggregatesOnly(true)->ComputeStatistics("min", fastest)
 
-// The cases that grow a container, at three sizes; the largest ones last long
+// A case at 10^3, 10^5 and `largest` elements; the largest ones last long
 // enough per run that fewer repetitions do.
-#define SIZED_BENCHMARK(fn)             \
+#define BENCHMARK_UP_TO(fn, largest)    \
     BENCHMARK(fn)                       \
         ->Arg(1000)                     \
         ->Arg(100000)                   \
-        ->Arg(10000000)                 \
+        ->Arg(largest)                  \
         ->Unit(benchmark::kMicrosecond) \
         ->Repetitions(5)                \
         ->ReportAggregatesOnly(true)    \
         ->ComputeStatistics("min", fastest)
 
+// The cases that grow a container, at three sizes.
+#define SIZED_BENCHMARK(fn) BENCHMARK_UP_TO(fn, 10000000)
+
 // The sorts, at 10^3, 10^5 and 10^6 elements.
-#define SORT_BENCHMARK(fn)              \
-    BENCHMARK(fn)                       \
-        ->Arg(1000)                     \
-        ->Arg(100000)                   \
-        ->Arg(1000000)                  \
-        ->Unit(benchmark::kMicrosecond) \
-        ->Repetitions(5)                \
-        ->ReportAggregatesOnly(true)    \
-        ->ComputeStatistics("min", fastest)
+#define SORT_BENCHMARK(fn) BENCHMARK_UP_TO(fn, 1000000)
 
 SIZED_BENCHMARK(VectorAdd);
 SIZED_BENCHMARK(StdVectorPushBack);
@@ -710,15 +705,7 @@ void StdSetIntIntersection(benchmark::State& state) {
     }
 }
 
-#define TREE_BENCHMARK(fn)              \
-    BENCHMARK(fn)                       \
-        ->Arg(1000)                     \
-        ->Arg(100000)                   \
-        ->Arg(1000000)                  \
-        ->Unit(benchmark::kMicrosecond) \
-        ->Repetitions(5)                \
-        ->ReportAggregatesOnly(true)    \
-        ->ComputeStatistics("min", fastest)
+#define TREE_BENCHMARK(fn) BENCHMARK_UP_TO(fn, 1000000)
 
 TREE_BENCHMARK(MapIntRemove);
 TREE_BENCHMARK(StdMapIntErase);

@@ -138,6 +138,13 @@ TEST(Set, AlgebraWithASingleValue) {
     EXPECT_EQ(membersOf(t), (std::vector<int>{5}));
     t *= 6;
     EXPECT_TRUE(t.isEmpty());
+
+    // A value that lives in the set itself.
+    Set<std::string> words = {"apple", "fig"};
+    words *= *words.begin();
+    EXPECT_EQ(words.toString(), "{\"apple\"}");
+    words -= *words.begin();
+    EXPECT_TRUE(words.isEmpty());
 }
 
 TEST(Set, AlgebraOfASetWithItself) {

@@ -147,9 +147,9 @@ Set<T>& Set<T>::operator*=(const Set& other) {
 
 template <typename T>
 Set<T>& Set<T>::operator*=(const T& v) {
-    bool member = contains(v);
-    clear();
-    if (member) add(v);
+    // v may be a member itself: it is copied before the old members go.
+    Set alone = *this * v;
+    map.swapTrees(alone.map);
     return *this;
 }
 
