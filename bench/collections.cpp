@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <random>
@@ -125,6 +126,47 @@ void StdVectorPushBackString(benchmark::State& state) {
         for (int i = 0; i < n; i++)
             v.push_back(text);
         benchmark::DoNotOptimize(v[n - 1]);
+    }
+}
+
+// Sorting n shuffled values; each run first copies them back into the
+// container it sorts, which costs the same for both and little beside the sort.
+std::vector<int> shuffledValues(int n) {
+    std::vector<int> values(static_cast<std::size_t>(n));
+    std::mt19937 random(2024);
+    for (int& value : values)
+        value = static_cast<int>(random() % 1000000000);
+    return values;
+}
+
+void VectorSort(benchmark::State& state) {
+    std::vector<int> source = shuffledValues(elementsOf(state));
+    Vector<int> v(elementsOf(state), 0);
+    for (auto _ : state) {
+        std::copy(source.begin(), source.end(), v.begin());
+        v.sort();
+        benchmark::DoNotOptimize(v[0]);
+    }
+}
+
+// std::sort over the vector's own iterators rather than its sort().
+void VectorStdSortIterators(benchmark::State& state) {
+    std::vector<int> source = shuffledValues(elementsOf(state));
+    Vector<int> v(elementsOf(state), 0);
+    for (auto _ : state) {
+        std::copy(source.begin(), source.end(), v.begin());
+        std::sort(v.begin(), v.end());
+        benchmark::DoNotOptimize(v[0]);
+    }
+}
+
+void StdVectorSort(benchmark::State& state) {
+    std::vector<int> source = shuffledValues(elementsOf(state));
+    std::vector<int> v(source.size());
+    for (auto _ : state) {
+        std::copy(source.begin(), source.end(), v.begin());
+        std::sort(v.begin(), v.end());
+        benchmark::DoNotOptimize(v[0]);
     }
 }
 
@@ -364,10 +406,16 @@ double fastest(const std::vector<double>& times) {
 // The cases that grow a container, at three sizes.
 #define SIZED_BENCHMARK(fn) BENCHMARK_UP_TO(fn, 10000000)
 
+// The sorts, at 10^3, 10^5 and 10^6 elements.
+#define SORT_BENCHMARK(fn) BENCHMARK_UP_TO(fn, 1000000)
+
 SIZED_BENCHMARK(VectorAdd);
 SIZED_BENCHMARK(StdVectorPushBack);
 SIZED_BENCHMARK(VectorAddString);
 SIZED_BENCHMARK(StdVectorPushBackString);
+SORT_BENCHMARK(VectorSort);
+SORT_BENCHMARK(VectorStdSortIterators);
+SORT_BENCHMARK(StdVectorSort);
 COLLECTION_BENCHMARK(VectorIndexedRead);
 COLLECTION_BENCHMARK(StdVectorAt);
 COLLECTION_BENCHMARK(MapIntInsertLookup);
@@ -410,13 +458,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
             {"Queue<int> grown while drained vs std::deque", "QueueGrowWhileDrained",
              "StdDequeGrowWhileDrained"},
         };
-        for (const auto& pair : sizedPairs) {
-            for (const char* size : {"1000", "100000", "10000000"}) {
-                std::string label = std::string(pair[0]) + ", " + size;
-                printRatio(label, std::string(pair[1]) + "/" + size,
-                           std::string(pair[2]) + "/" + size);
-            }
-        }
+        printSizedRatios(sizedPairs, {"1000", "100000", "10000000"});
+        const char* sortPairs[][3] = {
+            {"Vector<int> sort() vs std::sort on std::vector", "VectorSort", "StdVectorSort"},
+            {"std::sort over Vector<int> iterators vs std::vector", "VectorStdSortIterators",
+             "StdVectorSort"},
+        };
+        printSizedRatios(sortPairs, {"1000", "100000", "1000000"});
         const char* pairs[][3] = {
             {"Vector indexed read vs std::vector at", "VectorIndexedRead", "StdVectorAt"},
             {"Map<int,int> insert+lookup vs std::map", "MapIntInsertLookup",
@@ -428,6 +476,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
         };
         for (const auto& pair : pairs)
             printRatio(pair[0], pair[1], pair[2]);
+    }
+
+    // The ratio of each pair (label, ours, standard) at each size.
+    template <std::size_t N>
+    void printSizedRatios(const char* (&pairs)[N][3],
+                          std::initializer_list<const char*> sizes) const {
+        for (const auto& pair : pairs) {
+            for (const char* size : sizes) {
+                std::string label = std::string(pair[0]) + ", " + size;
+                printRatio(label, std::string(pair[1]) + "/" + size,
+                           std::string(pair[2]) + "/" + size);
+            }
+        }
     }
 
     void printRatio(const std::string& label, const std::string& ours,
@@ -675,13 +736,7 @@ void printTreeRatios(const RatioReporter& reporter) {
         {"Set<int> * vs std::set_intersection into std::set", "SetIntIntersection",
          "StdSetIntIntersection"},
     };
-    for (const auto& pair : pairs) {
-        for (const char* size : {"1000", "100000", "1000000"}) {
-            reporter.printRatio(std::string(pair[0]) + ", " + size,
-                                std::string(pair[1]) + "/" + size,
-                                std::string(pair[2]) + "/" + size);
-        }
-    }
+    reporter.printSizedRatios(pairs, {"1000", "100000", "1000000"});
 }
 
 }  // namespace

@@ -1,18 +1,22 @@
 // console benchmark: bytes per second through the console view against the
 // same bytes through a pipe read and thrown away; the GUI thread's longest
-// stall under a 20 MB flood and under one endless line; error lines written
+// stall under a 20 MB flood and under one endless line; a long line pasted
+// and printed against the same bytes in short lines; error lines written
 // through the error stream's hook against the same lines written plainly.
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +24,7 @@
 #include <string>
 #include <thread>
 
+#include "consolehandoff.h"
 #include "consolepriv.h"
 #include "consoletextview-qt.h"
 
@@ -78,13 +83,31 @@ bool showsEndOfRun(const ConsoleTextView& view) {
 
 // Runs writer with the output and error pipes of a fresh console view;
 // returns when all it wrote is shown.
-ConsoleRun runThroughConsole(const std::function<void(int output, int error)>& writer) {
+// A fresh console window, shown, over three pipes whose program ends are
+// `in[0]`, `out[1]` and `err[1]`; gone with its pipes at the end of the scope.
+struct BenchConsole {
+    BenchConsole() {
+        if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) std::abort();
+        view = ConsoleTextView::createConsoleInWindow(nullptr);
+        view->setInput(in[1], out[0], err[0]);
+        view->window()->show();
+        QCoreApplication::processEvents();
+    }
+    ~BenchConsole() {
+        view->stopWatchingPipes();
+        delete view->window();
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+            close(fd);
+    }
+    BenchConsole(const BenchConsole&) = delete;
+    BenchConsole& operator=(const BenchConsole&) = delete;
+
     int in[2], out[2], err[2];
-    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) std::abort();
-    auto* view = ConsoleTextView::createConsoleInWindow(nullptr);
-    view->setInput(in[1], out[0], err[0]);
-    view->window()->show();
-    QCoreApplication::processEvents();
+    ConsoleTextView* view;
+};
+
+ConsoleRun runThroughConsole(const std::function<void(int output, int error)>& writer) {
+    BenchConsole console;
 
     // A timer due every 10 ms: how late it fires is how long the GUI stalled.
     double longestStallMs = 0;
@@ -100,20 +123,15 @@ ConsoleRun runThroughConsole(const std::function<void(int output, int error)>& w
     sinceTick.start();
     ticker.start(10);
     std::thread writing([&] {
-        writer(out[1], err[1]);
-        writeAll(out[1], "\n" + kEndOfRun.toStdString() + "\n");
+        writer(console.out[1], console.err[1]);
+        writeAll(console.out[1], "\n" + kEndOfRun.toStdString() + "\n");
     });
     QEventLoop loop;
-    while (!showsEndOfRun(*view))
+    while (!showsEndOfRun(*console.view))
         loop.processEvents();
     const double seconds = clock.nsecsElapsed() / 1e9;
     writing.join();
     ticker.stop();
-
-    view->stopWatchingPipes();
-    delete view->window();
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
-        close(fd);
     return {seconds, longestStallMs};
 }
 
@@ -191,6 +209,27 @@ void BM_ConsoleEndlessLine(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kBytes);
 }
 
+// Ten megabytes printed as one line without an end, and as 100-byte lines,
+// the baseline; each case keeps its slowest run.
+constexpr int kPrintedBytes = 10000000;
+ConsoleRun printRuns[2];  // indexed by "one line"
+
+void BM_PrintTenMegabytes(benchmark::State& state) {
+    const bool oneLine = state.range(0) != 0;
+    ConsoleRun& slowest = printRuns[oneLine];
+    for (auto _ : state) {
+        ConsoleRun run = runThroughConsole([oneLine](int output, int) {
+            oneLine ? writeEndlessLine(output, kPrintedBytes)
+                    : writeLines(output, kPrintedBytes / kLineBytes);
+        });
+        state.SetIterationTime(run.seconds);
+        slowest.seconds = std::max(slowest.seconds, run.seconds);
+        slowest.longestStallMs = std::max(slowest.longestStallMs, run.longestStallMs);
+    }
+    state.counters["longest_stall_ms"] = slowest.longestStallMs;
+    state.SetBytesProcessed(state.iterations() * kPrintedBytes);
+}
+
 // Error lines as std::cerr << "err " << i << std::endl writes them into an
 // unbuffered stream: three writes each, every one ordered against the output.
 constexpr int kErrorLines = 1000;
@@ -229,12 +268,127 @@ void BM_ErrorLinesPlain(benchmark::State& state) {
     timeErrorLines(state, false, plainErrorSeconds);
 }
 
+// A paste of `text` into a console whose program waits in a read, then
+// Return: how long until the paste is shown, and until every byte is sent.
+struct PasteRun {
+    double shownSeconds;
+    double sentSeconds;
+};
+
+PasteRun pasteThroughConsole(const QString& text) {
+    BenchConsole console;
+    ConsoleTextView* view = console.view;
+    QApplication::clipboard()->setText(text);
+    nuvik::ReadWaiting reading;
+
+    const std::size_t expected = static_cast<std::size_t>(text.toUtf8().size()) + 1;
+    std::atomic<bool> received{false};
+    std::thread program([&] {
+        char buffer[64 * 1024];
+        std::size_t total = 0;
+        while (total < expected) {
+            ssize_t n = ::read(console.in[0], buffer, sizeof buffer);
+            if (n <= 0) std::abort();
+            total += static_cast<std::size_t>(n);
+        }
+        received = true;
+    });
+
+    QElapsedTimer clock;
+    clock.start();
+    view->pasteFromClipboard();
+    view->repaint();  // lays out and paints what the window shows
+    const double shown = clock.nsecsElapsed() / 1e9;
+    QKeyEvent returnKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(view, &returnKey);
+    view->repaint();
+    QEventLoop loop;
+    while (!received)
+        loop.processEvents();
+    const double sent = clock.nsecsElapsed() / 1e9;
+    program.join();
+    return {shown, sent};
+}
+
+// The same bytes as one line or as lines of kLineBytes.
+QString pastedText(int bytes, bool oneLine) {
+    QString text(bytes, u'p');
+    if (!oneLine) {
+        for (int at = kLineBytes - 1; at < bytes; at += kLineBytes)
+            text[at] = u'\n';
+    }
+    return text;
+}
+
+// 1 MB pasted as one line and as 100-byte lines, and 4 MB as one line; each
+// case keeps its slowest run.
+constexpr int kPaste = 1000000, kLargePaste = 4000000;
+PasteRun pasteRuns[2][2];  // indexed by "large", "one line"
+
+void BM_Paste(benchmark::State& state) {
+    const int bytes = static_cast<int>(state.range(0));
+    const bool oneLine = state.range(1) != 0;
+    const QString text = pastedText(bytes, oneLine);
+    PasteRun& slowest = pasteRuns[bytes == kLargePaste][oneLine];
+    for (auto _ : state) {
+        PasteRun run = pasteThroughConsole(text);
+        state.SetIterationTime(run.sentSeconds);
+        slowest.shownSeconds = std::max(slowest.shownSeconds, run.shownSeconds);
+        slowest.sentSeconds = std::max(slowest.sentSeconds, run.sentSeconds);
+    }
+    state.counters["shown_ms"] = slowest.shownSeconds * 1000;
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+BENCHMARK(BM_Paste)
+    ->ArgNames({"bytes", "one_line"})
+    ->Args({kPaste, 0})
+    ->Args({kPaste, 1})
+    ->Args({kLargePaste, 1})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PipeBaseline)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConsoleThroughput)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConsoleFlood20MB)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConsoleEndlessLine)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintTenMegabytes)
+    ->ArgName("one_line")
+    ->DenseRange(0, 1)
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ErrorLinesPlain)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ErrorLinesHooked)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Time per byte of a long line against the same bytes in short lines, and
+// the times against the bound: 2 s for a 1 MB paste and a 10 MB line.
+void printLongLineFigures() {
+    const PasteRun& line = pasteRuns[0][1];
+    const PasteRun& lines = pasteRuns[0][0];
+    if (line.sentSeconds > 0 && lines.sentSeconds > 0) {
+        std::printf(
+            "paste of 1 MB, one line / 100-byte lines: %.2fx the time per byte (one line shown "
+            "in %.3f s, sent in %.3f s; bound 2 s)\n",
+            line.sentSeconds / lines.sentSeconds, line.shownSeconds, line.sentSeconds);
+    }
+    const PasteRun& large = pasteRuns[1][1];
+    if (line.sentSeconds > 0 && large.sentSeconds > 0) {
+        std::printf(
+            "paste of one line, 4 MB / 1 MB: %.2fx the time per byte (1 when the cost grows "
+            "as the length, 4 when as its square)\n",
+            large.sentSeconds / kLargePaste / (line.sentSeconds / kPaste));
+    }
+    const ConsoleRun& printedLine = printRuns[1];
+    const ConsoleRun& printedLines = printRuns[0];
+    if (printedLine.seconds > 0 && printedLines.seconds > 0) {
+        std::printf(
+            "print of 10 MB, one line / 100-byte lines: %.2fx the time per byte (one line shown "
+            "in %.2f s, longest GUI-thread stall %.1f ms against %.1f ms; bound 2 s)\n",
+            printedLine.seconds / printedLines.seconds, printedLine.seconds,
+            printedLine.longestStallMs, printedLines.longestStallMs);
+    }
+}
 
 }  // namespace
 
@@ -257,6 +411,7 @@ int main(int argc, char** argv) {
         std::printf("1 MB in one line: longest GUI-thread stall %.1f ms (target: under 200 ms)\n",
                     endlessStallMs);
     }
+    printLongLineFigures();
     if (hookedErrorSeconds > 0 && plainErrorSeconds > 0) {
         std::printf(
             "%d error lines: %.3f ms per line through the ordering hook, %.3f ms written "

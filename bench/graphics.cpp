@@ -101,6 +101,18 @@ void GWindow_drawString(benchmark::State& state) {
     for (auto _ : state)
         window().drawString("X", step(i++), 100);
 }
+// A text not drawn before at every call, as a counter or a clock draws.
+std::string freshText(int i) {
+    return "frame " + std::to_string(i % 1000000);
+}
+void GWindow_drawFreshString(benchmark::State& state) {
+    prepareWindow();
+    int i = 0;
+    for (auto _ : state) {
+        window().drawString(freshText(i), step(i), 100);
+        i++;
+    }
+}
 void GWindow_getStringWidth(benchmark::State& state) {
     prepareWindow();
     for (auto _ : state)
@@ -193,6 +205,14 @@ void QPainter_drawString(benchmark::State& state) {
     for (auto _ : state)
         b.painter.drawText(QPoint(step(i++), 100), QStringLiteral("X"));
 }
+void QPainter_drawFreshString(benchmark::State& state) {
+    Baseline& b = baseline();
+    int i = 0;
+    for (auto _ : state) {
+        b.painter.drawText(QPoint(step(i), 100), QString::fromStdString(freshText(i)));
+        i++;
+    }
+}
 void QPainter_getStringWidth(benchmark::State& state) {
     Baseline& b = baseline();
     QFontMetrics metrics = b.painter.fontMetrics();
@@ -247,8 +267,9 @@ void Repaint_toFlush(benchmark::State& state) {
     window().setPainter(nullptr);
 }
 
-const char* const kPairs[] = {"fillRect", "drawRect",   "fillOval",       "fillArc",  "fillPolygon",
-                              "drawLine", "drawString", "getStringWidth", "drawImage"};
+const char* const kPairs[] = {"fillRect",       "drawRect", "fillOval",   "fillArc",
+                              "fillPolygon",    "drawLine", "drawString", "drawFreshString",
+                              "getStringWidth", "drawImage"};
 
 void registerBenchmarks() {
     struct Entry {
@@ -271,6 +292,8 @@ void registerBenchmarks() {
                     Entry{"QPainter_drawLine", QPainter_drawLine},
                     Entry{"GWindow_drawString", GWindow_drawString},
                     Entry{"QPainter_drawString", QPainter_drawString},
+                    Entry{"GWindow_drawFreshString", GWindow_drawFreshString},
+                    Entry{"QPainter_drawFreshString", QPainter_drawFreshString},
                     Entry{"GWindow_getStringWidth", GWindow_getStringWidth},
                     Entry{"QPainter_getStringWidth", QPainter_getStringWidth},
                     Entry{"GWindow_drawImage", GWindow_drawImage},

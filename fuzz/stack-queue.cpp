@@ -1,8 +1,10 @@
 // stack-queue fuzz target: operation sequences on Stack and Queue, checked step by step against
-// std::deque.
+// std::deque: their walks, text and equality as well as their contents.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <deque>
+#include <sstream>
 #include <string>
 
 #include "fuzz-support.h"
@@ -36,29 +38,100 @@ std::string makeValue(FuzzedDataProvider& in) {
     return std::string(static_cast<std::size_t>(length), static_cast<char>('A' + length % 26));
 }
 
+// "{a, b}" of the model's elements, the first one first, as the collections print.
+std::string textOfModel(const std::deque<std::string>& model) {
+    std::ostringstream out;
+    out << '{';
+    for (std::size_t i = 0; i < model.size(); i++) {
+        if (i > 0) out << ", ";
+        nuvik::collections::writeElement(out, model[i]);
+    }
+    out << '}';
+    return out.str();
+}
+
+// The walk and the text of a stack (bottom first) or a queue (front first) against the model.
+template <typename Collection>
+void checkWalkAndText(const Collection& c, const std::deque<std::string>& model) {
+    FUZZ_CHECK(std::equal(c.begin(), c.end(), model.begin(), model.end()));
+    FUZZ_CHECK(c.toString() == textOfModel(model));
+}
+
+// A copy is equal to the collection, and unequal once one more element arrives.
+template <typename Collection, typename Add>
+void checkEquality(const Collection& c, Add add) {
+    Collection copy(c);
+    FUZZ_CHECK(copy == c && !(copy != c));
+    add(copy);
+    FUZZ_CHECK(copy != c && !(copy == c));
+}
+
 void stackStep(FuzzedDataProvider& in, Stack<std::string>& s, std::deque<std::string>& model) {
-    if (in.ConsumeIntegralInRange(0, 2) != 0) {
-        std::string value = makeValue(in);
-        s.push(value);
-        model.push_back(value);
-    } else if (model.empty()) {
-        FUZZ_EXPECT_ERROR(s.pop(), "pop: Attempting to pop an empty stack");
-    } else {
-        FUZZ_CHECK(s.pop() == model.back());
-        model.pop_back();
+    switch (in.ConsumeIntegralInRange(0, 7)) {
+        case 0:
+        case 1:
+        case 2: {
+            std::string value = makeValue(in);
+            s.push(value);
+            model.push_back(value);
+            break;
+        }
+        case 3:
+        case 4:
+            if (model.empty()) {
+                FUZZ_EXPECT_ERROR(s.pop(), "pop: Attempting to pop an empty stack");
+            } else {
+                FUZZ_CHECK(s.pop() == model.back());
+                model.pop_back();
+            }
+            break;
+        case 5:
+            if (model.empty())
+                FUZZ_EXPECT_ERROR(s.peek(), "peek: Attempting to peek at an empty stack");
+            else
+                FUZZ_CHECK(s.peek() == model.back());
+            break;
+        case 6:
+            if (in.ConsumeIntegralInRange(0, 7) == 0) {
+                s.clear();
+                model.clear();
+            }
+            break;
+        case 7:
+            checkWalkAndText(s, model);
+            checkEquality(s, [](Stack<std::string>& copy) { copy.push("pushed"); });
+            break;
     }
     FUZZ_CHECK(s.size() == static_cast<int>(model.size()));
     FUZZ_CHECK(s.isEmpty() == model.empty());
 }
 
 void queueStep(FuzzedDataProvider& in, Queue<std::string>& q, std::deque<std::string>& model) {
-    switch (in.ConsumeIntegralInRange(0, 7)) {
+    switch (in.ConsumeIntegralInRange(0, 10)) {
         case 7: {
             // The queue goes on as a copy of a copy of itself.
             Queue<std::string> copy(q);
             q = copy;
             break;
         }
+        case 8:
+            if (model.empty())
+                FUZZ_EXPECT_ERROR(q.peek(), "peek: Attempting to peek at an empty queue");
+            else
+                FUZZ_CHECK(q.peek() == model.front());
+            break;
+        case 9: {
+            // Equal to a queue of the same elements whose ring starts at slot 0.
+            Queue<std::string> rebuilt;
+            for (const std::string& value : model)
+                rebuilt.enqueue(value);
+            FUZZ_CHECK(rebuilt == q);
+            checkEquality(q, [](Queue<std::string>& copy) { copy.enqueue("queued"); });
+            break;
+        }
+        case 10:
+            checkWalkAndText(q, model);
+            break;
         case 0:
             q.clear();
             model.clear();
@@ -101,6 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         else
             queueStep(in, queue, queueModel);
     }
+    checkWalkAndText(stack, stackModel);
+    checkWalkAndText(queue, queueModel);
     // Draining yields the remaining elements in order.
     while (!queueModel.empty()) {
         FUZZ_CHECK(queue.dequeue() == queueModel.front());

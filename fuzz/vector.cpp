@@ -2,6 +2,9 @@
 // containers.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,11 +43,33 @@ void checkSame(const Vector<std::string>& v, const std::vector<std::string>& mod
         FUZZ_CHECK(v.get(i) == model[static_cast<std::size_t>(i)]);
 }
 
+// The text a collection of the model's elements prints, each as an element is written.
+template <typename Range>
+std::string textOfModel(const Range& model) {
+    std::ostringstream out;
+    out << '{';
+    bool first = true;
+    for (const auto& element : model) {
+        if (!first) out << ", ";
+        first = false;
+        nuvik::collections::writeElement(out, element);
+    }
+    out << '}';
+    return out.str();
+}
+
 void checkWalks(const Vector<std::string>& v, const std::vector<std::string>& model) {
     std::vector<std::string> walked;
     for (auto it = v.begin(); !(it == v.end()); ++it)
         walked.push_back(*it);
     FUZZ_CHECK(walked == model);
+    // Backwards, and by random access from the end.
+    std::vector<std::string> backwards(std::make_reverse_iterator(v.end()),
+                                       std::make_reverse_iterator(v.begin()));
+    FUZZ_CHECK(std::equal(backwards.rbegin(), backwards.rend(), model.begin(), model.end()));
+    for (int i = 0; i < v.size(); i++)
+        FUZZ_CHECK(v.end()[i - v.size()] == model[static_cast<std::size_t>(i)]);
+    FUZZ_CHECK(v.toString() == textOfModel(model));
     std::vector<std::string> looped;
     FOR_EACH(std::string s, v) {
         looped.push_back(s);
@@ -55,11 +80,14 @@ void checkWalks(const Vector<std::string>& v, const std::vector<std::string>& mo
 void vectorStep(FuzzedDataProvider& in, Vector<std::string>& v, std::vector<std::string>& model) {
     bool inRange;
     int index;
-    switch (in.ConsumeIntegralInRange(0, 9)) {
+    switch (in.ConsumeIntegralInRange(0, 15)) {
         case 0:
         case 1: {
             std::string value = makeValue(in);
-            v.add(value);
+            if (in.ConsumeBool())
+                v.add(value);
+            else
+                v.push_back(value);
             model.push_back(value);
             break;
         }
@@ -136,13 +164,91 @@ void vectorStep(FuzzedDataProvider& in, Vector<std::string>& v, std::vector<std:
             }
             break;
         }
+        case 10:
+            index = pickIndex(in, model.size());
+            if (index >= 0 && index < static_cast<int>(model.size())) {
+                std::string value = makeValue(in);
+                v.set(index, value);
+                model[static_cast<std::size_t>(index)] = value;
+            } else {
+                FUZZ_EXPECT_ERROR(v.set(index, "x"), "set: index out of range");
+            }
+            break;
+        case 11: {
+            std::string value = makeValue(in);
+            auto found = std::find(model.begin(), model.end(), value);
+            int expected = found == model.end() ? -1 : static_cast<int>(found - model.begin());
+            FUZZ_CHECK(v.indexOf(value) == expected);
+            FUZZ_CHECK(v.contains(value) == (expected >= 0));
+            FUZZ_CHECK((std::find(v.begin(), v.end(), value) - v.begin()) ==
+                       (found - model.begin()));
+            break;
+        }
+        case 12:
+            // Lengths repeat, so equal elements are common and the order among them matters.
+            if (in.ConsumeBool())
+                v.sort();
+            else
+                std::sort(v.begin(), v.end());
+            std::sort(model.begin(), model.end());
+            break;
+        case 13: {
+            // A range of the vector reversed or rotated through its iterators.
+            int first = in.ConsumeIntegralInRange(0, static_cast<int>(model.size()));
+            int last = in.ConsumeIntegralInRange(first, static_cast<int>(model.size()));
+            if (in.ConsumeBool()) {
+                std::reverse(v.begin() + first, v.begin() + last);
+                std::reverse(model.begin() + first, model.begin() + last);
+            } else if (first < last) {
+                std::rotate(v.begin() + first, v.begin() + first + 1, v.begin() + last);
+                std::rotate(model.begin() + first, model.begin() + first + 1, model.begin() + last);
+            }
+            break;
+        }
+        case 14: {
+            // Equal to a copy, unequal once the copy differs in one place or in length.
+            Vector<std::string> copy(v);
+            FUZZ_CHECK(copy == v && !(copy != v));
+            if (!copy.isEmpty() && in.ConsumeBool()) {
+                int at = in.ConsumeIntegralInRange(0, copy.size() - 1);
+                std::string changed = copy[at] + "!";
+                copy.set(at, changed);
+            } else {
+                copy.add("");
+            }
+            FUZZ_CHECK(copy != v && !(copy == v));
+            break;
+        }
+        case 15: {
+            // Built from a list, and appended to through a back_inserter.
+            std::string a = makeValue(in);
+            std::string b = makeValue(in);
+            Vector<std::string> listed = {a, b};
+            std::copy(listed.begin(), listed.end(), std::back_inserter(v));
+            model.push_back(a);
+            model.push_back(b);
+            break;
+        }
     }
+}
+
+// Range-for walks the cells row by row, and the text shows them row by row.
+void checkGridWalk(const Grid<char>& g, const std::vector<std::vector<char>>& model) {
+    std::vector<char> cells;
+    std::string text = "{";
+    for (const auto& row : model) {
+        cells.insert(cells.end(), row.begin(), row.end());
+        text += (text.size() > 1 ? ", " : "") + textOfModel(row);
+    }
+    text += "}";
+    FUZZ_CHECK(std::equal(g.begin(), g.end(), cells.begin(), cells.end()));
+    FUZZ_CHECK(g.toString() == text);
 }
 
 void gridStep(FuzzedDataProvider& in, Grid<char>& g, std::vector<std::vector<char>>& model) {
     int rows = static_cast<int>(model.size());
     int cols = rows == 0 ? g.numCols() : static_cast<int>(model[0].size());
-    switch (in.ConsumeIntegralInRange(0, 3)) {
+    switch (in.ConsumeIntegralInRange(0, 7)) {
         case 0: {
             int newRows = in.ConsumeIntegralInRange(-1, 12);
             int newCols = in.ConsumeIntegralInRange(-1, 12);
@@ -187,7 +293,46 @@ void gridStep(FuzzedDataProvider& in, Grid<char>& g, std::vector<std::vector<cha
                 for (int c = 0; c < cols; c++)
                     FUZZ_CHECK(g.get(r, c) ==
                                model[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+            checkGridWalk(g, model);
             break;
+        case 4: {
+            int row = in.ConsumeIntegralInRange(-1, rows);
+            int col = in.ConsumeIntegralInRange(-1, cols);
+            char value = in.ConsumeIntegral<char>();
+            if (row >= 0 && row < rows && col >= 0 && col < cols) {
+                g.set(row, col, value);
+                model[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = value;
+            } else {
+                FUZZ_EXPECT_ERROR(g.set(row, col, value), "set: Grid indices out of bounds");
+            }
+            break;
+        }
+        case 5: {
+            char value = in.ConsumeIntegral<char>();
+            g.fill(value);
+            for (auto& row : model)
+                std::fill(row.begin(), row.end(), value);
+            break;
+        }
+        case 6: {
+            int newRows = in.ConsumeIntegralInRange(0, 12);
+            int newCols = in.ConsumeIntegralInRange(0, 12);
+            char value = in.ConsumeIntegral<char>();
+            g = Grid<char>(newRows, newCols, value);
+            model.assign(static_cast<std::size_t>(newRows),
+                         std::vector<char>(static_cast<std::size_t>(newCols), value));
+            break;
+        }
+        case 7: {
+            // Equal to a copy until one cell of the copy changes.
+            Grid<char> copy(g);
+            FUZZ_CHECK(copy == g);
+            if (rows > 0 && cols > 0) {
+                copy.set(rows - 1, cols - 1, static_cast<char>(copy.get(rows - 1, cols - 1) + 1));
+                FUZZ_CHECK(copy != g);
+            }
+            break;
+        }
     }
     FUZZ_CHECK(g.numRows() == static_cast<int>(model.size()));
 }
@@ -211,5 +356,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     checkWalks(v, model);
+    checkGridWalk(g, gridModel);
     return 0;
 }

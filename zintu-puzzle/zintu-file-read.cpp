@@ -41,12 +41,17 @@ PuzzleFile openRegularFile(const std::string& filename) {
     return {fd, static_cast<long long>(info.st_size)};
 }
 
-// A file that holds every cell it declares takes at least a byte for each, so a
-// larger count is refused before the grid allocates and zero-fills it. Sizes the
-// grid cannot hold at all are left to resize, which reports them in its own words.
+// Boards up to this many cells are read whatever the file holds: rows it does not
+// supply hold zero cells. Sixteen megabytes of grid are quickly allocated.
+constexpr long long kCellsReadFromAnyFile = 16'000'000;
+
+// A larger board must come from a file that could hold it, a byte a cell at least,
+// so that a few bytes never make the grid allocate and zero-fill gigabytes. Sizes
+// the grid cannot hold at all are left to resize, which reports them in its own words.
 void checkCellsFitInFile(int nCols, int nRows, long long fileBytes, const std::string& filename) {
     long long cells = static_cast<long long>(nCols) * nRows;
-    if (nCols < 0 || nRows < 0 || cells > INT_MAX || cells <= fileBytes) return;
+    if (nCols < 0 || nRows < 0 || cells > INT_MAX) return;
+    if (cells <= kCellsReadFromAnyFile || cells <= fileBytes) return;
     error("readMaze: Cannot read a board of " + std::to_string(nCols) + " columns and " +
           std::to_string(nRows) + " rows from a puzzle file of " + std::to_string(fileBytes) +
           " bytes (" + filename + ")");
@@ -77,9 +82,9 @@ void readMaze(Grid<char>& grid, coord& start, const std::string& filename) {
     if (!(in >> nCols >> nRows)) {
         error("readMaze: Cannot read the size and start cell of puzzle file (" + filename + ")");
     }
-    // Any size the grid can hold is a board, if the file can hold its cells:
-    // resize reports a negative size, and one whose cells cannot be counted or
-    // allocated, naming both numbers.
+    // Any size the grid can hold is a board, if it is small or the file could hold
+    // its cells: resize reports a negative size, and one whose cells cannot be
+    // counted or allocated, naming both numbers.
     checkCellsFitInFile(nCols, nRows, opened.bytes, filename);
     grid.resize(nRows, nCols);
     skipRestOfLine(in);
@@ -89,7 +94,8 @@ void readMaze(Grid<char>& grid, coord& start, const std::string& filename) {
     }
     skipRestOfLine(in);
 
-    for (int row = 0; row < grid.numRows(); row++) {
+    // Rows after the end of the file keep their zero cells.
+    for (int row = 0; row < grid.numRows() && in; row++) {
         readGridRow(in, grid, row);
     }
 }

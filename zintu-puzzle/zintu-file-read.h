@@ -13,7 +13,8 @@
  *
  * Reports through `error`, naming the file, a file that cannot be opened, one that is not
  * a regular file (a FIFO or a device, whose reads could block for ever), and one whose
- * four numbers cannot be read. A size the grid cannot hold (negative, or too many cells)
- * gives the grid's resize message.
+ * four numbers cannot be read, and, before anything is allocated, a board of more than
+ * 16 million cells from a file of fewer bytes than cells. A size the grid cannot hold
+ * (negative, or too many cells) gives the grid's resize message.
  */
 void readMaze(Grid<char>& grid, coord& start, const std::string& filename);

@@ -1,23 +1,46 @@
 // grid: Grid<T>, a two-dimensional array of fixed shape with checked access.
 #pragma once
 
+#include <initializer_list>
+#include <ostream>
+#include <string>
+
 #include "error.h"
+#include "private/sequencetext.h"
 
 /**
  * A two-dimensional array of `numRows()` by `numCols()` cells, row-major in
  * one owned heap array. A new grid has no cells until `resize`.
  *
  * `grid[row][col]` checks both indices when the column is applied;
- * `get(row, col)` checks them at once.
+ * `get(row, col)` checks them at once. Range-for walks the cells in
+ * row-major order: the first row from left to right, then the next.
  */
 template <typename T>
 class Grid {
   public:
+    /// The cell type.
+    using value_type = T;
+    /// Walks the cells in row-major order, for reading and writing.
+    using iterator = T*;
+    /// Walks the cells in row-major order, for reading.
+    using const_iterator = const T*;
+
     /// A grid of 0 rows and 0 columns.
     Grid();
 
     /// A grid of `nRows` by `nCols` value-initialised cells, checked as `resize`.
     Grid(int nRows, int nCols);
+
+    /// A grid of `nRows` by `nCols` cells, each a copy of `value`; checked as `resize`.
+    Grid(int nRows, int nCols, T value);
+
+    /**
+     * A grid of the listed rows, top row first: `Grid<int> g = {{1, 2}, {3, 4}};`
+     * is 2 by 2. Rows of different lengths report "Grid: Attempt to create a
+     * grid from rows of unequal length".
+     */
+    Grid(std::initializer_list<std::initializer_list<T>> rows);
 
     /// A deep copy of `src`.
     Grid(const Grid& src);
@@ -47,6 +70,34 @@ class Grid {
     /// A copy of the cell (row, col); outside the grid reports
     /// "get: Grid indices out of bounds".
     T get(int row, int col) const;
+
+    /// Replaces the cell (row, col) by `value`; outside the grid reports
+    /// "set: Grid indices out of bounds".
+    void set(int row, int col, T value);
+
+    /// Makes every cell a copy of `value`.
+    void fill(T value);
+
+    /// True when both have the same shape and equal cells (`!=` is its negation).
+    bool operator==(const Grid& other) const;
+
+    /// The text `operator<<` writes, such as "{{1, 2}, {3, 4}}".
+    std::string toString() const;
+
+    /// Writes the rows as "{{1, 2}, {3, 4}}", each as a vector prints.
+    friend std::ostream& operator<<(std::ostream& out, const Grid& g) { return g.writeRows(out); }
+
+    /// The first cell, (0, 0).
+    iterator begin();
+
+    /// Past the last cell.
+    iterator end();
+
+    /// The first cell, for reading.
+    const_iterator begin() const;
+
+    /// Past the last cell, for reading.
+    const_iterator end() const;
 
     /// One row of a grid, indexed by column.
     class GridRow {

@@ -1,9 +1,15 @@
 // vector: Vector<T>, a growable array whose every access is checked.
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
+#include <ostream>
+#include <string>
 #include <type_traits>
 
 #include "error.h"
+#include "private/sequencetext.h"
+#include "private/vectoriterator.h"
 
 /**
  * A growable array holding its elements by value in one owned heap array.
@@ -13,12 +19,36 @@
  * elements plus 100 free slots. References from `operator[]` and from the
  * iterator stay valid until the next operation that reallocates (insert, add,
  * clear, assignment).
+ *
+ * The iterators are random-access, so the standard algorithms work on a
+ * vector (`std::sort(v.begin(), v.end())`, `std::find`,
+ * `std::back_inserter(v)`); walking a `const Vector` gives `const T&`.
  */
 template <typename T>
 class Vector {
   public:
+    /// The element type.
+    using value_type = T;
+    /// A writable element.
+    using reference = T&;
+    /// A read-only element.
+    using const_reference = const T&;
+    /// The type of sizes and indices.
+    using size_type = int;
+    /// The distance between two iterators.
+    using difference_type = std::ptrdiff_t;
+    /// Walks the elements in index order, without checks, for reading and writing.
+    using iterator = nuvik::collections::VectorIterator<T>;
+    /// Walks the elements in index order, without checks, for reading.
+    using const_iterator = nuvik::collections::VectorIterator<const T>;
+
     /// An empty vector with 100 slots.
     Vector();
+
+    /// A vector of the listed elements, in order, with 100 free slots after
+    /// them, as a copy has: `Vector<int> v = {1, 2, 3};`. Braces always list
+    /// elements; `Vector<int>(3, 5)` in parentheses is three copies of 5.
+    Vector(std::initializer_list<T> values);
 
     /// A vector of `n` elements, each a copy of `value`, with no free slots. A
     /// negative `n` reports "Vector: Attempt to create a vector of negative size (n)".
@@ -50,6 +80,10 @@ class Vector {
     /// Element `index`, for reading; checked as the writable form.
     const T& operator[](int index) const;
 
+    /// Replaces element `index` by `value`; outside [0, size()) reports
+    /// "set: index out of range".
+    void set(int index, T value);
+
     /// Puts `value` before element `index`; `index` may equal `size()`.
     /// Outside [0, size()] reports "insert: index out of range"; a full
     /// vector too large to double again (an int counts its slots) reports
@@ -59,6 +93,10 @@ class Vector {
     /// Appends `value`.
     void add(T value);
 
+    /// Appends `value`, as `add` does: the name the standard algorithms use
+    /// (`std::back_inserter`).
+    void push_back(T value);
+
     /// Removes element `index`, moving the later ones down; outside
     /// [0, size()) reports "remove: index out of range".
     void remove(int index);
@@ -66,31 +104,38 @@ class Vector {
     /// Removes every element and returns to 100 slots.
     void clear();
 
-    /// Walks the elements in index order without checks.
-    class iterator {
-      public:
-        /// An iterator at element `position` of `*vector`.
-        iterator(const Vector* vector, int position);
+    /// The index of the first element equal to `value`, or -1 when there is none.
+    int indexOf(const T& value) const;
 
-        /// Equal when both walk the same vector and stand at the same index.
-        bool operator==(const iterator& other) const;
+    /// True when an element equals `value`.
+    bool contains(const T& value) const;
 
-        /// Moves to the next element.
-        iterator& operator++();
+    /// Puts the elements in ascending order, as ordered by `<`.
+    void sort();
 
-        /// The element at the current index.
-        T& operator*() const;
+    /// True when both hold equal elements in the same order (`!=` is its negation).
+    bool operator==(const Vector& other) const;
 
-      private:
-        const Vector* vp;
-        int index;
-    };
+    /// The text `operator<<` writes, such as "{1, 2, 3}".
+    std::string toString() const;
+
+    /// Writes the elements as "{1, 2, 3}": strings and characters as C++
+    /// literals (`{"a", "b"}`, `{'x'}`), nested collections nested.
+    friend std::ostream& operator<<(std::ostream& out, const Vector& v) {
+        return nuvik::collections::writeSequence(out, v.begin(), v.end());
+    }
 
     /// An iterator at the first element.
-    iterator begin() const;
+    iterator begin();
 
     /// An iterator past the last element.
-    iterator end() const;
+    iterator end();
+
+    /// A read-only iterator at the first element.
+    const_iterator begin() const;
+
+    /// A read-only iterator past the last element.
+    const_iterator end() const;
 
   private:
 #include "private/vectorpriv.h"

@@ -1,5 +1,6 @@
-// gpixelspans: the pixels of wedges, by the angle of each pixel's centre, and of
-// polygons, by scan lines in exact integer arithmetic, row by row.
+// gpixelspans: the pixels of ovals, by where each pixel's centre lies, of
+// wedges, by the angle of each pixel's centre, and of polygons, by scan lines in
+// exact integer arithmetic, row by row.
 #include "gpixelspans.h"
 
 #include <algorithm>
@@ -138,6 +139,54 @@ void addWedgeRow(const BoxAngles& angles, const AngleRange& range, int y, int le
     }
 }
 
+// ---- Ovals ----
+
+// Columns [first, second] of one row of an oval, ends included; empty when second < first.
+using Run = std::pair<int64_t, int64_t>;
+
+// The rows of the ellipse inscribed in a box, mirrored about its middle column,
+// so the oval is as symmetric as its box.
+class OvalRows {
+  public:
+    explicit OvalRows(const GPixelBox& ovalBox)
+        : box(ovalBox),
+          widthPerHeight(static_cast<double>(int64_t{box.right} - box.left) /
+                         static_cast<double>(int64_t{box.bottom} - box.top)) {}
+
+    // The run of row `y`, empty outside the box.
+    Run of(int64_t y) const {
+        if (y < box.top || y >= box.bottom) return {1, 0};
+        int64_t width = int64_t{box.right} - box.left;
+        int64_t height = int64_t{box.bottom} - box.top;
+        int64_t doubledMiddle = int64_t{box.left} + box.right - 1;  // twice the middle column
+        if (width <= 2 || height <= 2) return {box.left, box.right - 1};
+        // The middle row, or the two that meet at the middle, hold where the
+        // ellipse touches the box's sides.
+        int64_t fromMiddle = 2 * y + 1 - box.top - box.bottom;  // in half pixels
+        if (std::abs(fromMiddle) <= 1) return {box.left, box.right - 1};
+        // How far the row's pixel centres inside the ellipse reach from the
+        // middle, in half pixels: |fromMiddle| < height, so the root is real.
+        double reach = widthPerHeight *
+                       std::sqrt(static_cast<double>(height * height - fromMiddle * fromMiddle));
+        // Rounded down, as the halving then rounds down too.
+        int64_t last = (doubledMiddle + static_cast<int64_t>(reach)) >> 1;
+        if (2 * last < doubledMiddle) last = (doubledMiddle + 1) / 2;  // the middle pixels at least
+        last = std::min<int64_t>(last, box.right - 1);
+        return {doubledMiddle - last, last};
+    }
+
+  private:
+    GPixelBox box;
+    double widthPerHeight;
+};
+
+void appendRun(std::vector<GPixelSpan>& spans, int64_t y, Run run, const GPixelBox& clip) {
+    int64_t from = std::max<int64_t>(run.first, clip.left);
+    int64_t to = std::min<int64_t>(run.second + 1, clip.right);
+    if (from < to)
+        spans.push_back({static_cast<int>(y), static_cast<int>(from), static_cast<int>(to)});
+}
+
 // ---- Polygons ----
 
 // Columns [first, second) of one row: sorted, disjoint and not touching.
@@ -256,6 +305,62 @@ std::vector<GPixelSpan> wedgeSpans(const GPixelBox& box, int startAngle, int arc
     for (int y = std::max(box.top, clip.top); y < std::min(box.bottom, clip.bottom); y++)
         addWedgeRow(angles, range, y, left, right, spans);
     return spans;
+}
+
+std::vector<GPixelSpan> ovalSpans(const GPixelBox& box, const GPixelBox& clip, bool frame) {
+    std::vector<GPixelSpan> spans;
+    int64_t first = std::max(box.top, clip.top);
+    int64_t end = std::min(box.bottom, clip.bottom);
+    if (box.right <= box.left || first >= end) return spans;
+    OvalRows rows(box);
+    // The runs of the rows looked at and, for a frame, of one more on each side.
+    std::vector<Run> runs;
+    runs.reserve(static_cast<size_t>(end - first + 2));
+    for (int64_t y = first - 1; y <= end; y++)
+        runs.push_back(rows.of(y));
+    spans.reserve(runs.size() * (frame ? 2 : 1));
+    for (int64_t y = first; y < end; y++) {
+        const Run& here = runs[static_cast<size_t>(y - first + 1)];
+        if (!frame) {
+            appendRun(spans, y, here, clip);
+            continue;
+        }
+        // Inside the frame: the pixels whose four neighbours are the oval's too.
+        const Run& above = runs[static_cast<size_t>(y - first)];
+        const Run& below = runs[static_cast<size_t>(y - first + 2)];
+        int64_t innerFirst = std::max({here.first + 1, above.first, below.first});
+        int64_t innerLast = std::min({here.second - 1, above.second, below.second});
+        if (above.second < above.first || below.second < below.first || innerLast < innerFirst) {
+            appendRun(spans, y, here, clip);
+            continue;
+        }
+        appendRun(spans, y, {here.first, innerFirst - 1}, clip);
+        appendRun(spans, y, {innerLast + 1, here.second}, clip);
+    }
+    return spans;
+}
+
+std::vector<GPixelSpan> commonSpans(const std::vector<GPixelSpan>& a,
+                                    const std::vector<GPixelSpan>& b) {
+    std::vector<GPixelSpan> both;
+    size_t i = 0;
+    size_t j = 0;
+    auto before = [](const GPixelSpan& s, const GPixelSpan& t) {
+        return s.y < t.y || (s.y == t.y && s.right <= t.right);
+    };
+    while (i < a.size() && j < b.size()) {
+        if (a[i].y == b[j].y) {
+            int from = std::max(a[i].left, b[j].left);
+            int to = std::min(a[i].right, b[j].right);
+            if (from < to) both.push_back({a[i].y, from, to});
+        }
+        if (before(a[i], b[j])) {
+            i++;
+        } else {
+            j++;
+        }
+    }
+    return both;
 }
 
 std::vector<GPixelSpan> polygonSpans(const std::vector<GPixelPoint>& points, const GPixelBox& clip,

@@ -5,16 +5,19 @@
 
 #include <execinfo.h>  // backtrace: the frame addresses, taken in the handler
 #include <fcntl.h>
-#include <pthread.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>  // the terminal's width
+#include <sys/stat.h>
 #include <ucontext.h>  // the fault's code address
 #include <unistd.h>
-#include <poll.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -22,20 +25,40 @@
 #include "crashreport.h"
 #include "shell.h"  // gAppTerminating
 #include "stackframes.h"
+#include "threadstart.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define NUVIK_SANITIZER_OWNS_SIGNALS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define NUVIK_SANITIZER_OWNS_SIGNALS 1
-#endif
-#endif
+namespace nuvik::crashhandler {
+
+namespace {
+
+// When standard output and standard error are one file or pipe but not a
+// terminal (a run with 2>&1), a printed line would wait in the output's
+// buffer while the C library's last words on its way to abort ("free():
+// double free detected") go straight to the file ahead of it. Lines then go
+// out as they end, as they do on a terminal.
+void keepPrintedLinesBeforeErrors() {
+    struct stat output;
+    struct stat error;
+    if (fstat(STDOUT_FILENO, &output) != 0 || fstat(STDERR_FILENO, &error) != 0) return;
+    if (output.st_dev != error.st_dev || output.st_ino != error.st_ino) return;
+    if (isatty(STDOUT_FILENO)) return;  // already line by line
+    std::fflush(stdout);
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+}
+
+}  // namespace
+
+}  // namespace nuvik::crashhandler
 
 #ifdef NUVIK_SANITIZER_OWNS_SIGNALS
 
 namespace nuvik::crashhandler {
-void installCrashHandlers() {}
-void programThreadStarts() {}
+void installCrashHandlers() {
+    keepPrintedLinesBeforeErrors();
+}
+void programThreadStarts() {
+    threadstart::markProgramThread();
+}
 void setProgramCrashSink(ProgramCrashSink) {}
 }  // namespace nuvik::crashhandler
 
@@ -49,15 +72,16 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kMaxFrames = 256;
 // Above the fault, backtrace sees the handler and the kernel's signal frame.
 constexpr int kHandlerFrames = 4;
-constexpr std::size_t kAlternateStackSize = 128 * 1024;
 // A fault this far below the lowest address of a thread's stack is an overflow.
 constexpr std::uintptr_t kOverflowReach = 1024 * 1024;
 // How long a crash that ends the process waits for its report to be written:
 // the reporting thread could block on a lock the crashed thread held.
 constexpr int kReportTimeoutMs = 15000;
+// How often a crash that waits for another's report looks again.
+constexpr long kRecordPollNs = 10'000'000;
 
-// Written by the first thread that crashes, before it wakes the reporter;
-// read by the reporter afterwards.
+// Written by the thread whose crash is reported, before it wakes the
+// reporter; read by the reporter afterwards. One crash at a time holds it.
 struct CrashRecord {
     int signal = 0;
     int code = 0;
@@ -69,15 +93,16 @@ struct CrashRecord {
 };
 
 CrashRecord record;
-std::atomic<bool> crashing{false};
+std::atomic<bool> recordTaken{false};
+// Set once the console shows a crash of the program's: later ones of the
+// program's threads are not reported, since the program has ended for the user.
+std::atomic<bool> programCrashShown{false};
 pid_t installingProcess = 0;
-std::atomic<pid_t> programThread{0};
+std::atomic<pid_t> reporterThread{0};
 std::atomic<ProgramCrashSink> programSink{nullptr};
 int terminalFd = -1;
 int wakePipe[2] = {-1, -1};  // handler to reporter: a crash is recorded
 int donePipe[2] = {-1, -1};  // reporter to handler: the report is written
-// The lowest address of the thread's stack, for telling an overflow.
-thread_local std::uintptr_t stackLowest = 0;
 
 void writeAll(int fd, const char* text, std::size_t length) {
     while (length > 0) {
@@ -126,8 +151,8 @@ int faultFrameIndex(void* context) {
 
 bool nearStackEnd(const void* faultAddress) {
     const auto address = reinterpret_cast<std::uintptr_t>(faultAddress);
-    return stackLowest != 0 && address < stackLowest + 4096 &&
-           address + kOverflowReach >= stackLowest;
+    const std::uintptr_t lowest = threadstart::stackLowest();
+    return lowest != 0 && address < lowest + 4096 && address + kOverflowReach >= lowest;
 }
 
 // The default action of the signal once the handler returns: the status of
@@ -145,11 +170,28 @@ void endBySignal(int signal) {
         pause();
 }
 
+// Waits while another thread's crash is being reported: two threads that
+// fault at once get one whole report, not two torn ones.
+void takeRecord() {
+    while (recordTaken.exchange(true, std::memory_order_acquire)) {
+        const timespec interval{0, kRecordPollNs};
+        nanosleep(&interval, nullptr);
+    }
+}
+
 void waitForReport() {
     pollfd done{donePipe[0], POLLIN, 0};
     while (poll(&done, 1, kReportTimeoutMs) < 0 && errno == EINTR) {
     }
     if (!(done.revents & POLLIN)) writeCrashedLine(record.signal);
+}
+
+void recordCrash(int signal, const siginfo_t* info, void* context) {
+    record.signal = signal;
+    record.code = info->si_code;
+    record.nearStackEnd = nearStackEnd(info->si_addr);
+    record.frameCount = backtrace(record.frames, kHandlerFrames + kMaxFrames);
+    record.firstFrame = faultFrameIndex(context);
 }
 
 void onFatalSignal(int signal, siginfo_t* info, void* context) {
@@ -158,22 +200,23 @@ void onFatalSignal(int signal, siginfo_t* info, void* context) {
         endBySignal(signal);
         return;
     }
-    if (crashing.exchange(true)) {
-        // A crash while another is reported: nothing more can be trusted.
+    if (gettid() == reporterThread.load()) {
+        // The report itself failed: nothing more can be trusted.
         writeCrashedLine(signal);
         endBySignal(signal);
         return;
     }
-    record.signal = signal;
-    record.code = info->si_code;
-    record.nearStackEnd = nearStackEnd(info->si_addr);
-    record.frameCount = backtrace(record.frames, kHandlerFrames + kMaxFrames);
-    record.firstFrame = faultFrameIndex(context);
-    const bool onProgramThread = gettid() == programThread.load();
+    const bool programThread = threadstart::isProgramThread();
     // Before the reporter wakes: the report's way to the console must not
     // wait for a lock this thread holds.
-    if (onProgramThread) gProgramThreadCrashed = true;
-    record.toSink = onProgramThread && programSink.load() != nullptr && !gAppTerminating;
+    if (programThread) gProgramThreadCrashed = true;
+    takeRecord();
+    if (programThread && programCrashShown) {
+        recordTaken.store(false, std::memory_order_release);
+        parkForever();
+    }
+    recordCrash(signal, info, context);
+    record.toSink = programThread && programSink.load() != nullptr && !gAppTerminating;
     std::atomic_thread_fence(std::memory_order_release);
     const char wake = 1;
     writeAll(wakePipe[1], &wake, 1);
@@ -182,56 +225,60 @@ void onFatalSignal(int signal, siginfo_t* info, void* context) {
     endBySignal(signal);
 }
 
-std::string reportOfRecord() {
+CrashReportText reportOfRecord() {
     std::vector<std::uintptr_t> addresses;
     for (int i = record.firstFrame; i < record.frameCount; ++i) {
         addresses.push_back(reinterpret_cast<std::uintptr_t>(record.frames[i]));
     }
     const bool truncated = record.frameCount == kHandlerFrames + kMaxFrames;
-    return crashreport::crashReport(
-        record.signal, crashreport::faultCause(record.signal, record.code, record.nearStackEnd),
-        crashreport::programFrames(stackframes::resolve(addresses)), truncated);
+    return [signal = record.signal,
+            cause = crashreport::faultCause(record.signal, record.code, record.nearStackEnd),
+            frames = crashreport::programFrames(stackframes::resolve(addresses)),
+            truncated](std::size_t columns) {
+        return crashreport::crashReport(signal, cause, frames, truncated, columns);
+    };
 }
 
-// The reporting thread: waits for the one crash a process can have.
-void reportCrash() {
-    char wake;
-    while (::read(wakePipe[0], &wake, 1) < 0 && errno == EINTR) {
-    }
-    std::atomic_thread_fence(std::memory_order_acquire);
-    const std::string report = reportOfRecord();
-    if (record.toSink) {
-        programSink.load()(report, 128 + record.signal);
-        return;
-    }
+// The terminal's width in columns; 0 for a file or a pipe, whose lines are not cut.
+std::size_t terminalColumns() {
+    winsize size{};
+    return ioctl(terminalFd, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
+
+void reportOnTerminal(const CrashReportText& report) {
     // Without a console, what the program had written but not yet flushed
     // goes out first, as its buffer would at a normal end.
     if (programSink.load() == nullptr) {
         const std::string unflushed = takeUnflushedOutput();
         writeAll(STDOUT_FILENO, unflushed.data(), unflushed.size());
     }
-    writeAll(terminalFd, report.data(), report.size());
+    const std::string text = report(terminalColumns());
+    writeAll(terminalFd, text.data(), text.size());
     const char done = 1;
     writeAll(donePipe[1], &done, 1);
 }
 
-void giveThreadAlternateStack() {
-    stack_t current{};
-    if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
-    stack_t alternate{};
-    alternate.ss_size = kAlternateStackSize;
-    alternate.ss_sp =
-        new char[kAlternateStackSize];  // kept while the thread lives, that is to the end
-    sigaltstack(&alternate, nullptr);
-
-    pthread_attr_t attributes;
-    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
-    void* lowest = nullptr;
-    std::size_t size = 0;
-    if (pthread_attr_getstack(&attributes, &lowest, &size) == 0) {
-        stackLowest = reinterpret_cast<std::uintptr_t>(lowest);
+// The reporting thread: one crash after another. A crash shown in the
+// console frees the record for a later one elsewhere (the GUI thread's),
+// which goes to the terminal and ends the process.
+void reportCrashes() {
+    reporterThread = gettid();
+    while (true) {
+        char wake;
+        ssize_t count;
+        while ((count = ::read(wakePipe[0], &wake, 1)) < 0 && errno == EINTR) {
+        }
+        if (count <= 0) return;
+        std::atomic_thread_fence(std::memory_order_acquire);
+        const CrashReportText report = reportOfRecord();
+        if (!record.toSink) {
+            reportOnTerminal(report);
+            continue;
+        }
+        programSink.load()(report, 128 + record.signal);
+        programCrashShown = true;
+        recordTaken.store(false, std::memory_order_release);
     }
-    pthread_attr_destroy(&attributes);
 }
 
 }  // namespace
@@ -243,11 +290,12 @@ void installCrashHandlers() {
     if (pipe2(donePipe, O_CLOEXEC) != 0) return;
     installed = true;
     installingProcess = getpid();
+    keepPrintedLinesBeforeErrors();
     terminalFd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     void* warmUp[1];
     backtrace(warmUp, 1);  // loads the unwinder now: the handler must not load a library
-    giveThreadAlternateStack();
-    std::thread(reportCrash).detach();
+    threadstart::prepareThisThread();
+    std::thread(reportCrashes).detach();
 
     struct sigaction handler {};
     handler.sa_sigaction = onFatalSignal;
@@ -258,8 +306,8 @@ void installCrashHandlers() {
 }
 
 void programThreadStarts() {
-    giveThreadAlternateStack();
-    programThread = gettid();
+    threadstart::prepareThisThread();
+    threadstart::markProgramThread();
 }
 
 void setProgramCrashSink(ProgramCrashSink sink) {

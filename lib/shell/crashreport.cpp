@@ -1,29 +1,102 @@
 // crashreport: signal names, the program's frames of a stack and the lines of
-// a crash report.
+// a crash report, the runtime's frames above the program's collapsed.
 #include "crashreport.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <string_view>
+
+#include "framenames.h"
+#include "threadstart.h"  // kThreadEntryFunction
 
 namespace nuvik::crashreport {
 
 namespace {
 
-std::string frameLine(const StackFrame& frame) {
-    std::string line = "  ";
+// A frame's function is cut no shorter than this to fit a line: its file
+// and line, which are never cut, may take the rest.
+constexpr std::size_t kShortestCutFunction = 24;
+
+bool startsWith(const std::string& text, std::string_view start) {
+    return text.compare(0, start.size(), start) == 0;
+}
+
+bool inCLibrary(const StackFrame& frame) {
+    for (std::string_view module : {"libc.so", "libm.so", "ld-linux"}) {
+        if (startsWith(frame.module, module)) return true;
+    }
+    return false;
+}
+
+bool inCxxRuntime(const StackFrame& frame) {
+    for (std::string_view module : {"libstdc++.so", "libgcc_s.so"}) {
+        if (startsWith(frame.module, module)) return true;
+    }
+    // The standard library's templates, made in the program itself.
+    return startsWith(frame.file, "/usr/include/") || startsWith(frame.file, "/usr/lib/gcc/");
+}
+
+std::string frameLine(const StackFrame& frame, std::size_t width) {
+    std::string function;
     if (!frame.function.empty()) {
-        line += frame.function;
+        function = framenames::readable(frame.function);
     } else {
         char address[32];
         std::snprintf(address, sizeof address, "0x%jx", static_cast<std::uintmax_t>(frame.address));
-        line += address;
+        function = address;
     }
+    std::string place;
     if (!frame.file.empty()) {
-        line += " at " + frame.file + ":" + std::to_string(frame.line);
+        place = " at " + frame.file + ":" + std::to_string(frame.line);
     } else if (!frame.module.empty()) {
-        line += " in " + frame.module;
+        place = " in " + frame.module;
     }
-    return line + "\n";
+    const std::string indent = "  ";
+    if (width > 0) {
+        const std::size_t used = indent.size() + place.size();
+        function = framenames::cutToFit(
+            function, std::max(width > used ? width - used : 0, kShortestCutFunction));
+    }
+    return indent + function + place + "\n";
+}
+
+// The folder of the library's modules as its sources were compiled, which
+// the paths in its debug information begin with; or an installed copy's headers.
+bool inLibrary(const StackFrame& frame) {
+    static const std::string sources =
+        std::filesystem::path(__FILE__).parent_path().parent_path().string() + "/";
+    return startsWith(frame.file, sources) ||
+           frame.file.find("/include/nuvik/") != std::string::npos;
+}
+
+// The frames of the runtime that a stack begins with, collapsed into one
+// line when some frame of other code follows them: with the library's own
+// among them, as its handlers the runtime calls on its way to abort.
+std::size_t leadingRuntimeFrames(const std::vector<StackFrame>& frames, std::string& report) {
+    std::size_t count = 0;  // up to the last frame of the runtime
+    bool cLibrary = false, cxxRuntime = false, library = false;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (isRuntimeCode(frames[i])) {
+            (inCLibrary(frames[i]) ? cLibrary : cxxRuntime) = true;
+            count = i + 1;
+        } else if (i == 0 || !inLibrary(frames[i])) {
+            break;
+        }
+    }
+    if (count < 2 || count == frames.size()) return 0;
+    for (std::size_t i = 0; i < count; ++i)
+        library = library || !isRuntimeCode(frames[i]);
+    std::vector<std::string> where;
+    if (cxxRuntime) where.push_back("the C++ runtime");
+    if (cLibrary) where.push_back("the C library");
+    if (library) where.push_back("Nuvik");
+    report += "  ... " + std::to_string(count) + " frames in " + where[0];
+    for (std::size_t i = 1; i < where.size(); ++i)
+        report += (i + 1 < where.size() ? ", " : " and ") + where[i];
+    report += "\n";
+    return count;
 }
 
 }  // namespace
@@ -53,22 +126,34 @@ std::string crashedLine(int signal) {
            (description != nullptr ? std::string(description) : "Signal " + std::to_string(signal));
 }
 
+bool isRuntimeCode(const StackFrame& frame) {
+    return inCLibrary(frame) || inCxxRuntime(frame);
+}
+
 std::vector<StackFrame> programFrames(std::vector<StackFrame> frames) {
     for (std::size_t i = 0; i < frames.size(); ++i) {
         if (frames[i].function == "Main()") {
             frames.resize(i + 1);
-            break;
+            return frames;
         }
+    }
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].function != threadstart::kThreadEntryFunction) continue;
+        // What std::thread runs on the way to the function it was given.
+        while (i > 1 && isRuntimeCode(frames[i - 1]))
+            --i;
+        frames.resize(i);
+        return frames;
     }
     return frames;
 }
 
-std::string frameLines(const std::vector<StackFrame>& frames) {
+std::string frameLines(const std::vector<StackFrame>& frames, std::size_t width) {
     std::string report;
-    for (std::size_t i = 0; i < frames.size();) {
-        const std::string line = frameLine(frames[i]);
+    for (std::size_t i = leadingRuntimeFrames(frames, report); i < frames.size();) {
+        const std::string line = frameLine(frames[i], width);
         std::size_t same = i + 1;
-        while (same < frames.size() && frameLine(frames[same]) == line)
+        while (same < frames.size() && frameLine(frames[same], width) == line)
             ++same;
         report += line;
         if (same - i > 1) {
@@ -80,10 +165,10 @@ std::string frameLines(const std::vector<StackFrame>& frames) {
 }
 
 std::string crashReport(int signal, const std::string& cause, const std::vector<StackFrame>& frames,
-                        bool truncated) {
+                        bool truncated, std::size_t width) {
     std::string report = crashedLine(signal) + "\n";
     if (!cause.empty()) report += "  (" + cause + ")\n";
-    report += frameLines(frames);
+    report += frameLines(frames, width);
     if (truncated) report += "  ... deeper frames not shown\n";
     return report;
 }

@@ -1,7 +1,9 @@
 // console-program: a program for the console's end-to-end tests;
 // NUVIK_TEST_MAIN chooses what its Main does, NUVIK_TEST_OUT names a file for
-// what it read, NUVIK_TEST_SIZE the graphics window's size.
+// what it read, NUVIK_TEST_SIZE the graphics window's size, NUVIK_TEST_BYTES
+// the length of the line it prints.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -30,6 +32,43 @@ void readPastedLines() {
     }
     file.close();
     std::cout << "read " << lines << " lines, " << bytes << " bytes" << std::endl;
+}
+
+// The checksum the cksum command prints: CRC-32 of the bytes, then of their
+// count, least significant byte first.
+std::uint32_t cksum(const std::string& bytes) {
+    std::uint32_t crc = 0;
+    auto feed = [&crc](unsigned char byte) {
+        crc ^= static_cast<std::uint32_t>(byte) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    };
+    for (unsigned char byte : bytes)
+        feed(byte);
+    for (std::size_t count = bytes.size(); count != 0; count >>= 8)
+        feed(static_cast<unsigned char>(count & 0xFF));
+    return ~crc;
+}
+
+// One line, however long: its length and checksum, for the test to compare.
+void measurePastedLine() {
+    std::cout << "Paste a line:" << std::endl;
+    std::string line;
+    std::getline(std::cin, line);
+    std::cout << "read " << line.size() << " bytes, checksum " << cksum(line) << std::endl;
+}
+
+// One line of NUVIK_TEST_BYTES letters written at once, without a line end,
+// then a question; the file says when the write is done and what came back.
+void printLongLine() {
+    std::string line(std::stoul(setting("NUVIK_TEST_BYTES")), ' ');
+    for (std::size_t i = 0; i < line.size(); ++i)
+        line[i] = static_cast<char>('a' + i % 26);
+    std::cout << line << "\nType a line: " << std::flush;
+    std::ofstream(setting("NUVIK_TEST_OUT")) << "printed" << std::endl;
+    std::string answer;
+    std::getline(std::cin, answer);
+    std::ofstream(setting("NUVIK_TEST_OUT")) << "got [" << answer << "]" << std::endl;
 }
 
 // A line typed while this computes is not for the question asked after.
@@ -84,6 +123,8 @@ void showWindow() {
 int Main() {
     const std::string what = setting("NUVIK_TEST_MAIN");
     if (what == "paste") readPastedLines();
+    if (what == "measure") measurePastedLine();
+    if (what == "long-line") printLongLine();
     if (what == "early") computeThenAsk();
     if (what == "eof") sumThenName();
     if (what == "flood") flood();

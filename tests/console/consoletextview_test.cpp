@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "consolehandoff.h"
+#include "consolelines-qt.h"
 #include "consolepriv.h"
 #include "guitest.h"
 
@@ -31,6 +32,7 @@ namespace {
 
 using guitest::onGuiThread;
 using guitest::waitUntil;
+using nuvik::consolelines::kLongestShownLine;
 
 void writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
@@ -105,6 +107,17 @@ class ConsoleView : public testing::Test {
             colour = cursor.charFormat().foreground().color();
         });
         return colour;
+    }
+
+    // What Select All and Copy put on the clipboard.
+    std::string copiedText() {
+        std::string copied;
+        onGuiThread([&] {
+            view->selectAll();
+            view->copy();
+            copied = QApplication::clipboard()->text().toStdString();
+        });
+        return copied;
     }
 
     int commited() {
@@ -403,7 +416,7 @@ TEST_F(ConsoleView, LongLinesWrapWithoutHorizontalScrolling) {
     });
 }
 
-TEST_F(ConsoleView, EndlessLineIsShownInFullAcrossLinesOf8192) {
+TEST_F(ConsoleView, EndlessLineIsShownInFullAcrossShortLines) {
     // Written in small pieces, as progress output would be.
     std::string endless;
     for (int i = 0; i < 20000; ++i)
@@ -414,11 +427,96 @@ TEST_F(ConsoleView, EndlessLineIsShownInFullAcrossLinesOf8192) {
     ASSERT_TRUE(waitUntil([&] { return view->toPlainText().endsWith("next\n"); }, 10000));
     QString shown = QString::fromStdString(text());
     QStringList lines = shown.split(u'\n');
-    EXPECT_EQ(lines.at(0).size(), 8192);
-    EXPECT_EQ(lines.at(1).size(), 8192);
-    EXPECT_EQ(lines.at(2).size(), 20000 - 2 * 8192);
-    EXPECT_EQ(lines.at(3), "next");
-    EXPECT_EQ(lines.mid(0, 3).join(""), QString::fromStdString(endless));
+    const qsizetype full = 20000 / kLongestShownLine;
+    ASSERT_EQ(lines.size(), full + 3);  // the rest of the line, "next", and the empty end
+    for (qsizetype i = 0; i < full; ++i)
+        EXPECT_EQ(lines.at(i).size(), kLongestShownLine);
+    EXPECT_EQ(lines.at(full).size(), 20000 % kLongestShownLine);
+    EXPECT_EQ(lines.at(full + 1), "next");
+    EXPECT_EQ(lines.mid(0, full + 1).join(""), QString::fromStdString(endless));
+    EXPECT_EQ(copiedText(), endless + "\nnext\n");  // the line as the program wrote it
+}
+
+// A megabyte pasted as one line is shown in lines of kLongestShownLine, sent
+// to the program byte for byte, and copied back whole.
+TEST_F(ConsoleView, HugePastedLineIsSentAndCopiedWhole) {
+    writeOutput("? ");
+    ASSERT_TRUE(waitForText("? "));
+    QString line;
+    for (int i = 0; line.size() < 1000000; ++i)
+        line += i % 7 == 0 ? QString::fromUtf16(u"\u00E9\U0001F600")
+                           : QString(QChar(static_cast<char16_t>(u'a' + i % 26)));
+    onGuiThread([&] {
+        QApplication::clipboard()->setText(line);
+        view->pasteFromClipboard();
+        QTest::keyClick(view, Qt::Key_Return);
+        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+            ASSERT_LE(block.length() - 1, kLongestShownLine);
+    });
+    const std::string sent = line.toStdString() + "\n";
+    std::string received;
+    while (received.size() < sent.size()) {
+        std::string more = readInput();
+        if (more.empty()) break;
+        received += more;
+    }
+    EXPECT_TRUE(received == sent) << received.size() << " bytes received of " << sent.size();
+    writeOutput("got it\n");
+    ASSERT_TRUE(waitUntil([&] { return view->toPlainText().endsWith("got it\n"); }));
+    EXPECT_TRUE(copiedText() == "? " + sent + "got it\n");
+}
+
+// Backspace over a break made for display deletes the character before it,
+// Delete the character after it.
+TEST_F(ConsoleView, BackspaceAndDeleteTakeACharacterNotADisplayBreak) {
+    writeOutput("? ");
+    ASSERT_TRUE(waitForText("? "));
+    const int fill = static_cast<int>(kLongestShownLine) - 2;  // "? " fills the first line
+    onGuiThread([&] {
+        QApplication::clipboard()->setText(QString(fill, u'x') + "abc");
+        view->pasteFromClipboard();
+    });
+    for (int i = 0; i < 4; ++i)
+        press(Qt::Key_Backspace);
+    press(Qt::Key_Return);
+    EXPECT_EQ(readInput(), std::string(fill - 1, 'x') + "\n");
+    EXPECT_EQ(text(), "? " + std::string(fill - 1, 'x') + "\n");
+
+    const int lineStart = commited();
+    onGuiThread([&] {
+        QApplication::clipboard()->setText(QString(kLongestShownLine, u'y') + "zz");
+        view->pasteFromClipboard();
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(lineStart + static_cast<int>(kLongestShownLine));  // before the break
+        view->setTextCursor(cursor);
+    });
+    press(Qt::Key_Delete);
+    press(Qt::Key_Return);
+    EXPECT_EQ(readInput(), std::string(kLongestShownLine, 'y') + "z\n");
+}
+
+// Typing over a selection from the start of a line into a long line's
+// second display line leaves a line that starts where the selection did.
+TEST_F(ConsoleView, TypingOverASelectionIntoALongLineKeepsItsStart) {
+    writeOutput("?\n");
+    ASSERT_TRUE(waitForText("?\n"));
+    const int length = 2 * static_cast<int>(kLongestShownLine) + 5;
+    const int selected = static_cast<int>(kLongestShownLine) + 10;
+    onGuiThread([&] {
+        QApplication::clipboard()->setText(QString(length, u'a'));
+        view->pasteFromClipboard();
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(2);
+        cursor.setPosition(2 + selected, QTextCursor::KeepAnchor);
+        view->setTextCursor(cursor);
+    });
+    type("b");
+    press(Qt::Key_Return);
+    // The selection held a display break, which is no character of the line.
+    const std::string line = "b" + std::string(length - (selected - 1), 'a') + "\n";
+    EXPECT_EQ(readInput(), line);
+    EXPECT_EQ(copiedText(), "?\n" + line);
+    EXPECT_EQ(colourAt(2), QColor(Qt::blue));
 }
 
 TEST_F(ConsoleView, SettingsResizeContentKeepingTopEdge) {

@@ -1,11 +1,15 @@
 # shell-failures: programs that go wrong, each printing a line first. In the
-# console under Xvfb, the printed line stays, the error line follows in red
-# and, for a crash, a frame names the function that crashed with its file and
-# line; Return then quits with 1 after an exception and 128 + n after signal
-# n, a crash while the program thread holds the graphics lock included. With
-# NOCONSOLE, the same on standard error and the same status. Output still
-# buffered at the crash is shown too, and the graphics window stays as drawn.
-# A crash on the GUI thread is reported on the terminal's standard error.
+# console under Xvfb, the printed line stays, what the runtime says on its
+# way to the end follows it, then the error line in red and, for a crash, a
+# frame names the function that crashed with its file and line: on the
+# program's thread or one it started, two of them at once giving one report;
+# Return then quits with 1 after an exception and 128 + n after signal n, a
+# crash while the program thread holds the graphics lock included. With
+# NOCONSOLE, the same on standard error and the same status, in order with
+# the output when both go to one file. Output still buffered at the crash is
+# shown too, and the graphics window stays as drawn.
+# A frame too wide for the console is cut short. A crash on the GUI thread is
+# reported on the terminal's standard error.
 source "$(dirname "$0")/common.sh"
 
 # Sanitizer builds keep their own handlers for crashes: only exceptions there.
@@ -16,13 +20,19 @@ mkdir -m 700 "$WORK_DIR/runtime"
 export XDG_RUNTIME_DIR="$WORK_DIR/runtime"
 
 # program | status | printed text (\n for a line end) | error line | the crashing function, whose
-# frame must give its file and the line marked "// reported"
+# frame must give its file and the line marked "// reported" | what the C or C++ runtime
+# writes between the printed text and the error line
 cases=(
     "null-dereference|139|Computing the answer...|Error: the program crashed: Segmentation fault (SIGSEGV)|secondValue(Node const*)"
-    "division-by-zero|136|Averaging nothing...\nThe average is |Error: the program crashed: Arithmetic error (SIGFPE)|average(std::vector<int, std::allocator<int> > const&)"
+    "division-by-zero|136|Averaging nothing...\nThe average is |Error: the program crashed: Arithmetic error (SIGFPE)|average(std::vector<int> const&)"
     "endless-recursion|139|Counting down...|Error: the program crashed: Segmentation fault (SIGSEGV)|countDown(int)"
     "abort|134|Checking the input...|Error: the program crashed: Aborted (SIGABRT)|checkPositive(int)"
     "crash-while-drawing|139|Drawing...|Error: the program crashed: Segmentation fault (SIGSEGV)|(anonymous namespace)::drawFrame()"
+    "thread-null-write|139|Starting the worker...|Error: the program crashed: Segmentation fault (SIGSEGV)|countWords(Tally&)"
+    "thread-endless-recursion|139|Exploring on a worker...|Error: the program crashed: Segmentation fault (SIGSEGV)|explore(int)"
+    "thread-two-faults|139|Scaling two rows...|Error: the program crashed: Segmentation fault (SIGSEGV)|scaleRow(int*)"
+    "crash-destructor-throw|134|Saving the scores...|Error: the program crashed: Aborted (SIGABRT)|Logger::~Logger()|terminate called after throwing an instance of 'std::runtime_error'\n  what():  the log is closed"
+    "crash-double-delete|134|Freeing the list...|Error: the program crashed: Aborted (SIGABRT)|release(Node*)|free(): double free detected in tcache 2"
     "throw-runtime-error|1|Opening the file...|Error: uncaught exception std::runtime_error: no such file|"
     "throw-int|1|Throwing a number...|Error: uncaught exception of type int|"
 )
@@ -31,8 +41,10 @@ crashed=$'\n\n[Program crashed -- Hit RETURN to exit] '
 
 start_display
 for row in "${cases[@]}"; do
-    IFS='|' read -r name status printed line frame <<<"$row"
+    IFS='|' read -r name status printed line frame before <<<"$row"
     printf -v printed '%b' "$printed"
+    printf -v before '%b' "$before"
+    [[ -n "$before" ]] && before+=$'\n'
     if [[ -n "$frame" ]]; then
         source_file="${SOURCE_DIR}/tests/shell/failing/${name}.cpp"
         frame="${frame} at */failing/${name}.cpp:$(grep -n '// reported$' "$source_file" | cut -d: -f1)"
@@ -48,8 +60,9 @@ for row in "${cases[@]}"; do
     else
         wait_for_console "$console" "$crashed"
         text=$(console_text "$console")
-        [[ "$text" == "${printed}"$'\n'"${line}"$'\n'* ]] || fail "$name: console text: $(printf '%q' "$text")"
+        [[ "$text" == "${printed}"$'\n'"${before}${line}"$'\n'* ]] || fail "$name: console text: $(printf '%q' "$text")"
         [[ "$text" == *$'\n  '${frame}$'\n'* ]] || fail "$name: no frame '$frame' in: $(printf '%q' "$text")"
+        (($(grep -c '^Error: ' <<<"$text") == 1)) || fail "$name: not one report in: $(printf '%q' "$text")"
         if [[ "$name" == null-dereference ]]; then
             (($(red_pixels_on_screen shell-failures) > 20)) || fail "$name: the report is not red"
         fi
@@ -66,10 +79,20 @@ for row in "${cases[@]}"; do
     if [[ -z "$frame" ]]; then
         [[ "$err" == "$line" ]] || fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"
     else
-        [[ "$err" == "$line"$'\n'* && "$err" == *$'\n  '${frame}$'\n'* ]] ||
+        [[ "$err" == "${before}${line}"$'\n'* && "$err"$'\n' == *$'\n  '${frame}$'\n'* ]] ||
             fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"
+        (($(grep -c '^Error: ' <<<"$err") == 1)) || fail "$name: NOCONSOLE, not one report in: $(printf '%q' "$err")"
     fi
 done
+
+# With standard output and error joined in one file, as a grader may run a
+# program, the C library's message still follows the line printed before it.
+if [[ -z "$sanitize" ]]; then
+    NOCONSOLE=1 "${BUILD_DIR}/tests/shell/failing-crash-double-delete" >"${WORK_DIR}/joined.txt" 2>&1 || true
+    joined=$(cat "${WORK_DIR}/joined.txt")
+    [[ "$joined" == $'Freeing the list...\nfree(): double free detected in tcache 2\nError: the program crashed: '* ]] ||
+        fail "double delete, output and error joined: $(printf '%q' "$joined")"
+fi
 
 # After a crash of the program thread the graphics window stays as drawn.
 if [[ -z "$sanitize" ]]; then
@@ -85,15 +108,38 @@ if [[ -z "$sanitize" ]]; then
     [[ "$exit_status" == 139 ]] || fail "crash after drawing ended with $exit_status, not 139"
 fi
 
-# A crash on the GUI thread (a painter) goes to the terminal, never into the
-# console, and ends the process as the signal does.
+# A frame wider than the console has its arguments cut, between names, never
+# its file and line; written into a file with NOCONSOLE it stays whole.
 if [[ -z "$sanitize" ]]; then
-    exit_status=0
-    timeout 60 "${BUILD_DIR}/tests/shell/failing-painter-crash" >"${WORK_DIR}/painter.txt" 2>&1 || exit_status=$?
-    [[ "$exit_status" == 139 ]] || fail "painter crash ended with $exit_status, not 139"
-    line=$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/painter-crash.cpp" | cut -d: -f1)
-    grep -q '^Error: the program crashed: Segmentation fault (SIGSEGV)$' "${WORK_DIR}/painter.txt" &&
-        grep -q "^  (anonymous namespace)::countFlushes(GWindow&) at .*/failing/painter-crash.cpp:${line}\$" \
-            "${WORK_DIR}/painter.txt" || fail "painter crash not reported on the terminal"
+    program="${BUILD_DIR}/tests/shell/failing-crash-long-frame"
+    line=$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/crash-long-frame.cpp" | cut -d: -f1)
+    "$program" >"${WORK_DIR}/long-frame.txt" 2>&1 &
+    pid=$!
+    console=$(wait_for_window "Console Window")
+    wait_for_console "$console" "$crashed"
+    text=$(console_text "$console")
+    [[ "$text" == *$'\n  countMembers(std::map<'*'...) at '*"/failing/crash-long-frame.cpp:${line}"$'\n'* ]] ||
+        fail "long frame not cut to the console: $(printf '%q' "$text")"
+    xdotool key Return
+    wait_exit_into exit_status "$pid" 10
+    NOCONSOLE=1 "$program" >/dev/null 2>"${WORK_DIR}/long-frame.err" || true
+    grep -qF "  countMembers(std::map<std::string, std::vector<int> > const&, std::set<std::string> const&, int*) at " \
+        "${WORK_DIR}/long-frame.err" || fail "long frame not whole with NOCONSOLE"
+fi
+
+# A crash on the GUI thread (a painter) goes to the terminal, never into the
+# console, and ends the process as the signal does: also after a worker
+# thread's crash has been shown in the console.
+if [[ -z "$sanitize" ]]; then
+    for name in painter-crash thread-crash-then-gui-crash; do
+        exit_status=0
+        timeout 60 "${BUILD_DIR}/tests/shell/failing-${name}" >"${WORK_DIR}/${name}.txt" 2>&1 || exit_status=$?
+        [[ "$exit_status" == 139 ]] || fail "$name ended with $exit_status, not 139"
+        line=$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/${name}.cpp" | cut -d: -f1)
+        grep -q '^Error: the program crashed: Segmentation fault (SIGSEGV)$' "${WORK_DIR}/${name}.txt" &&
+            grep -q "^  (anonymous namespace)::countFlushes(GWindow&) at .*/failing/${name}.cpp:${line}\$" \
+                "${WORK_DIR}/${name}.txt" || fail "$name: the GUI thread's crash not reported on the terminal"
+        (($(grep -c '^Error: ' "${WORK_DIR}/${name}.txt") == 1)) || fail "$name: more than the GUI's report on the terminal"
+    done
 fi
 echo "shell-failures: ok"

@@ -1,4 +1,4 @@
-// foreach-test: FOR_EACH over vectors, maps, sets and standard containers.
+// foreach-test: FOR_EACH over the collections and standard containers.
 #include "foreach.h"
 
 #include <gtest/gtest.h>
@@ -6,10 +6,13 @@
 #include <list>
 #include <string>
 
-#include "map.h"
-#include "set.h"
-#include "vector.h"
 #include "coord-record.h"
+#include "grid.h"
+#include "map.h"
+#include "queue.h"
+#include "set.h"
+#include "stack.h"
+#include "vector.h"
 
 namespace {
 
@@ -84,6 +87,41 @@ TEST(ForEach, AssignsToAnExistingVariableAndNests) {
     EXPECT_EQ(pairs, "aa ab ba bb ");
     // The end of the walk assigns a value-initialised element, never seen by the body.
     EXPECT_EQ(word, "");
+}
+
+// The elements FOR_EACH hands out, joined.
+template <typename Collection>
+std::string walkOf(const Collection& collection) {
+    std::string walked;
+    FOR_EACH(auto x, collection) {
+        walked += std::to_string(x);
+    }
+    return walked;
+}
+
+TEST(ForEach, WalksEachCollectionInItsOwnOrder) {
+    Queue<int> wrapped;
+    for (int i = 0; i < 9; i++)
+        wrapped.enqueue(0);
+    for (int i = 0; i < 9; i++)
+        wrapped.dequeue();
+    for (int i = 1; i <= 4; i++)
+        wrapped.enqueue(i);  // the ring wraps after the first
+    EXPECT_EQ(walkOf(Vector<int>{3, 1, 2}), "312");
+    EXPECT_EQ(walkOf(Grid<int>{{1, 2, 3}, {4, 5, 6}}), "123456") << "row by row";
+    EXPECT_EQ(walkOf(Stack<int>{1, 2, 3}), "123") << "bottom to top";
+    EXPECT_EQ(walkOf(wrapped), "1234") << "front to back";
+    EXPECT_EQ(walkOf(Grid<int>()), "");
+}
+
+TEST(ForEach, ChangesToAGridInTheBodyDoNotChangeTheWalk) {
+    Grid<int> g = {{1, 2}, {3, 4}};
+    std::string walked;
+    FOR_EACH(int cell, g) {
+        walked += std::to_string(cell);
+        g.resize(1, 1);  // frees the cells the loop started on
+    }
+    EXPECT_EQ(walked, "1234");
 }
 
 TEST(ForEach, WalksTheKeysOfAMapAndTheMembersOfASetInAscendingOrder) {

@@ -1,11 +1,14 @@
-// grid-test: Grid<T> sizing, bounds and checked access.
+// grid-test: Grid<T> sizing, bounds, checked access, walks and text form.
 #include "grid.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <type_traits>
 
 #include "collection-inspector.h"
+#include "error-detail.h"
 #include "errortest.h"
 
 using GridTest = CatchableErrors;
@@ -102,4 +105,118 @@ TEST_F(GridTest, CopiesAreDeepAndIndependent) {
     Grid<int> never;
     Grid<int> copyOfNever(never);
     EXPECT_EQ(copyOfNever.numRows(), 0);
+}
+
+TEST_F(GridTest, SizedWithAValueFillsEveryCell) {
+    Grid<char> g(2, 3, '.');
+    EXPECT_EQ(g.toString(), "{{'.', '.', '.'}, {'.', '.', '.'}}");
+    g.fill('#');
+    EXPECT_EQ(g.toString(), "{{'#', '#', '#'}, {'#', '#', '#'}}");
+    EXPECT_EQ(errorMessageOf([] { Grid<int> bad(-1, 2, 0); }),
+              "Attempt to resize grid to invalid size (-1, 2)");
+    Grid<std::string> never;
+    never.fill("x");  // no cells, nothing to fill
+    EXPECT_EQ(never.toString(), "{}");
+}
+
+TEST_F(GridTest, InitializerListGivesTheRowsTopFirst) {
+    Grid<int> g = {{1, 2, 3}, {4, 5, 6}};
+    EXPECT_EQ(g.numRows(), 2);
+    EXPECT_EQ(g.numCols(), 3);
+    EXPECT_EQ(g.get(0, 2), 3);
+    EXPECT_EQ(g.get(1, 0), 4);
+    Grid<int> one = {{7}};
+    EXPECT_EQ(one.numRows(), 1);
+    EXPECT_EQ(one.get(0, 0), 7);
+    Grid<int> none(std::initializer_list<std::initializer_list<int>>{});
+    EXPECT_EQ(none.numRows(), 0);
+    EXPECT_EQ(none.numCols(), 0);
+}
+
+TEST_F(GridTest, RowsOfUnequalLengthAreReported) {
+    struct Case {
+        std::function<void()> make;
+        const char* report;
+    } cases[] = {
+        {[] {
+             Grid<int> g = {{1, 2}, {3, 4, 5}};
+         },
+         "Grid: Attempt to create a grid from rows of unequal length (row 1 has 3 values, row 0 "
+         "has 2)"},
+        {[] {
+             Grid<int> g = {{1, 2}, {3, 4}, {5}};
+         },
+         "Grid: Attempt to create a grid from rows of unequal length (row 2 has 1 values, row 0 "
+         "has 2)"},
+        {[] {
+             Grid<char> g = {{}, {'a'}};
+         },
+         "Grid: Attempt to create a grid from rows of unequal length (row 1 has 1 values, row 0 "
+         "has 0)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(errorReportOf(c.make), c.report);
+}
+
+TEST_F(GridTest, SetReplacesOneCellAndChecksBothIndices) {
+    Grid<int> g(2, 3);
+    g.set(1, 2, 9);
+    g.set(0, 0, 1);
+    EXPECT_EQ(g.toString(), "{{1, 0, 0}, {0, 0, 9}}");
+    struct Case {
+        int row, col;
+        const char* detail;
+    } cases[] = {
+        {2, 0, "row 2, column 0, size 2 x 3"},
+        {0, 3, "row 0, column 3, size 2 x 3"},
+        {-1, 0, "row -1, column 0, size 2 x 3"},
+        {0, -1, "row 0, column -1, size 2 x 3"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(errorReportOf([&] { g.set(c.row, c.col, 5); }),
+                  std::string("set: Grid indices out of bounds (") + c.detail + ")");
+    }
+    EXPECT_EQ(g.toString(), "{{1, 0, 0}, {0, 0, 9}}");
+}
+
+TEST_F(GridTest, RangeForWalksTheCellsRowByRow) {
+    Grid<int> g = {{1, 2, 3}, {4, 5, 6}};
+    std::string walked;
+    for (int cell : g)
+        walked += std::to_string(cell);
+    EXPECT_EQ(walked, "123456");
+    for (int& cell : g)
+        cell *= 10;
+    EXPECT_EQ(g.get(1, 2), 60);
+    int cells = 0;
+    for (int cell : Grid<int>()) {
+        (void)cell;
+        cells++;
+    }
+    EXPECT_EQ(cells, 0);
+    static_assert(std::is_same_v<decltype(*std::declval<const Grid<int>&>().begin()), const int&>);
+}
+
+TEST_F(GridTest, EqualityNeedsTheSameShapeAndCells) {
+    Grid<int> g = {{1, 2, 3}, {4, 5, 6}};
+    EXPECT_TRUE(g == (Grid<int>{{1, 2, 3}, {4, 5, 6}}));
+    EXPECT_TRUE(g != (Grid<int>{{1, 2, 3}, {4, 5, 7}}));
+    EXPECT_TRUE(g != (Grid<int>{{1, 2}, {3, 4}, {5, 6}})) << "same cells in another shape";
+    EXPECT_TRUE(Grid<int>() == Grid<int>(0, 0));
+    EXPECT_TRUE(Grid<int>(2, 0) != Grid<int>(0, 2));
+}
+
+TEST_F(GridTest, PrintsRowsNested) {
+    struct Case {
+        std::string printed, expected;
+    } cases[] = {
+        {nuvik::collections::textOf(Grid<int>{{1, 2}, {3, 4}}), "{{1, 2}, {3, 4}}"},
+        {nuvik::collections::textOf(Grid<char>{{'a', 'b'}, {'\\', '\0'}}),
+         "{{'a', 'b'}, {'\\\\', '\\000'}}"},
+        {Grid<std::string>{{"x"}, {""}}.toString(), "{{\"x\"}, {\"\"}}"},
+        {Grid<int>(2, 0).toString(), "{{}, {}}"},
+        {Grid<int>().toString(), "{}"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.printed, c.expected);
 }

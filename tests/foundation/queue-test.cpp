@@ -1,4 +1,4 @@
-// queue-test: Queue<T>, its ring buffer and growth.
+// queue-test: Queue<T>, its ring buffer, growth, walk and text form.
 #include "queue.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +7,22 @@
 #include <string>
 
 #include "collection-inspector.h"
+#include "error-detail.h"
 #include "errortest.h"
 
 namespace {
+
+// A queue whose ring has wrapped: its front sits near the end of the ring.
+Queue<int> wrappedQueue() {
+    Queue<int> q;
+    for (int i = 0; i < 8; i++)
+        q.enqueue(-1);
+    for (int i = 0; i < 8; i++)
+        q.dequeue();
+    for (int i = 1; i <= 5; i++)
+        q.enqueue(i);  // slots 8, 9, 0, 1, 2
+    return q;
+}
 
 std::string drain(Queue<int>& q) {
     std::string text;
@@ -152,4 +165,52 @@ TEST_F(QueueTest, CopiesAreDeepAndKeepTheOrderOfAWrappedRing) {
     EXPECT_EQ(q.size(), 8);
     EXPECT_EQ(q.dequeue(), "old 6");
     EXPECT_EQ(CollectionInspector::ringSlots(q), 10);
+}
+
+TEST_F(QueueTest, PeekGivesTheFrontAndLeavesIt) {
+    Queue<int> q = wrappedQueue();
+    EXPECT_EQ(q.peek(), 1);
+    EXPECT_EQ(q.size(), 5);
+    for (int i = 1; i <= 4; i++)
+        EXPECT_EQ(q.dequeue(), i);
+    EXPECT_EQ(q.peek(), 5) << "the front after the wrap";
+}
+
+TEST_F(QueueTest, PeekOnEmptyIsReported) {
+    Queue<std::string> q;
+    EXPECT_EQ(errorReportOf([&] { q.peek(); }),
+              "peek: Attempting to peek at an empty queue (the queue is empty)");
+    q.enqueue("a");
+    q.dequeue();
+    EXPECT_EQ(errorReportOf([&] { q.peek(); }),
+              "peek: Attempting to peek at an empty queue (the queue is empty)");
+}
+
+TEST_F(QueueTest, InitializerListEnqueuesInOrder) {
+    Queue<int> q = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};  // grows on the way
+    EXPECT_EQ(CollectionInspector::ringSlots(q), 20);
+    EXPECT_EQ(drain(q), "1 2 3 4 5 6 7 8 9 10 11 12 ");
+}
+
+TEST_F(QueueTest, EqualityComparesElementsWhateverTheRingLayout) {
+    Queue<int> wrapped = wrappedQueue();
+    EXPECT_TRUE(wrapped == (Queue<int>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(wrapped != (Queue<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(wrapped != (Queue<int>{1, 2, 3, 4, 6}));
+    EXPECT_TRUE(Queue<int>() != wrapped);
+    Queue<int> emptied = wrappedQueue();
+    drain(emptied);
+    EXPECT_TRUE(emptied == Queue<int>());
+}
+
+TEST_F(QueueTest, PrintsAndWalksFromFrontToBack) {
+    Queue<int> q = wrappedQueue();
+    EXPECT_EQ(q.toString(), "{1, 2, 3, 4, 5}");
+    std::string walked;
+    for (int x : q)
+        walked += std::to_string(x);
+    EXPECT_EQ(walked, "12345");
+    EXPECT_EQ(q.size(), 5) << "walking leaves the queue as it was";
+    EXPECT_EQ(Queue<int>().toString(), "{}");
+    EXPECT_EQ(nuvik::collections::textOf(Queue<std::string>{"a b", "\t"}), "{\"a b\", \"\\t\"}");
 }

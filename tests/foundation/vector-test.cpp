@@ -1,14 +1,22 @@
-// vector-test: Vector<T>, its growth, copies, checked access and iterator.
+// vector-test: Vector<T>, its growth, copies, checked access, iterators and text form.
 #include "vector.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <numeric>
+#include <random>
+#include <ranges>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "collection-inspector.h"
-#include "errortest.h"
 #include "coord-record.h"
+#include "error-detail.h"
+#include "errortest.h"
 
 namespace {
 
@@ -221,3 +229,205 @@ TEST_F(VectorTest, IteratorWalksInIndexOrder) {
     EXPECT_EQ(*++it, 5);
     EXPECT_EQ(contents(v), "40 5 6 ");
 }
+
+TEST_F(VectorTest, InitializerListGivesTheElementsAndOneHundredFreeSlots) {
+    Vector<int> v = {4, 5, 6};
+    EXPECT_EQ(contents(v), "4 5 6 ");
+    EXPECT_EQ(CollectionInspector::capacity(v), 103);
+    Vector<std::string> words{"a", "b"};
+    EXPECT_EQ(words.size(), 2);
+    EXPECT_EQ(words[1], "b");
+    Vector<int> none(std::initializer_list<int>{});
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(CollectionInspector::capacity(none), 100);
+    // Parentheses still make n copies of a value.
+    EXPECT_EQ(contents(Vector<int>(3, 5)), "5 5 5 ");
+}
+
+TEST_F(VectorTest, EqualityComparesElementsInOrderNotSlots) {
+    Vector<int> grown;
+    for (int i = 1; i <= 3; i++)
+        grown.add(i);
+    struct Case {
+        Vector<int> a, b;
+        bool equal;
+    } cases[] = {
+        {{1, 2, 3}, grown, true},  // same elements, different capacities
+        {{}, Vector<int>(0, 9), true}, {{1, 2, 3}, {1, 2}, false},
+        {{1, 2}, {1, 2, 3}, false},    {{1, 2, 3}, {1, 3, 2}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.a == c.b, c.equal) << c.a << " == " << c.b;
+        EXPECT_EQ(c.a != c.b, !c.equal) << c.a << " != " << c.b;
+    }
+}
+
+TEST_F(VectorTest, PrintsElementsAsLiteralsAndNestedVectorsNested) {
+    Vector<Vector<std::string>> nested = {{"a", "b"}, {}, {"say \"hi\"\n"}};
+    struct Case {
+        std::string printed, expected;
+    } cases[] = {
+        {nuvik::collections::textOf(Vector<int>{1, 2, 3}), "{1, 2, 3}"},
+        {nuvik::collections::textOf(Vector<int>()), "{}"},
+        {nuvik::collections::textOf(Vector<char>{'x', '\''}), "{'x', '\\''}"},
+        {nuvik::collections::textOf(Vector<bool>{true, false}), "{true, false}"},
+        {nuvik::collections::textOf(nested), "{{\"a\", \"b\"}, {}, {\"say \\\"hi\\\"\\n\"}}"},
+        {nested.toString(), "{{\"a\", \"b\"}, {}, {\"say \\\"hi\\\"\\n\"}}"},
+        {Vector<double>{1.5, -2}.toString(), "{1.5, -2}"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.printed, c.expected);
+}
+
+TEST_F(VectorTest, SetReplacesOneElementAndChecksItsIndex) {
+    Vector<std::string> v = {"a", "b", "c"};
+    v.set(1, "B");
+    v.set(2, "C");
+    EXPECT_EQ(v.toString(), "{\"a\", \"B\", \"C\"}");
+    EXPECT_EQ(errorReportOf([&] { v.set(3, "x"); }), "set: index out of range (index 3, size 3)");
+    EXPECT_EQ(errorReportOf([&] { v.set(-1, "x"); }), "set: index out of range (index -1, size 3)");
+    EXPECT_EQ(errorReportOf([] { Vector<int>().set(0, 1); }),
+              "set: index out of range (index 0, size 0)");
+    EXPECT_EQ(v.toString(), "{\"a\", \"B\", \"C\"}");
+}
+
+TEST_F(VectorTest, IndexOfFindsTheFirstEqualElement) {
+    Vector<std::string> v = {"x", "y", "x", "z"};
+    struct Case {
+        const char* value;
+        int index;
+    } cases[] = {{"x", 0}, {"y", 1}, {"z", 3}, {"w", -1}, {"", -1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(v.indexOf(c.value), c.index) << c.value;
+        EXPECT_EQ(v.contains(c.value), c.index >= 0) << c.value;
+    }
+    EXPECT_EQ(Vector<int>().indexOf(0), -1);
+    EXPECT_FALSE(Vector<int>().contains(0));
+}
+
+// Seeded random values, the same for a Vector and a std::vector.
+template <typename Make>
+auto randomValues(unsigned seed, int n, Make make) {
+    std::mt19937 random(seed);
+    std::vector<decltype(make(random))> values;
+    for (int i = 0; i < n; i++)
+        values.push_back(make(random));
+    return values;
+}
+
+template <typename T>
+Vector<T> vectorOfAll(const std::vector<T>& values) {
+    Vector<T> v;
+    std::copy(values.begin(), values.end(), std::back_inserter(v));
+    return v;
+}
+
+template <typename T>
+bool sameElements(const Vector<T>& v, const std::vector<T>& model) {
+    return std::equal(v.begin(), v.end(), model.begin(), model.end());
+}
+
+TEST_F(VectorTest, SortOrdersAscendingAsTheStandardSortDoes) {
+    auto smallInt = [](std::mt19937& r) { return static_cast<int>(r() % 50) - 25; };
+    auto word = [](std::mt19937& r) {
+        return std::string(r() % 4, static_cast<char>('a' + r() % 3));
+    };
+    for (unsigned seed = 1; seed <= 40; seed++) {
+        int n = static_cast<int>(seed * 13 % 300);
+        std::vector<int> ints = randomValues(seed, n, smallInt);
+        Vector<int> v = vectorOfAll(ints);
+        v.sort();
+        std::sort(ints.begin(), ints.end());
+        ASSERT_TRUE(sameElements(v, ints)) << "seed " << seed;
+
+        std::vector<std::string> words = randomValues(seed, n, word);
+        Vector<std::string> w = vectorOfAll(words);
+        std::sort(w.begin(), w.end());  // through the iterators
+        std::sort(words.begin(), words.end());
+        ASSERT_TRUE(sameElements(w, words)) << "seed " << seed;
+    }
+}
+
+TEST_F(VectorTest, StandardAlgorithmsAgreeWithStdVector) {
+    auto value = [](std::mt19937& r) { return static_cast<int>(r() % 100); };
+    for (unsigned seed = 1; seed <= 40; seed++) {
+        std::vector<int> model = randomValues(seed, static_cast<int>(seed * 7 % 120), value);
+        Vector<int> v = vectorOfAll(model);
+        ASSERT_TRUE(sameElements(v, model));
+        int probe = static_cast<int>(seed % 100);
+        EXPECT_EQ(std::find(v.begin(), v.end(), probe) - v.begin(),
+                  std::find(model.begin(), model.end(), probe) - model.begin());
+        EXPECT_EQ(std::count(v.begin(), v.end(), probe),
+                  std::count(model.begin(), model.end(), probe));
+        EXPECT_EQ(std::accumulate(v.begin(), v.end(), 0L),
+                  std::accumulate(model.begin(), model.end(), 0L));
+
+        std::reverse(v.begin(), v.end());
+        std::reverse(model.begin(), model.end());
+        std::stable_sort(v.begin(), v.end(), std::greater<>());
+        std::stable_sort(model.begin(), model.end(), std::greater<>());
+        ASSERT_TRUE(sameElements(v, model)) << "seed " << seed;
+
+        std::ranges::sort(v);
+        std::ranges::sort(model);
+        ASSERT_TRUE(sameElements(v, model)) << "seed " << seed;
+        EXPECT_EQ(std::lower_bound(v.begin(), v.end(), probe) - v.begin(),
+                  std::lower_bound(model.begin(), model.end(), probe) - model.begin());
+        EXPECT_EQ(std::unique(v.begin(), v.end()) - v.begin(),
+                  std::unique(model.begin(), model.end()) - model.begin());
+
+        const Vector<int>& view = v;
+        EXPECT_EQ(std::max_element(view.begin(), view.end()) - view.begin(),
+                  std::max_element(model.begin(), model.end()) - model.begin());
+    }
+}
+
+TEST_F(VectorTest, IteratorsDoRandomAccessArithmetic) {
+    Vector<int> v = {10, 11, 12, 13, 14};
+    auto it = v.begin();
+    EXPECT_EQ(*(it + 3), 13);
+    EXPECT_EQ(*(2 + it), 12);
+    EXPECT_EQ(it[4], 14);
+    EXPECT_EQ(v.end() - v.begin(), 5);
+    auto last = v.end();
+    --last;
+    EXPECT_EQ(*last--, 14);
+    EXPECT_EQ(*last, 13);
+    EXPECT_EQ(*(last -= 2), 11);
+    EXPECT_EQ(*(last += 1), 12);
+    EXPECT_TRUE(v.begin() < last && last <= last && v.end() > last);
+    Vector<int>::const_iterator readOnly = last;  // a writable iterator converts
+    EXPECT_TRUE(readOnly == last);
+    EXPECT_EQ(readOnly - v.begin(), 2);
+    EXPECT_EQ(std::distance(v.begin(), v.end()), 5);
+}
+
+TEST_F(VectorTest, AKeptIteratorReadsTheArrayAfterAGrowth) {
+    Vector<std::string> v = {"first", "second"};
+    auto second = v.begin() + 1;
+    for (int i = 0; i < 1000; i++)  // reallocates several times
+        v.add("an element longer than a short string " + std::to_string(i));
+    EXPECT_EQ(*second, "second");
+}
+
+namespace {
+
+// Whether the walk of a V hands out elements that can be assigned to.
+template <typename V>
+concept WritableThroughIteration = requires(V& v) {
+    *v.begin() = *v.begin();
+};
+
+}  // namespace
+
+static_assert(std::random_access_iterator<Vector<int>::iterator>);
+static_assert(std::random_access_iterator<Vector<int>::const_iterator>);
+static_assert(std::is_same_v<std::iterator_traits<Vector<int>::iterator>::iterator_category,
+                             std::random_access_iterator_tag>);
+static_assert(std::ranges::random_access_range<Vector<std::string>>);
+static_assert(std::is_same_v<decltype(*std::declval<const Vector<int>&>().begin()), const int&>);
+static_assert(std::is_same_v<decltype(*std::declval<Vector<int>&>().begin()), int&>);
+static_assert(WritableThroughIteration<Vector<int>>);
+static_assert(!WritableThroughIteration<const Vector<int>>,
+              "a const Vector must not be changed through its iterators");
+static_assert(!std::is_assignable_v<std::iter_reference_t<Vector<int>::const_iterator>, int>);

@@ -16,30 +16,9 @@ namespace {
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 
-QImage asPixels(const QImage& image) {
-    QImage pixels = image.convertToFormat(QImage::Format_RGB32);
-    pixels.setDevicePixelRatio(1);
-    return pixels;
-}
-
-// Device pixels that differ between two images of one size.
-int differingPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return a.width() * a.height() + 1;
-    int count = 0;
-    for (int y = 0; y < a.height(); y++) {
-        for (int x = 0; x < a.width(); x++)
-            count += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
-    }
-    return count;
-}
-
-// GUI thread: what the widget paints from scratch, and what the screen shows.
+// GUI thread: what the widget paints from scratch.
 QImage grabbedWidget() {
     return asPixels(nuvik::graphicsWidget()->grab().toImage());
-}
-QImage screenOfWindow() {
-    QWidget* widget = nuvik::graphicsWidget();
-    return asPixels(widget->screen()->grabWindow(widget->winId()).toImage());
 }
 
 void greenSquare(GWindow& view) {
@@ -60,12 +39,12 @@ class FlushTest : public GraphicsTest {
         ASSERT_FALSE(windowAfterFlushes(++flushes).isNull()) << step;
         QImage reference = asPixels(buffer());
         int grabbed = -1;
-        guitest::onGuiThread([&] { grabbed = differingPixels(grabbedWidget(), reference); });
+        guitest::onGuiThread([&] { grabbed = differingPixels(grabbedWidget(), reference).pixels; });
         EXPECT_EQ(grabbed, 0) << step << ": grabbed widget";
         int shown = -1;
         // The paint of the flushed boxes follows the flush; wait for it.
         guitest::waitUntil([&] {
-            shown = differingPixels(screenOfWindow(), reference);
+            shown = screenDifference(reference).pixels;
             return shown == 0;
         });
         EXPECT_EQ(shown, 0) << step << ": screen";

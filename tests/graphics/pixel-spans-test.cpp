@@ -1,7 +1,9 @@
-// The pixels of wedges and polygons as spans: arcs that meet share no pixel and
-// leave none out, and polygons are looked at only inside the clip.
+// The pixels of ovals, wedges and polygons as spans: ovals keep to their box and
+// touch its sides, arcs that meet share no pixel and leave none out, and
+// polygons are looked at only inside the clip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -10,9 +12,11 @@
 
 namespace {
 
+using nuvik::commonSpans;
 using nuvik::GPixelBox;
 using nuvik::GPixelPoint;
 using nuvik::GPixelSpan;
+using nuvik::ovalSpans;
 using nuvik::polygonSpans;
 using nuvik::wedgeSpans;
 
@@ -26,6 +30,55 @@ void addCoverage(Coverage& coverage, const std::vector<GPixelSpan>& spans) {
         for (int x = span.left; x < span.right; x++)
             coverage[{x, span.y}]++;
     }
+}
+
+TEST(PixelSpansTest, OvalsKeepToTheirBoxTouchEverySideAndMirrorAboutItsMiddle) {
+    // Round, flat (which Qt's own ellipses once spilt far past), one row or column, tiny.
+    for (GPixelBox box :
+         {GPixelBox{0, 0, 33, 33}, GPixelBox{100, 100, 301, 104}, GPixelBox{100, 100, 261, 128},
+          GPixelBox{-5, 7, 12, 30}, GPixelBox{3, 3, 4, 40}, GPixelBox{0, 0, 3, 3},
+          GPixelBox{10, 10, 14, 12}}) {
+        SCOPED_TRACE(testing::Message()
+                     << box.left << "," << box.top << " to " << box.right << "," << box.bottom);
+        Coverage filled;
+        addCoverage(filled, ovalSpans(box, kClip, false));
+        Coverage framed;
+        addCoverage(framed, ovalSpans(box, kClip, true));
+        int left = 1 << 20, right = -(1 << 20), top = 1 << 20, bottom = -(1 << 20);
+        for (const auto& [pixel, count] : filled) {
+            auto [x, y] = pixel;
+            left = std::min(left, x);
+            right = std::max(right, x + 1);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y + 1);
+            EXPECT_EQ(count, 1);
+            EXPECT_TRUE(filled.count({box.left + box.right - 1 - x, y})) << "mirror of " << x;
+            bool inner = filled.count({x - 1, y}) && filled.count({x + 1, y}) &&
+                         filled.count({x, y - 1}) && filled.count({x, y + 1});
+            EXPECT_EQ(framed.count(pixel) == 1, !inner) << x << "," << y;
+        }
+        EXPECT_EQ((GPixelBox{left, top, right, bottom}), box);
+        for (const auto& entry : framed)
+            EXPECT_TRUE(filled.count(entry.first)) << "the frame is the oval's";
+    }
+}
+
+TEST(PixelSpansTest, OvalsFarLargerThanTheClipAreLookedAtOnlyInsideIt) {
+    GPixelBox clip{0, 0, 50, 40};
+    std::vector<GPixelSpan> spans = ovalSpans({-16000000, -30, 16000000, 70}, clip, false);
+    ASSERT_EQ(spans.size(), 40u);
+    for (const GPixelSpan& span : spans) {
+        EXPECT_EQ(span.left, 0);
+        EXPECT_EQ(span.right, 50);
+    }
+    EXPECT_TRUE(ovalSpans({0, 0, 10, 10}, {20, 20, 30, 30}, true).empty());
+}
+
+TEST(PixelSpansTest, CommonSpansAreThePixelsBothHold) {
+    std::vector<GPixelSpan> a{{0, 0, 10}, {0, 20, 30}, {1, 5, 6}, {3, 0, 100}};
+    std::vector<GPixelSpan> b{{0, 5, 25}, {1, 0, 5}, {2, 0, 9}, {3, 10, 11}, {3, 50, 60}};
+    EXPECT_EQ(commonSpans(a, b),
+              (std::vector<GPixelSpan>{{0, 5, 10}, {0, 20, 25}, {3, 10, 11}, {3, 50, 60}}));
 }
 
 // Arcs in the classic convention (0 at twelve o'clock, clockwise) that together make a full turn.

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
 
 #include <set>
 #include <utility>
@@ -49,6 +52,49 @@ inline PixelSet pixelBlock(int left, int top, int right, int bottom) {
             block.insert({x, y});
     }
     return block;
+}
+
+/// The image's device pixels in one format, at ratio 1, for comparing two images.
+inline QImage asPixels(const QImage& image) {
+    QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    pixels.setDevicePixelRatio(1);
+    return pixels;
+}
+
+/// Device pixels that differ between two images, and the box around them.
+struct PixelDifference {
+    int pixels = 0;
+    QRect box;
+};
+
+/// The device pixels of `a` and `b` that differ (all of them when their sizes differ).
+inline PixelDifference differingPixels(const QImage& a, const QImage& b) {
+    QImage first = asPixels(a);
+    QImage second = asPixels(b);
+    if (first.size() != second.size()) return {first.width() * first.height() + 1, first.rect()};
+    PixelDifference difference;
+    for (int y = 0; y < first.height(); y++) {
+        const auto* one = reinterpret_cast<const QRgb*>(first.constScanLine(y));
+        const auto* other = reinterpret_cast<const QRgb*>(second.constScanLine(y));
+        for (int x = 0; x < first.width(); x++) {
+            if ((one[x] & 0xFFFFFF) == (other[x] & 0xFFFFFF)) continue;
+            difference.pixels++;
+            difference.box |= QRect(x, y, 1, 1);
+        }
+    }
+    return difference;
+}
+
+/**
+ * GUI thread: the device pixels where what the screen shows of the graphics
+ * window differs from `expected`. Above ratio 1 Qt's offscreen screen keeps as
+ * many device pixels as the window has window pixels: its top-left part, which
+ * is compared alone.
+ */
+inline PixelDifference screenDifference(const QImage& expected) {
+    QWidget* widget = nuvik::graphicsWidget();
+    QImage shown = asPixels(widget->screen()->grabWindow(widget->winId()).toImage());
+    return differingPixels(shown, asPixels(expected).copy(QRect(QPoint(0, 0), shown.size())));
 }
 
 /// The offscreen buffer now.

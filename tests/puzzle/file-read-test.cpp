@@ -147,8 +147,9 @@ TEST_F(ReadMaze, FilesItCannotUseAreReportedByName) {
         {"", cannotRead},
         {"three by two\n0 0\n", cannotRead},
         {"3\n", cannotRead},
-        {"3 2\n",
-         "readMaze: Cannot read a board of 3 columns and 2 rows from a puzzle file of 4 "
+        {"3 2\n", cannotRead},
+        {"4001 4000\n0 0\n",
+         "readMaze: Cannot read a board of 4001 columns and 4000 rows from a puzzle file of 14 "
          "bytes ("},
         {"3 2\nrow col\n", cannotRead},
         {"99999999999 2\n0 0\n", cannotRead},
@@ -180,13 +181,39 @@ TEST_F(ReadMaze, BoardWithMoreCellsThanItsFileHasBytesIsRefusedBeforeAllocating)
     // The grid was not resized: it still holds the board read before.
     EXPECT_EQ(grid.numRows(), 2);
     EXPECT_EQ(row(1), "V IX");
+}
 
-    // A byte a cell is all it takes: a file of 12 bytes may declare 12 cells, not 13.
-    EXPECT_EQ(messageFor(write("12 1\n0 0\nab\n")), "");
-    EXPECT_EQ(row(0), std::string("ab") + std::string(10, '\0'));
-    EXPECT_TRUE(messageFor(write("13 1\n0 0\nab\n"))
-                    .starts_with("readMaze: Cannot read a board of 13 columns and 1 rows from a "
-                                 "puzzle file of 12 bytes ("));
+// A file cut short reads as a board whose missing rows hold zero cells, up to
+// 16 million cells; a larger board needs a file with a byte for each cell.
+TEST_F(ReadMaze, ShortFileIsABoardUnlessLargeBeyondItsBytes) {
+    readMaze(grid, start, write("2 301\n0 0\nXI\n"));
+    EXPECT_EQ(grid.numRows(), 301);
+    EXPECT_EQ(grid.numCols(), 2);
+    EXPECT_EQ(row(0), "XI");
+    EXPECT_EQ(row(1), std::string(2, '\0'));
+    EXPECT_EQ(row(300), std::string(2, '\0'));
+
+    readMaze(grid, start, write("4000 4000\n0 0\nXI\n"));  // 16 million cells in 17 bytes
+    EXPECT_EQ(grid.numRows(), 4000);
+    EXPECT_EQ(grid.numCols(), 4000);
+    EXPECT_EQ(grid.get(0, 1), 'I');
+    EXPECT_EQ(grid.get(3999, 3999), '\0');
+
+    std::string path = write("4001 4000\nXI\n");
+    EXPECT_EQ(messageFor(path),
+              "readMaze: Cannot read a board of 4001 columns and 4000 rows from a puzzle "
+              "file of 13 bytes (" +
+                  path + ")");
+
+    // As many bytes as cells, past the rows that are read: the board is read.
+    const std::string header = "4001 4000\n0 0\nXI\n";
+    const std::size_t cells = 4001 * 4000;
+    EXPECT_EQ(messageFor(write(header + std::string(cells - header.size(), '\n'))), "");
+    EXPECT_EQ(grid.numCols(), 4001);
+    EXPECT_EQ(grid.get(0, 0), 'X');
+    EXPECT_EQ(grid.get(1, 0), '\0');
+    EXPECT_TRUE(messageFor(write(header + std::string(cells - header.size() - 1, '\n')))
+                    .starts_with("readMaze: Cannot read a board of 4001 columns and 4000 rows"));
 }
 
 TEST_F(ReadMaze, MissingFileIsReported) {

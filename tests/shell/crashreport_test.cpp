@@ -48,6 +48,74 @@ TEST(CrashReport, KeepsFramesUpToMainAndDropsTheShellsBelowIt) {
     EXPECT_EQ(nuvik::crashreport::programFrames(thread).size(), 2u);
 }
 
+TEST(CrashReport, OnAStartedThreadKeepsTheFramesFromItsStartFunctionInwards) {
+    const std::vector<StackFrame> stack = {
+        inSource("countWords(Tally&)", "/src/words.cpp", 10),
+        inSource(
+            "void std::__invoke_impl<void, void (*)(Tally&), std::reference_wrapper<Tally> >(...)",
+            "/usr/include/c++/12/bits/invoke.h", 61),
+        inSource("std::thread::_State_impl<...>::_M_run()", "/usr/include/c++/12/bits/std_thread.h",
+                 253),
+        inLibrary("execute_native_thread_routine", "libstdc++.so.6"),
+        {"nuvik_thread_entry", "/nuvik/lib/shell/threadstart.cpp", 118, "program", 0x3000},
+        inLibrary("start_thread", "libc.so.6"),
+        inLibrary("clone3", "libc.so.6"),
+    };
+    const std::vector<StackFrame> kept = nuvik::crashreport::programFrames(stack);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].function, "countWords(Tally&)");
+}
+
+TEST(CrashReport, CollapsesTheRuntimesFramesAboveTheProgramsIntoOneLine) {
+    const StackFrame raise = inLibrary("raise", "libc.so.6");
+    const StackFrame abort = inLibrary("abort", "libc.so.6");
+    const StackFrame terminate = inLibrary("std::terminate()", "libstdc++.so.6");
+    const StackFrame unwind = inLibrary("_Unwind_RaiseException", "libgcc_s.so.1");
+    const StackFrame sort = inSource("void std::__insertion_sort<int*>(int*, int*)",
+                                     "/usr/include/c++/12/bits/stl_algo.h", 1809);
+    const StackFrame mine = inSource("check(int)", "/src/prog.cpp", 7);
+    const StackFrame main = inSource("Main()", "/src/prog.cpp", 12);
+    const StackFrame handler =
+        inSource("onTerminate()", "/opt/nuvik/include/nuvik/private/handlers.h", 30);
+    struct Case {
+        std::vector<StackFrame> frames;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {{raise, abort, mine, main},
+         "  ... 2 frames in the C library\n"
+         "  check(int) at /src/prog.cpp:7\n  Main() at /src/prog.cpp:12\n"},
+        {{raise, abort, terminate, unwind, mine},
+         "  ... 4 frames in the C++ runtime and the C library\n  check(int) at /src/prog.cpp:7\n"},
+        {{sort, sort, mine},
+         "  ... 2 frames in the C++ runtime\n  check(int) at /src/prog.cpp:7\n"},
+        // One frame is shown as it is, and so is a stack of nothing else.
+        {{abort, mine}, "  abort in libc.so.6\n  check(int) at /src/prog.cpp:7\n"},
+        {{raise, abort}, "  raise in libc.so.6\n  abort in libc.so.6\n"},
+        // Only above the program's first frame.
+        {{mine, raise, abort, main},
+         "  check(int) at /src/prog.cpp:7\n  raise in libc.so.6\n  abort in libc.so.6\n"
+         "  Main() at /src/prog.cpp:12\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(nuvik::crashreport::frameLines(c.frames), c.lines);
+    }
+}
+
+TEST(CrashReport, AFrameWiderThanTheLineHasItsFunctionCutNeverItsPlace) {
+    const std::vector<StackFrame> frames = {
+        inSource("sumRows(std::vector<std::vector<int, std::allocator<int> >, "
+                 "std::allocator<std::vector<int, std::allocator<int> > > > const&, int, int)",
+                 "/src/rows.cpp", 4),
+        inSource("check(int)", "/src/a/very/long/folder/of/the/course/week/three/prog.cpp", 7),
+    };
+    EXPECT_EQ(nuvik::crashreport::frameLines(frames, 70),
+              "  sumRows(std::vector<std::vector<int> > const&...) at /src/rows.cpp:4\n"
+              "  check(int) at /src/a/very/long/folder/of/the/course/week/three/prog.cpp:7\n");
+    // Without a width, nothing is cut.
+    EXPECT_EQ(nuvik::crashreport::frameLines(frames, 0).find("..."), std::string::npos);
+}
+
 TEST(CrashReport, OneLinePerFrameWithWhatIsKnownOfIt) {
     const std::vector<StackFrame> frames = {
         inSource("secondValue(Node const*)", "/src/list.cpp", 10),

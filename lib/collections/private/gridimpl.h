@@ -1,9 +1,13 @@
 // gridimpl: the member definitions of Grid<T>.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <new>
 #include <string>
+#include <utility>
+
+#include "collectioncheck.h"
 
 template <typename T>
 Grid<T>::Grid() : elements(nullptr), nRows(0), nCols(0) {}
@@ -11,6 +15,29 @@ Grid<T>::Grid() : elements(nullptr), nRows(0), nCols(0) {}
 template <typename T>
 Grid<T>::Grid(int rows, int cols) : Grid() {
     resize(rows, cols);
+}
+
+template <typename T>
+Grid<T>::Grid(int rows, int cols, T value) : Grid(rows, cols) {
+    fill(std::move(value));
+}
+
+template <typename T>
+Grid<T>::Grid(std::initializer_list<std::initializer_list<T>> rows) : Grid() {
+    int width = rows.size() == 0 ? 0 : static_cast<int>(rows.begin()->size());
+    int row = 0;
+    for (const auto& cells : rows) {
+        if (static_cast<int>(cells.size()) != width) {
+            error("Grid: Attempt to create a grid from rows of unequal length",
+                  "row " + std::to_string(row) + " has " + std::to_string(cells.size()) +
+                      " values, row 0 has " + std::to_string(width));
+        }
+        row++;
+    }
+    resize(static_cast<int>(rows.size()), width);
+    T* cell = elements;
+    for (const auto& cells : rows)
+        cell = std::copy(cells.begin(), cells.end(), cell);
 }
 
 template <typename T>
@@ -96,4 +123,58 @@ void Grid<T>::copyInternalData(const Grid& src) {
         elements[i] = src.elements[i];
     nRows = src.nRows;
     nCols = src.nCols;
+}
+
+template <typename T>
+void Grid<T>::set(int row, int col, T value) {
+    if (!inBounds(row, col))
+        nuvik::collections::rejectCell("set: Grid indices out of bounds", row, col, nRows, nCols);
+    elements[row * nCols + col] = std::move(value);
+}
+
+template <typename T>
+void Grid<T>::fill(T value) {
+    std::fill(begin(), end(), value);
+}
+
+template <typename T>
+bool Grid<T>::operator==(const Grid& other) const {
+    return nRows == other.nRows && nCols == other.nCols &&
+           std::equal(begin(), end(), other.begin());
+}
+
+template <typename T>
+std::string Grid<T>::toString() const {
+    return nuvik::collections::textOf(*this);
+}
+
+template <typename T>
+std::ostream& Grid<T>::writeRows(std::ostream& out) const {
+    out << '{';
+    for (int row = 0; row < nRows; row++) {
+        if (row > 0) out << ", ";
+        const T* first = elements + row * nCols;
+        nuvik::collections::writeSequence(out, first, first + nCols);
+    }
+    return out << '}';
+}
+
+template <typename T>
+typename Grid<T>::iterator Grid<T>::begin() {
+    return elements;
+}
+
+template <typename T>
+typename Grid<T>::iterator Grid<T>::end() {
+    return elements + nRows * nCols;
+}
+
+template <typename T>
+typename Grid<T>::const_iterator Grid<T>::begin() const {
+    return elements;
+}
+
+template <typename T>
+typename Grid<T>::const_iterator Grid<T>::end() const {
+    return elements + nRows * nCols;
 }

@@ -5,9 +5,17 @@
 #include <climits>
 #include <utility>
 
+#include "collectioncheck.h"
+
 template <typename T>
 Queue<T>::Queue() : head(nullptr), tail(nullptr), ringEnd(nullptr) {
     clear();
+}
+
+template <typename T>
+Queue<T>::Queue(std::initializer_list<T> values) : Queue() {
+    for (const T& value : values)
+        enqueue(value);
 }
 
 template <typename T>
@@ -112,4 +120,32 @@ void Queue<T>::expandRingBufferCapacity() {
         std::move(grown + headIndex, grown + oldCapacity, grown + newCapacity - firstPart);
         placeAt(newCapacity - firstPart, wrapped);
     }
+}
+
+template <typename T>
+T Queue<T>::peek() const {
+    if (head == tail)
+        nuvik::collections::rejectWithDetail("peek: Attempting to peek at an empty queue",
+                                             "the queue is empty");
+    return *head;
+}
+
+template <typename T>
+bool Queue<T>::operator==(const Queue& other) const {
+    return size() == other.size() && std::equal(begin(), end(), other.begin());
+}
+
+template <typename T>
+std::string Queue<T>::toString() const {
+    return nuvik::collections::textOf(*this);
+}
+
+template <typename T>
+typename Queue<T>::const_iterator Queue<T>::begin() const {
+    return const_iterator(this, head);
+}
+
+template <typename T>
+typename Queue<T>::const_iterator Queue<T>::end() const {
+    return const_iterator(this, tail);
 }

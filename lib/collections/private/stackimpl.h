@@ -1,6 +1,8 @@
 // stackimpl: the member definitions of Stack<T>.
 #pragma once
 
+#include "collectioncheck.h"
+
 template <typename T>
 Stack<T>::Stack() = default;
 
@@ -28,4 +30,40 @@ T Stack<T>::pop() {
     T top = elements[size() - 1];
     elements.remove(size() - 1);
     return top;
+}
+
+template <typename T>
+Stack<T>::Stack(std::initializer_list<T> values) : elements(values) {}
+
+template <typename T>
+T Stack<T>::peek() const {
+    if (isEmpty())
+        nuvik::collections::rejectWithDetail("peek: Attempting to peek at an empty stack",
+                                             "the stack is empty");
+    return elements[size() - 1];
+}
+
+template <typename T>
+void Stack<T>::clear() {
+    elements.clear();
+}
+
+template <typename T>
+bool Stack<T>::operator==(const Stack& other) const {
+    return elements == other.elements;
+}
+
+template <typename T>
+std::string Stack<T>::toString() const {
+    return nuvik::collections::textOf(*this);
+}
+
+template <typename T>
+typename Stack<T>::const_iterator Stack<T>::begin() const {
+    return elements.begin();
+}
+
+template <typename T>
+typename Stack<T>::const_iterator Stack<T>::end() const {
+    return elements.end();
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "collectioncheck.h"
+
 template <typename T>
 T* Vector<T>::allocateSlots(int n) {
     if constexpr (kPlainSlots) {
@@ -189,30 +191,68 @@ void Vector<T>::copyInternalData(const Vector& src) {
 }
 
 template <typename T>
-Vector<T>::iterator::iterator(const Vector* vector, int position) : vp(vector), index(position) {}
-
-template <typename T>
-bool Vector<T>::iterator::operator==(const iterator& other) const {
-    return vp == other.vp && index == other.index;
+Vector<T>::Vector(std::initializer_list<T> values) : elements(nullptr), capacity(0), count(0) {
+    int n = static_cast<int>(values.size());
+    elements = allocateSlots(n + kInitialCapacity);
+    capacity = n + kInitialCapacity;
+    std::copy(values.begin(), values.end(), elements);
+    count = n;
 }
 
 template <typename T>
-typename Vector<T>::iterator& Vector<T>::iterator::operator++() {
-    index++;
-    return *this;
+void Vector<T>::set(int index, T value) {
+    if (static_cast<unsigned>(index) >= static_cast<unsigned>(count))
+        nuvik::collections::rejectIndex("set: index out of range", index, count);
+    elements[index] = std::move(value);
 }
 
 template <typename T>
-T& Vector<T>::iterator::operator*() const {
-    return vp->elements[index];
+void Vector<T>::push_back(T value) {
+    add(std::move(value));
 }
 
 template <typename T>
-typename Vector<T>::iterator Vector<T>::begin() const {
-    return iterator(this, 0);
+int Vector<T>::indexOf(const T& value) const {
+    const T* found = std::find(elements, elements + count, value);
+    return found == elements + count ? -1 : static_cast<int>(found - elements);
 }
 
 template <typename T>
-typename Vector<T>::iterator Vector<T>::end() const {
-    return iterator(this, count);
+bool Vector<T>::contains(const T& value) const {
+    return indexOf(value) >= 0;
+}
+
+template <typename T>
+void Vector<T>::sort() {
+    std::sort(elements, elements + count);
+}
+
+template <typename T>
+bool Vector<T>::operator==(const Vector& other) const {
+    return std::equal(elements, elements + count, other.elements, other.elements + other.count);
+}
+
+template <typename T>
+std::string Vector<T>::toString() const {
+    return nuvik::collections::textOf(*this);
+}
+
+template <typename T>
+typename Vector<T>::iterator Vector<T>::begin() {
+    return iterator(&elements, 0);
+}
+
+template <typename T>
+typename Vector<T>::iterator Vector<T>::end() {
+    return iterator(&elements, count);
+}
+
+template <typename T>
+typename Vector<T>::const_iterator Vector<T>::begin() const {
+    return const_iterator(&elements, 0);
+}
+
+template <typename T>
+typename Vector<T>::const_iterator Vector<T>::end() const {
+    return const_iterator(&elements, count);
 }

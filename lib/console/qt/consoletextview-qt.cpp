@@ -22,6 +22,7 @@
 #include <cerrno>
 
 #include "consolehandoff.h"
+#include "consolelines-qt.h"
 #include "consolepriv.h"
 #include "termination.h"  // TerminateApp
 
@@ -31,10 +32,6 @@ namespace {
 // small enough that a flood of output never starves timers and input.
 constexpr int kReadChunk = 64 * 1024;
 constexpr int kLargestFontSize = 512;
-// Qt lays out a whole paragraph again at every change to it, so one line
-// that never ends (progress dots, binary junk) would make each append slower
-// until the window froze. Past this length a line goes on in a new one.
-constexpr qsizetype kLongestShownLine = 8192;
 constexpr int kTabStopCharacters = 8;
 // A line the program never read: light enough not to pass for accepted input.
 const QColor kDroppedColour(0xa0, 0xa0, 0xa0);
@@ -72,35 +69,6 @@ bool isTextInput(const QKeyEvent* event) {
 bool isForwardDelete(const QKeyEvent* event) {
     return event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord) ||
            event->matches(QKeySequence::DeleteEndOfLine);
-}
-
-// The text with a line end wherever a line, begun lineLength characters
-// before it, would grow past kLongestShownLine; never inside a surrogate pair.
-QString breakLongLines(const QString& text, qsizetype lineLength) {
-    QString shown;
-    shown.reserve(text.size() + text.size() / kLongestShownLine + 1);
-    qsizetype start = 0;
-    while (start < text.size()) {
-        const qsizetype newline = text.indexOf(u'\n', start);
-        const qsizetype end = newline < 0 ? text.size() : newline;
-        while (lineLength + (end - start) > kLongestShownLine) {
-            qsizetype cut = start + std::max<qsizetype>(0, kLongestShownLine - lineLength);
-            if (cut > start && text.at(cut).isLowSurrogate()) --cut;
-            shown += QStringView(text).mid(start, cut - start);
-            shown += u'\n';
-            start = cut;
-            lineLength = 0;
-        }
-        shown += QStringView(text).mid(start, end - start);
-        lineLength += end - start;
-        start = end;
-        if (newline >= 0) {
-            shown += u'\n';
-            lineLength = 0;
-            start = newline + 1;
-        }
-    }
-    return shown;
 }
 
 }  // namespace
@@ -199,8 +167,19 @@ void ConsoleTextView::gotDataOnOut() {
     readPipe(_out, _outAttr);
 }
 
+// Output already in its pipe was written before this error text: the C
+// library writes its own last words (a failed check of the heap) straight to
+// the error descriptor, past the hook that lets output go first.
 void ConsoleTextView::gotDataOnErr() {
+    showOutputInPipe();
     readPipe(_err, _errAttr);
+}
+
+// Bounded, in case some other thread of the program goes on writing.
+void ConsoleTextView::showOutputInPipe() {
+    constexpr int kMostReads = 64;
+    for (int i = 0; i < kMostReads && _out.notifier != nullptr && readPipe(_out, _outAttr); ++i) {
+    }
 }
 
 bool ConsoleTextView::readPipe(PipeReader& reader, const QTextCharFormat& format) {
@@ -222,14 +201,9 @@ bool ConsoleTextView::readPipe(PipeReader& reader, const QTextCharFormat& format
 }
 
 void ConsoleTextView::showRemainingOutput(const QByteArray& unflushedOutput) {
-    // Bounded, in case some other thread of the program goes on writing.
-    constexpr int kMostReads = 64;
-    for (PipeReader* reader : {&_out, &_err}) {
-        if (reader->notifier == nullptr) continue;
-        const QTextCharFormat& format = reader == &_out ? _outAttr : _errAttr;
-        for (int i = 0; i < kMostReads && readPipe(*reader, format); ++i) {
-        }
-    }
+    showOutputInPipe();
+    // The stream's buffer was filled after that, and before the C library's
+    // last words in the error pipe.
     std::u16string text;
     _out.decoder.decode(unflushedOutput.constData(),
                         static_cast<std::size_t>(unflushedOutput.size()), text);
@@ -237,12 +211,15 @@ void ConsoleTextView::showRemainingOutput(const QByteArray& unflushedOutput) {
         appendString(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())),
                      _outAttr);
     }
+    constexpr int kMostReads = 64;
+    for (int i = 0; i < kMostReads && _err.notifier != nullptr && readPipe(_err, _errAttr); ++i) {
+    }
 }
 
 void ConsoleTextView::appendString(const QString& text, const QTextCharFormat& format) {
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(breakLongLines(text, cursor.positionInBlock()), format);
+    nuvik::consolelines::insertText(cursor, text, format);
     setTextCursor(cursor);
     ensureCursorVisible();
     commit();
@@ -320,12 +297,30 @@ bool ConsoleTextView::deleteBackward(QTextCursor::MoveOperation extent) {
         const int end = cursor.position();
         if (end <= _commitedLen) return false;
         cursor.movePosition(extent, QTextCursor::KeepAnchor);
+        // A break made for display is no character: the one before it goes too.
+        if (nuvik::consolelines::isDisplayBreakAt(*document(), cursor.position())) {
+            cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+        }
         if (cursor.position() < _commitedLen) {
             cursor.setPosition(_commitedLen);
             cursor.setPosition(end, QTextCursor::KeepAnchor);
         }
     }
-    cursor.removeSelectedText();
+    nuvik::consolelines::removeSelectedText(cursor);
+    setTextCursor(cursor);
+    return true;
+}
+
+// Delete just before a break made for display, which is no character,
+// takes the character after it too.
+bool ConsoleTextView::deleteForwardOverDisplayBreak() {
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection() || cursor.position() < _commitedLen ||
+        !nuvik::consolelines::isDisplayBreakAt(*document(), cursor.position())) {
+        return false;
+    }
+    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 2);
+    nuvik::consolelines::removeSelectedText(cursor);
     setTextCursor(cursor);
     return true;
 }
@@ -333,13 +328,14 @@ bool ConsoleTextView::deleteBackward(QTextCursor::MoveOperation extent) {
 bool ConsoleTextView::deleteInputLine() {
     QTextCursor cursor = textCursor();
     if (cursor.selectionStart() < _commitedLen) return false;
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    const int end = cursor.position();
-    cursor.movePosition(QTextCursor::StartOfBlock);
-    cursor.setPosition(std::max(cursor.position(), _commitedLen));
+    // The whole line, however many paragraphs it is shown in.
+    const QTextBlock last = nuvik::consolelines::lastOfLine(cursor.block());
+    const int end = last.position() + last.length() - 1;
+    const int start = nuvik::consolelines::firstOfLine(cursor.block()).position();
+    cursor.setPosition(std::max(start, _commitedLen));
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     if (!cursor.hasSelection()) return false;
-    cursor.removeSelectedText();
+    nuvik::consolelines::removeSelectedText(cursor);
     setTextCursor(cursor);
     return true;
 }
@@ -362,8 +358,20 @@ void ConsoleTextView::keyPressEvent(QKeyEvent* event) {
         if (!deleteInputLine()) QApplication::beep();
     } else if (key == Qt::Key_Backspace) {
         if (!deleteBackward(QTextCursor::PreviousCharacter)) QApplication::beep();
+    } else if (event->matches(QKeySequence::Delete) && deleteForwardOverDisplayBreak()) {
+        return;
+    } else if (isTextInput(event) || isForwardDelete(event)) {
+        redirectEditToEnd();
+        // A selection goes first, so that the lines it spans join as shown.
+        if (textCursor().hasSelection()) {
+            QTextCursor cursor = textCursor();
+            nuvik::consolelines::removeSelectedText(cursor);
+            setTextCursor(cursor);
+            useInputFormat();
+            if (!isTextInput(event)) return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
     } else {
-        if (isTextInput(event) || isForwardDelete(event)) redirectEditToEnd();
         QPlainTextEdit::keyPressEvent(event);
     }
 }
@@ -372,7 +380,7 @@ void ConsoleTextView::returnPressed() {
     // The whole input line is sent, wherever in it the cursor stands.
     moveCursorToEnd();
     QTextCursor cursor = textCursor();
-    cursor.insertText("\n", _inAttr);
+    nuvik::consolelines::insertText(cursor, u"\n", _inAttr);
     setTextCursor(cursor);
     ensureCursorVisible();
     if (_studentProgramCompleted) {
@@ -391,14 +399,13 @@ bool ConsoleTextView::programTakesInput() const {
 }
 
 void ConsoleTextView::sendLine() {
-    QTextCursor line(document());
-    line.setPosition(_commitedLen);
-    line.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     if (programTakesInput()) {
-        QString text = line.selectedText();
-        text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-        writeInput(text.toUtf8());
+        writeInput(
+            nuvik::consolelines::textBetween(*document(), _commitedLen, textLength()).toUtf8());
     } else {
+        QTextCursor line(document());
+        line.setPosition(_commitedLen);
+        line.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         line.setCharFormat(_droppedAttr);
     }
     commit();
@@ -444,9 +451,19 @@ void ConsoleTextView::insertFromMimeData(const QMimeData* source) {
     if (source == nullptr || !source->hasText()) return;
     redirectEditToEnd();
     QTextCursor cursor = textCursor();
-    cursor.insertText(source->text(), _inAttr);
+    nuvik::consolelines::insertText(cursor, source->text(), _inAttr);
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+// Lines broken for display are copied whole, as the program wrote them or
+// the user typed them. Plain text only: the console's colours stay in it.
+QMimeData* ConsoleTextView::createMimeDataFromSelection() const {
+    const QTextCursor cursor = textCursor();
+    auto* mime = new QMimeData;
+    mime->setText(nuvik::consolelines::textBetween(*document(), cursor.selectionStart(),
+                                                   cursor.selectionEnd()));
+    return mime;
 }
 
 void ConsoleTextView::dropEvent(QDropEvent* event) {
@@ -493,7 +510,7 @@ void ConsoleTextView::cutToClipboard() {
     if (!cursor.hasSelection()) return;
     copy();
     if (cursor.selectionStart() >= _commitedLen) {
-        cursor.removeSelectedText();
+        nuvik::consolelines::removeSelectedText(cursor);
         setTextCursor(cursor);
     }
 }

@@ -19,8 +19,9 @@ class QSocketNotifier;
  * cannot be edited; edits aimed at it go to the end. Return or Enter sends
  * the text typed since the last commit, when the program is reading; a line
  * sent while it is not is shown greyed and dropped. Ctrl+D on an empty line
- * ends the waiting read with end of file. Only the last kScrollbackLines
- * lines are kept. Lives on the GUI thread.
+ * ends the waiting read with end of file. A line longer than the longest
+ * shown line is shown in several, but sent and copied whole. Only the last
+ * kScrollbackLines shown lines are kept. Lives on the GUI thread.
  */
 class ConsoleTextView : public QPlainTextEdit {
   public:
@@ -56,9 +57,10 @@ class ConsoleTextView : public QPlainTextEdit {
     /// Appends text at the end, commits everything, brings the window forward.
     void appendString(const QString& text, const QTextCharFormat& format);
 
-    /// Shows all the output and error text still waiting in the pipes, then
-    /// unflushedOutput, the bytes the program's standard output had buffered:
-    /// after a crash, so that nothing the program wrote is lost.
+    /// Shows all the output text still waiting in its pipe, then
+    /// unflushedOutput, the bytes the program's standard output had buffered,
+    /// then the error text waiting in its pipe: after a crash, so that nothing
+    /// the program wrote is lost, in the order it was written.
     void showRemainingOutput(const QByteArray& unflushedOutput);
 
     /// Everything now in the view becomes committed.
@@ -91,6 +93,7 @@ class ConsoleTextView : public QPlainTextEdit {
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -106,12 +109,14 @@ class ConsoleTextView : public QPlainTextEdit {
     bool readPipe(PipeReader& reader, const QTextCharFormat& format);
     void gotDataOnOut();
     void gotDataOnErr();
+    void showOutputInPipe();
 
     int textLength() const;
     void moveCursorToEnd();
     void redirectEditToEnd();
     void useInputFormat();
     bool deleteBackward(QTextCursor::MoveOperation extent);
+    bool deleteForwardOverDisplayBreak();
     bool deleteInputLine();
     void returnPressed();
     void sendLine();

@@ -67,7 +67,7 @@ class GCanvas {
     /// Colour of all following drawing, 0xRRGGBB.
     virtual void setPenColor(int rgb) = 0;
 
-    /// The line between two pixels, both included.
+    /// The line between two pixels, both included; it sets none more than a pixel beyond their box.
     virtual void drawLine(GPixelPoint from, GPixelPoint to) = 0;
 
     /// One-pixel outline just inside the box.
@@ -76,15 +76,16 @@ class GCanvas {
     /// Every pixel of the box.
     virtual void fillRect(const GPixelBox& box) = 0;
 
-    /// Outline of the ellipse inscribed in the box.
+    /// Outline of the ellipse inscribed in the box, which it touches on every side and never
+    /// leaves.
     virtual void frameOval(const GPixelBox& box) = 0;
 
-    /// Inside of the ellipse inscribed in the box.
+    /// Inside of the ellipse inscribed in the box, which it never leaves.
     virtual void fillOval(const GPixelBox& box) = 0;
 
     /**
-     * Part of the inscribed ellipse's outline. Angles are whole degrees in the
-     * classic convention: 0 at twelve o'clock, positive clockwise.
+     * Part of the inscribed ellipse's outline, inside the box. Angles are whole
+     * degrees in the classic convention: 0 at twelve o'clock, positive clockwise.
      */
     virtual void frameArc(const GPixelBox& box, int startAngle, int arcAngle) = 0;
 
@@ -93,7 +94,9 @@ class GCanvas {
 
     /**
      * The region the closed outline through `points` encloses (even-odd rule),
-     * filled or framed just inside its boundary. False when the region could not be made.
+     * filled or framed just inside its boundary: pixels whose top-left corner
+     * lies inside, so none right of or below the rightmost and lowest points.
+     * False when the region could not be made.
      */
     virtual bool paintPolygon(const std::vector<GPixelPoint>& points, bool fill) = 0;
 
@@ -106,13 +109,21 @@ class GCanvas {
     /// Glyphs of `text` (bytes, UTF-8) in the pen colour, baseline starting at `origin`.
     virtual void drawText(GPixelPoint origin, const std::string& text) = 0;
 
+    /**
+     * A box that holds every pixel `drawText(origin, text)` sets: the ink of
+     * the glyphs where the text's layout puts them, tab stops and fallback
+     * fonts included. Empty for an empty text.
+     */
+    virtual GPixelBox textBox(GPixelPoint origin, const std::string& text) = 0;
+
     /// Advance width of `text` in whole pixels.
     virtual int textWidth(const std::string& text) = 0;
 
     /// Metrics of the current font.
     virtual GFontInfo fontInfo() = 0;
 
-    /// `image` in its own colours, scaled into the `width` by `height` pixels at `topLeft`.
+    /// `image` in its own colours, scaled into the `width` by `height` pixels at `topLeft`, and no
+    /// others.
     virtual void drawImage(const GImageData& image, GPixelPoint topLeft, int width, int height) = 0;
 };
 

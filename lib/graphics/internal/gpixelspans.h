@@ -1,5 +1,5 @@
-// gpixelspans: which pixels an arc's angles and a polygon's area take, as runs
-// of pixels row by row, for the back end to fill or clip to.
+// gpixelspans: which pixels an oval, an arc's angles and a polygon's area take,
+// as runs of pixels row by row, for the back end to fill or clip to.
 #pragma once
 
 #include <vector>
@@ -29,6 +29,21 @@ struct GPixelSpan {
  */
 std::vector<GPixelSpan> wedgeSpans(const GPixelBox& box, int startAngle, int arcAngle,
                                    const GPixelBox& clip);
+
+/**
+ * The pixels inside `clip` of the ellipse inscribed in `box`: those whose centres
+ * lie inside it, and those that hold a point where it touches its box (the
+ * middle row or the two beside the middle, the middle column or two of the top
+ * and bottom rows), so the oval touches every side of its box and no pixel beyond. With `frame`,
+ * only its pixels that have one of their four neighbours outside it. A box at most two pixels wide
+ * or high is all oval. Sorted by row, then column; only the rows and columns of `clip` are looked
+ * at.
+ */
+std::vector<GPixelSpan> ovalSpans(const GPixelBox& box, const GPixelBox& clip, bool frame);
+
+/// The pixels that two lists of spans, each sorted by row, then column, and disjoint, both hold.
+std::vector<GPixelSpan> commonSpans(const std::vector<GPixelSpan>& a,
+                                    const std::vector<GPixelSpan>& b);
 
 /**
  * The pixels inside `clip` of the region the closed outline through `points`

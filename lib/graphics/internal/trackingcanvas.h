@@ -9,9 +9,11 @@
 namespace nuvik {
 
 /**
- * Draws through `inner` and adds to `*changed` a box covering every pixel the
- * operation may set. Boxes of curves, lines, text and images keep a margin, so
- * the rasteriser's rounding never falls outside them.
+ * Draws through `inner` and adds to `*changed` a box holding every pixel the
+ * operation sets: the pixel box of a rectangle, oval or arc, which the canvas
+ * keeps them to; the box of a polygon's corners, which holds its spans; the
+ * rectangle an image is drawn into; the box Qt's layout gives a text's glyphs;
+ * a line's end pixels, with a pixel more for its pen's square caps.
  */
 class TrackingCanvas : public GCanvas {
   public:
@@ -29,14 +31,15 @@ class TrackingCanvas : public GCanvas {
     void erase() override;
     void setFont(const GFontChoice& font) override { inner->setFont(font); }
     void drawText(GPixelPoint origin, const std::string& text) override;
+    GPixelBox textBox(GPixelPoint origin, const std::string& text) override {
+        return inner->textBox(origin, text);
+    }
     int textWidth(const std::string& text) override { return inner->textWidth(text); }
     GFontInfo fontInfo() override { return inner->fontInfo(); }
     void drawImage(const GImageData& image, GPixelPoint topLeft, int width, int height) override;
 
   private:
     void touch(const GPixelBox& box);
-    void touchCurve(const GPixelBox& box);
-    GPixelBox textBox(GPixelPoint origin, const std::string& text);
 
     GCanvas* inner;
     DirtyRegion* changed;

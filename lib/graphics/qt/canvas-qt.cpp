@@ -1,12 +1,14 @@
 // canvas-qt: the drawing primitives on a QImage with one held-open QPainter.
 // Straight edges are filled as whole window pixels so the pixel-box rule holds
-// at every device pixel ratio; ovals use Qt's aliased stroking and filling,
-// arcs the same clipped to their angles, polygons the spans of gpixelspans.
+// at every device pixel ratio; polygons, and ovals and arcs at ratio 1, are the
+// spans of gpixelspans; above it ovals use Qt's aliased stroking and filling
+// kept to their box, arcs the same clipped to their angles.
 #include "canvas-qt.h"
 
 #include <QRegion>
 
 #include <algorithm>
+#include <limits>
 
 #include "images-qt.h"
 
@@ -16,10 +18,6 @@ namespace {
 
 constexpr int kDefaultPixelSize = 12;  // for sizes below 1, as the classic text size 0
 
-QString fromBytes(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 bool isEmpty(const GPixelBox& box) {
     return box.right <= box.left || box.bottom <= box.top;
 }
@@ -27,8 +25,10 @@ bool isEmpty(const GPixelBox& box) {
 }  // namespace
 
 QtCanvas::QtCanvas(QImage* image)
-    : bounds(QPoint(0, 0), image->deviceIndependentSize().toSize()),
-      strokeOffset(image->devicePixelRatio() > 1 ? 0.5 : 0.0) {
+    : target(image),
+      bounds(QPoint(0, 0), image->deviceIndependentSize().toSize()),
+      strokeOffset(image->devicePixelRatio() > 1 ? 0.5 : 0.0),
+      writesPixels(image->devicePixelRatio() == 1 && image->format() == QImage::Format_RGB32) {
     begin(image);
 }
 
@@ -124,47 +124,65 @@ void QtCanvas::fillRect(const GPixelBox& box) {
     fillPixels(box.left, box.top, box.right - box.left, box.bottom - box.top);
 }
 
+// At ratio 1 an oval is the library's own spans: Qt's aliased ellipses leave
+// their box when flat, by up to a tenth of their width at each end, and fill
+// past a clip to it. Above ratio 1 Qt draws it at device resolution, kept to
+// its pixel box, which is also the box its flush copies.
 void QtCanvas::frameOval(const GPixelBox& box) {
+    drawOval(box, true);
+}
+
+void QtCanvas::fillOval(const GPixelBox& box) {
+    drawOval(box, false);
+}
+
+void QtCanvas::drawOval(const GPixelBox& box, bool frame) {
     if (isEmpty(box)) return;
+    if (!deviceCurves()) {
+        fillSpans(ovalSpans(box, boundsBox(), frame));
+        return;
+    }
+    clipToBox(box);
+    drawQtOval(box, frame);
+    endClip();
+}
+
+void QtCanvas::drawQtOval(const GPixelBox& box, bool frame) {
     if (box.right - box.left <= 2 || box.bottom - box.top <= 2) {
         fillRect(box);  // too thin to have an inside
         return;
     }
-    useStroke();
+    if (frame) {
+        useStroke();
+    } else {
+        useFill();
+    }
     painter.drawEllipse(strokeBox(box));
 }
 
-void QtCanvas::fillOval(const GPixelBox& box) {
-    if (isEmpty(box)) return;
-    if (box.right - box.left <= 2 || box.bottom - box.top <= 2) {
-        fillRect(box);
-        return;
-    }
-    useFill();
-    painter.drawEllipse(strokeBox(box));
+void QtCanvas::frameArc(const GPixelBox& box, int startAngle, int arcAngle) {
+    drawWedge(box, startAngle, arcAngle, true);
+}
+
+void QtCanvas::fillArc(const GPixelBox& box, int startAngle, int arcAngle) {
+    drawWedge(box, startAngle, arcAngle, false);
 }
 
 // Arcs and wedges are their oval's own pixels kept to the arc's angles, so that
 // arcs meeting at an angle make up the oval exactly.
-void QtCanvas::frameArc(const GPixelBox& box, int startAngle, int arcAngle) {
+void QtCanvas::drawWedge(const GPixelBox& box, int startAngle, int arcAngle, bool frame) {
     if (isEmpty(box) || arcAngle == 0) return;
     if (std::abs(arcAngle) >= 360) {
-        frameOval(box);
+        drawOval(box, frame);
         return;
     }
-    clipTo(wedgeSpans(box, startAngle, arcAngle, boundsBox()));
-    frameOval(box);
-    endClip();
-}
-
-void QtCanvas::fillArc(const GPixelBox& box, int startAngle, int arcAngle) {
-    if (isEmpty(box) || arcAngle == 0) return;
-    if (std::abs(arcAngle) >= 360) {
-        fillOval(box);
+    std::vector<GPixelSpan> wedge = wedgeSpans(box, startAngle, arcAngle, boundsBox());
+    if (!deviceCurves()) {
+        fillSpans(commonSpans(wedge, ovalSpans(box, boundsBox(), frame)));
         return;
     }
-    clipTo(wedgeSpans(box, startAngle, arcAngle, boundsBox()));
-    fillOval(box);
+    clipTo(wedge);  // inside the box
+    drawQtOval(box, frame);
     endClip();
 }
 
@@ -179,6 +197,11 @@ void QtCanvas::clipTo(const std::vector<GPixelSpan>& spans) {
     painter.setClipRegion(region);
 }
 
+void QtCanvas::clipToBox(const GPixelBox& box) {
+    painter.save();
+    painter.setClipRect(QRect(box.left, box.top, box.right - box.left, box.bottom - box.top));
+}
+
 void QtCanvas::endClip() {
     painter.restore();
     mode = Mode::None;  // the restore took back the pen and brush of before
@@ -190,9 +213,34 @@ GPixelBox QtCanvas::boundsBox() const {
 
 // Scan lines of the target's rows alone: an outline reaching far outside costs no more.
 bool QtCanvas::paintPolygon(const std::vector<GPixelPoint>& points, bool fill) {
-    for (const GPixelSpan& span : polygonSpans(points, boundsBox(), !fill))
-        fillPixels(span.left, span.y, span.right - span.left, 1);
+    fillSpans(polygonSpans(points, boundsBox(), !fill));
     return true;
+}
+
+// At ratio 1 the pixels are written straight into the image, which costs a
+// third of Qt's rectangle calls (the raster engine keeps no pixels of its own,
+// and the spans lie inside the image); else all in one call.
+void QtCanvas::fillSpans(const std::vector<GPixelSpan>& spans) {
+    if (spans.empty()) return;
+    if (writesPixels) {
+        const QRgb colour = penColor.rgb();
+        uchar* bits = target->bits();
+        const qsizetype stride = target->bytesPerLine();
+        for (const GPixelSpan& span : spans) {
+            auto* row = reinterpret_cast<QRgb*>(bits + span.y * stride);
+            std::fill(row + span.left, row + span.right, colour);
+        }
+        return;
+    }
+    spanRects.clear();
+    for (const GPixelSpan& span : spans)
+        spanRects.emplace_back(span.left, span.y, span.right - span.left, 1);
+    if (mode != Mode::Spans) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(penColor);
+        mode = Mode::Spans;
+    }
+    painter.drawRects(spanRects.data(), static_cast<int>(spanRects.size()));
 }
 
 void QtCanvas::erase() {
@@ -220,6 +268,22 @@ void QtCanvas::drawText(GPixelPoint origin, const std::string& text) {
     if (text.empty()) return;
     useStroke();
     painter.drawText(QPoint(origin.x, origin.y), fromBytes(text));
+}
+
+GPixelBox QtCanvas::textBox(GPixelPoint origin, const std::string& text) {
+    if (text.empty()) return {0, 0, 0, 0};
+    std::optional<QRect> ink;
+    if (currentFont)
+        ink = textInk.around(*currentFont, painter.font(), text, painter.layoutDirection());
+    if (!ink) return boundsBox();
+    if (ink->isEmpty()) return {0, 0, 0, 0};
+    auto at = [](int from, int offset) {
+        long long sum = static_cast<long long>(from) + offset;
+        return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min() / 2,
+                                                      std::numeric_limits<int>::max() / 2));
+    };
+    return {at(origin.x, ink->left()), at(origin.y, ink->top()), at(origin.x, ink->right() + 1),
+            at(origin.y, ink->bottom() + 1)};
 }
 
 int QtCanvas::textWidth(const std::string& text) {

@@ -8,11 +8,14 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QRect>
 
 #include <optional>
+#include <vector>
 
 #include "gbackend.h"
 #include "gpixelspans.h"
+#include "textink-qt.h"
 
 namespace nuvik {
 
@@ -43,12 +46,13 @@ class QtCanvas : public GCanvas {
     void erase() override;
     void setFont(const GFontChoice& font) override;
     void drawText(GPixelPoint origin, const std::string& text) override;
+    GPixelBox textBox(GPixelPoint origin, const std::string& text) override;
     int textWidth(const std::string& text) override;
     GFontInfo fontInfo() override;
     void drawImage(const GImageData& image, GPixelPoint topLeft, int width, int height) override;
 
   private:
-    enum class Mode { None, Stroke, Fill };
+    enum class Mode { None, Stroke, Fill, Spans };
 
     void begin(QPaintDevice* image);
 
@@ -57,18 +61,28 @@ class QtCanvas : public GCanvas {
     void useFill();
     QRectF strokeBox(const GPixelBox& box) const;
     GPixelBox boundsBox() const;
+    bool deviceCurves() const { return strokeOffset != 0; }
+    void drawOval(const GPixelBox& box, bool frame);
+    void drawQtOval(const GPixelBox& box, bool frame);
+    void drawWedge(const GPixelBox& box, int startAngle, int arcAngle, bool frame);
+    void fillSpans(const std::vector<GPixelSpan>& spans);
     void clipTo(const std::vector<GPixelSpan>& spans);
+    void clipToBox(const GPixelBox& box);
     void endClip();
     const QFontMetrics& metrics();
 
+    QImage* target;
     QPainter painter;
-    QRect bounds;        // the whole image in window pixels
-    qreal strokeOffset;  // centres one-pixel strokes on their pixels above ratio 1
-    int penRgb = 0;      // penColor as 0xRRGGBB, compared before a new QColor is made
+    QRect bounds;                  // the whole image in window pixels
+    qreal strokeOffset;            // centres one-pixel strokes on their pixels above ratio 1
+    bool writesPixels;             // spans go straight into the image's memory
+    std::vector<QRect> spanRects;  // reused by fillSpans
+    int penRgb = 0;                // penColor as 0xRRGGBB, compared before a new QColor is made
     QColor penColor{Qt::black};
     Mode mode = Mode::None;
     std::optional<GFontChoice> currentFont;
     std::optional<QFontMetrics> fontMetrics;
+    TextInk textInk;
 };
 
 }  // namespace nuvik

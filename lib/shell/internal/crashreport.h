@@ -2,6 +2,7 @@
 // belong to the program, one line per frame. Portable, no signal handling.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,22 +29,34 @@ std::string crashedLine(int signal);
 /// The closing line after a crash, in place of the one after a normal end.
 extern const char* const kCrashedClosingLine;
 
+/// True for a frame of the C library or the C++ runtime: their modules, and
+/// the standard library's templates made in the program from its headers.
+bool isRuntimeCode(const StackFrame& frame);
+
 /// The frames, innermost first, up to and including the one of `Main`: the
-/// shell's and the C runtime's frames below it are left out. All of them
-/// when `Main` is not among them (a thread the program started).
+/// shell's and the C runtime's frames below it are left out. On a thread the
+/// program started, the frames from the function it was started with
+/// inwards: those of the thread's start, std::thread's included, are left
+/// out. All of them when neither is among them (the GUI thread).
 std::vector<StackFrame> programFrames(std::vector<StackFrame> frames);
 
-/// One line per frame, "  function at file:line\n", a run of equal frames
-/// (endless recursion) shown once with its count. Shared by every report
-/// that shows a stack.
-std::string frameLines(const std::vector<StackFrame>& frames);
+/**
+ * One line per frame, "  function at file:line\n", a run of equal frames
+ * (endless recursion) shown once with its count, and the runtime's frames
+ * above the first of other code as one line ("  ... 10 frames in the C++
+ * runtime and the C library"), with the library's own between them. Functions' names leave out the
+ * standard library's default template arguments; with a width, a line longer than it has its
+ * function cut short, never its file and line. Shared by every report that shows a stack.
+ */
+std::string frameLines(const std::vector<StackFrame>& frames, std::size_t width = 0);
 
 /// The whole report: the crashed line, the cause in brackets when one is
 /// known ("integer division by zero"), then one line per frame, a run of
 /// equal frames (endless recursion) shown once with its count, and a last
-/// line when the stack went on deeper than was recorded. Ends with a line end.
+/// line when the stack went on deeper than was recorded. Ends with a line
+/// end. With a width, frames are cut to it as frameLines does.
 std::string crashReport(int signal, const std::string& cause, const std::vector<StackFrame>& frames,
-                        bool truncated);
+                        bool truncated, std::size_t width = 0);
 
 /// The cause of a fault, when the signal's code or place tells it: integer
 /// division by zero, or a fault just past the end of the crashed thread's

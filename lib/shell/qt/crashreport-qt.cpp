@@ -1,6 +1,8 @@
-// crashreport-qt: a crash of the program's thread shown in the console: all
-// the program wrote, then the report in the error colour and a closing line.
+// crashreport-qt: a crash of the program's shown in the console: all the
+// program wrote, then the report in the error colour, its frames cut to the
+// console's width, and a closing line after which nothing more is shown.
 #include <QByteArray>
+#include <QFontMetricsF>
 #include <QString>
 #include <QTextCursor>
 
@@ -15,17 +17,29 @@
 
 namespace {
 
+// How many characters of the console's font a line holds before it wraps.
+std::size_t consoleColumns(const ConsoleTextView& view) {
+    const qreal advance = QFontMetricsF(view.font()).horizontalAdvance(u'M');
+    const qreal margins = 2 * view.document()->documentMargin();
+    const qreal width = view.viewport()->width() - margins;
+    return advance > 0 && width > 0 ? static_cast<std::size_t>(width / advance) : 0;
+}
+
 // Runs on the reporting thread; the console is the GUI thread's.
-void showCrashInConsole(const std::string& report, int exitStatus) {
+void showCrashInConsole(const nuvik::crashhandler::CrashReportText& report, int exitStatus) {
     nuvik::runOnGuiThread([report, exitStatus] {
         ConsoleTextView* view = consoleView();
         if (view == nullptr) return;
         view->showRemainingOutput(QByteArray::fromStdString(takeUnflushedOutput()));
+        // The program has ended for the user: what its other threads write
+        // from now on would only stand after the closing line.
+        view->stopWatchingPipes();
         // The report starts a line of its own, after a prompt as well.
         QTextCursor end(view->document());
         end.movePosition(QTextCursor::End);
         const QString lineStart = end.positionInBlock() > 0 ? QStringLiteral("\n") : QString();
-        view->appendString(lineStart + QString::fromStdString(report), view->errorFormat());
+        view->appendString(lineStart + QString::fromStdString(report(consoleColumns(*view))),
+                           view->errorFormat());
         view->appendString(QString::fromUtf8(nuvik::crashreport::kCrashedClosingLine),
                            view->outputFormat());
         setExitStatus(exitStatus);

@@ -1,0 +1,21 @@
+// crash-destructor-throw: a destructor throws while an exception unwinds the
+// stack, which ends the program at once.
+#include <iostream>
+#include <stdexcept>
+
+struct Logger {
+    ~Logger() noexcept(false) {
+        throw std::runtime_error("the log is closed");  // reported
+    }
+};
+
+void saveScores() {
+    Logger log;
+    throw std::runtime_error("the disk is full");
+}
+
+int Main() {
+    std::cout << "Saving the scores..." << std::endl;
+    saveScores();
+    return 0;
+}
