@@ -736,13 +736,7 @@ void printTreeRatios(const RatioReporter& reporter) {
         {"Set<int> * vs std::set_intersection into std::set", "SetIntIntersection",
          "StdSetIntIntersection"},
     };
-    for (const auto& pair : pairs) {
-        for (const char* size : {"1000", "100000", "1000000"}) {
-            reporter.printRatio(std::string(pair[0]) + ", " + size,
-                                std::string(pair[1]) + "/" + size,
-                                std::string(pair[2]) + "/" + size);
-        }
-    }
+    reporter.printSizedRatios(pairs, {"1000", "100000", "1000000"});
 }
 
 }  // namespace

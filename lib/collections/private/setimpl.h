@@ -4,6 +4,7 @@
 #include <bit>  // Required for: std::bit_width
 
 #include "error.h"
+#include "sequencetext.h"
 
 template <typename T>
 Set<T>::Set() = default;
@@ -249,12 +250,5 @@ bool Set<T>::lookupsBeatAWalk(int probes, int walked) {
 
 template <typename T>
 std::ostream& operator<<(std::ostream& out, const Set<T>& set) {
-    out << '{';
-    const char* separator = "";
-    for (const T& member : set) {
-        out << separator;
-        nuvik::collections::writeElement(out, member);
-        separator = ", ";
-    }
-    return out << '}';
+    return nuvik::collections::writeSequence(out, set.begin(), set.end());
 }
