@@ -1,20 +1,38 @@
 // error: fatal-error reporting, by exception under the wrapper, by exit before it.
 #include "error.h"
 
+#include <execinfo.h>  // backtrace: where an ErrorException is made
+
 #include <cstdlib>
 #include <iostream>
 #include <utility>
+
+#include "errorpriv.h"
 
 // Atomic because errors may be raised on any thread after the program thread
 // has set it.
 std::atomic<bool> _errorsAreCatchable{false};
 
-ErrorException::ErrorException(std::string message) : msg(std::move(message)) {}
+ErrorException::ErrorException(std::string message) : msg(std::move(message)) {
+    noteWhereMade();
+}
 
 ErrorException::ErrorException(std::string message, std::string detail)
-    : msg(std::move(message)), detailText(std::move(detail)) {}
+    : msg(std::move(message)), detailText(std::move(detail)) {
+    noteWhereMade();
+}
 
 ErrorException::~ErrorException() = default;
+
+// Only the addresses, which is cheap: an error the program catches never
+// needs them resolved.
+void ErrorException::noteWhereMade() {
+    stackAddressCount = backtrace(stackAddresses, kMaxStackAddresses);
+}
+
+const char* ErrorException::what() const noexcept {
+    return msg.c_str();
+}
 
 std::string ErrorException::getMessage() const {
     return msg;
@@ -24,19 +42,63 @@ const std::string& ErrorException::getDetail() const {
     return detailText;
 }
 
+std::vector<std::uintptr_t> ErrorException::getStackAddresses() const {
+    std::vector<std::uintptr_t> addresses;
+    addresses.reserve(static_cast<std::size_t>(stackAddressCount));
+    for (int i = 0; i < stackAddressCount; ++i)
+        addresses.push_back(reinterpret_cast<std::uintptr_t>(stackAddresses[i]));
+    return addresses;
+}
+
+std::string errorLines(const std::string& message, const std::string& detail) {
+    std::string lines = "Error: " + message + "\n";
+    if (!detail.empty()) lines += "  (" + detail + ")\n";
+    return lines;
+}
+
+namespace {
+
+std::string errorLinesOf(const ErrorException& ex) {
+    return errorLines(ex.getMessage(), ex.getDetail());
+}
+
+std::atomic<UncaughtErrorReport> uncaughtErrorReport{errorLinesOf};
+
+}  // namespace
+
+void setUncaughtErrorReport(UncaughtErrorReport report) {
+    uncaughtErrorReport = report != nullptr ? report : errorLinesOf;
+}
+
+std::string uncaughtErrorText(const ErrorException& ex) {
+    return uncaughtErrorReport.load()(ex);
+}
+
 void error(std::string msg) {
-    if (_errorsAreCatchable) throw ErrorException(msg);
-    std::cerr << "Error: " << msg << std::endl;
-    // exit rather than abort, so that atexit handlers and static destructors run.
-    std::exit(1);
+    error(std::move(msg), "");
 }
 
 void error(std::string msg, std::string detail) {
     if (_errorsAreCatchable) throw ErrorException(std::move(msg), std::move(detail));
-    std::cerr << "Error: " << msg << "\n  (" << detail << ")" << std::endl;
+    // One write, flushed, as std::endl would.
+    std::cerr << errorLines(msg, detail) << std::flush;
+    // exit rather than abort, so that atexit handlers and static destructors run.
     std::exit(1);
 }
 
 void errorOutOfLine(const char* msg) {
     error(msg);
+}
+
+void errorOutOfLine(const char* msg, const char* detail) {
+    error(msg, detail);
+}
+
+void errorIndexOutOfRange(const char* msg, int index, int size) {
+    error(msg, "index " + std::to_string(index) + ", size " + std::to_string(size));
+}
+
+void errorGridIndexOutOfRange(const char* msg, int row, int col, int rows, int cols) {
+    error(msg, "row " + std::to_string(row) + ", column " + std::to_string(col) + ", grid of " +
+                   std::to_string(rows) + " by " + std::to_string(cols));
 }

@@ -2,16 +2,17 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 /**
  * Reports a fatal failure with the message `msg`; never returns.
  *
- * Under `mainWrapper` it throws `ErrorException`. Before the wrapper runs (and
- * always when the program runs without the shell), it writes "Error: " and the
- * message on the standard error stream and ends the process with status 1
- * through `std::exit`.
+ * Under `mainWrapper` it throws `ErrorException`. Before the wrapper runs, it
+ * writes "Error: " and the message on the standard error stream and ends the
+ * process with status 1 through `std::exit`.
  */
 [[noreturn]] void error(std::string msg);
 
@@ -28,10 +29,23 @@
  */
 [[noreturn, gnu::cold]] void errorOutOfLine(const char* msg);
 
+/// `errorOutOfLine(msg)` with a detail ("the stack is empty").
+[[noreturn, gnu::cold]] void errorOutOfLine(const char* msg, const char* detail);
+
+/// `errorOutOfLine(msg)` for an index outside a collection of `size`
+/// elements, with the detail "index 3, size 3".
+[[noreturn, gnu::cold]] void errorIndexOutOfRange(const char* msg, int index, int size);
+
+/// `errorOutOfLine(msg)` for a cell outside a grid of `rows` by `cols`, with
+/// the detail "row 5, column 0, grid of 4 by 4".
+[[noreturn, gnu::cold]] void errorGridIndexOutOfRange(const char* msg, int row, int col, int rows,
+                                                      int cols);
+
 /// The exception `error` throws under the main wrapper.
 class ErrorException : public std::exception {
   public:
-    /// Makes an exception that carries a copy of `message`.
+    /// Makes an exception that carries a copy of `message`, and notes where
+    /// it was made.
     explicit ErrorException(std::string message);
 
     /// Makes an exception that carries `message` and a detail for its report.
@@ -40,16 +54,29 @@ class ErrorException : public std::exception {
     /// Destroys the exception and its message.
     ~ErrorException() override;
 
-    /// The message given to `error`. `what()` is left to `std::exception`
-    /// and does not give it.
+    /// The message given to `error`, as `getMessage()` returns it.
+    const char* what() const noexcept override;
+
+    /// The message given to `error`.
     virtual std::string getMessage() const;
 
     /// The detail given to `error`, such as "index 3, size 3"; empty when none.
     const std::string& getDetail() const;
 
+    /// Where the exception was made: the code addresses of the making
+    /// thread's stack, innermost first, at most 64 of them. The report of an
+    /// error nobody caught resolves them into functions and lines.
+    std::vector<std::uintptr_t> getStackAddresses() const;
+
   private:
+    static constexpr int kMaxStackAddresses = 64;
+
+    void noteWhereMade();
+
     std::string msg;
     std::string detailText;
+    void* stackAddresses[kMaxStackAddresses];
+    int stackAddressCount = 0;
 };
 
 /// True once `mainWrapper` has started: `error` then throws instead of

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "error.h"
+#include "errorpriv.h"
 #include "startuppriv.h"
 
 int _mainFlags = 0;
@@ -14,7 +15,8 @@ int mainWrapper() {
     try {
         return Main();
     } catch (ErrorException& ex) {
-        std::cerr << "Error: " << ex.getMessage() << std::endl;
+        // One write, flushed: the report's lines stay together.
+        std::cerr << uncaughtErrorText(ex) << std::flush;
         gMainEndedByError = true;
         return 1;
     }

@@ -63,6 +63,13 @@ TEST_F(MainWrapper, ErrorDeepInsideMainPrintsTheLineUnwindsAndReturnsOne) {
     EXPECT_TRUE(_errorsAreCatchable) << "the switch is never reset";
 }
 
+TEST_F(MainWrapper, AnErrorsDetailFollowsItsLine) {
+    mainBody = []() -> int { error("x", "index 3, size 3"); };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mainWrapper(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: x\n  (index 3, size 3)\n");
+}
+
 TEST_F(MainWrapper, OtherExceptionsPassThroughWithoutOutput) {
     mainBody = []() -> int { throw std::runtime_error("other"); };
     testing::internal::CaptureStderr();

@@ -1,7 +1,13 @@
-// exceptionreport: the line that names an exception nobody caught.
+// exceptionreport: the reports of exceptions nobody caught: the line that
+// names one, and for an error the frames of the program where it was raised.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "crashreport.h"
+
+class ErrorException;
 
 namespace nuvik {
 
@@ -13,5 +19,42 @@ namespace nuvik {
  * ErrorException. No line end.
  */
 std::string uncaughtExceptionLine();
+
+namespace exceptionreport {
+
+/**
+ * Whether a frame is the library's own rather than the program's: its
+ * source file lies in `librarySource` (the folder of the library's sources,
+ * as they were compiled) or in an installed include folder of the library
+ * (".../include/nuvik/"), where the collections' template bodies come from.
+ * A frame without a source file is the library's when it is one of the
+ * error functions themselves.
+ */
+bool isLibraryFrame(const crashreport::StackFrame& frame, const std::string& librarySource);
+
+/**
+ * The program's frames of the stack where an error was raised, innermost
+ * first: the library's own are left out, and so are those below `Main`; on
+ * a thread the program started, those of the runtime below the program's
+ * outermost frame (the thread's start). All of them when none is the
+ * program's.
+ */
+std::vector<crashreport::StackFrame> raisedFrames(std::vector<crashreport::StackFrame> frames,
+                                                  const std::string& librarySource);
+
+/// The report of an error nobody caught: its line, its detail line when it
+/// has one, then the frames where it was raised, resolved now. Every line ended.
+std::string uncaughtErrorReport(const ErrorException& ex);
+
+/**
+ * Has mainWrapper report errors with uncaughtErrorReport, and installs a
+ * terminate handler that writes the report of an ErrorException leaving a
+ * thread (or a destructor during unwinding) on standard error before the
+ * abort; other exceptions go to the handler installed before. Call once, at
+ * start-up.
+ */
+void installErrorReports();
+
+}  // namespace exceptionreport
 
 }  // namespace nuvik
