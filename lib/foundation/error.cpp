@@ -1,7 +1,7 @@
 // error: fatal-error reporting, by exception under the wrapper, by exit before it.
 #include "error.h"
 
-#include <execinfo.h>  // backtrace: where an ErrorException is made
+#include <unwind.h>  // _Unwind_Backtrace: where an ErrorException is made
 
 #include <cstdlib>
 #include <iostream>
@@ -12,6 +12,7 @@
 // Atomic because errors may be raised on any thread after the program thread
 // has set it.
 std::atomic<bool> _errorsAreCatchable{false};
+thread_local std::uintptr_t gOutermostFrameToNote = 0;
 
 ErrorException::ErrorException(std::string message) : msg(std::move(message)) {
     noteWhereMade();
@@ -24,10 +25,35 @@ ErrorException::ErrorException(std::string message, std::string detail)
 
 ErrorException::~ErrorException() = default;
 
+namespace {
+
+struct FramesNoted {
+    void** addresses;
+    int count;
+    int capacity;
+    std::uintptr_t outermost;
+};
+
+_Unwind_Reason_Code noteFrame(_Unwind_Context* context, void* state) {
+    auto* noted = static_cast<FramesNoted*>(state);
+    if (noted->count == noted->capacity) return _URC_END_OF_STACK;
+    // A frame whose caller's stack lies beyond the outermost frame is below Main.
+    if (noted->outermost != 0 && _Unwind_GetCFA(context) > noted->outermost) {
+        return _URC_END_OF_STACK;
+    }
+    noted->addresses[noted->count++] = reinterpret_cast<void*>(_Unwind_GetIP(context));
+    return _URC_NO_REASON;
+}
+
+}  // namespace
+
 // Only the addresses, which is cheap: an error the program catches never
-// needs them resolved.
+// needs them resolved. Each frame unwound costs about as much as a frame a
+// throw unwinds, so the frames below Main are not walked at all.
 void ErrorException::noteWhereMade() {
-    stackAddressCount = backtrace(stackAddresses, kMaxStackAddresses);
+    FramesNoted noted{stackAddresses, 0, kMaxStackAddresses, gOutermostFrameToNote};
+    _Unwind_Backtrace(noteFrame, &noted);
+    stackAddressCount = noted.count;
 }
 
 const char* ErrorException::what() const noexcept {

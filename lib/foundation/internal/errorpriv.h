@@ -2,9 +2,14 @@
 // the reports of errors nobody caught, and the shell's hook for the latter.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class ErrorException;
+
+/// The thread's outermost frame an ErrorException notes: the address of
+/// mainWrapper's own frame while Main runs on this thread, 0 (every frame) otherwise.
+extern thread_local std::uintptr_t gOutermostFrameToNote;
 
 /// "Error: " and the message, then "  (" the detail ")" on a line of its
 /// own when there is one; every line ended.
