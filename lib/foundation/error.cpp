@@ -100,31 +100,55 @@ std::string uncaughtErrorText(const ErrorException& ex) {
     return uncaughtErrorReport.load()(ex);
 }
 
-void error(std::string msg) {
-    error(std::move(msg), "");
-}
+namespace {
 
-void error(std::string msg, std::string detail) {
-    if (_errorsAreCatchable) throw ErrorException(std::move(msg), std::move(detail));
+// Before the wrapper: the error's lines on standard error, then the end.
+[[noreturn]] void exitWithError(const std::string& msg, const std::string& detail) {
     // One write, flushed, as std::endl would.
     std::cerr << errorLines(msg, detail) << std::flush;
     // exit rather than abort, so that atexit handlers and static destructors run.
     std::exit(1);
 }
 
+std::string indexDetail(int index, int size) {
+    return "index " + std::to_string(index) + ", size " + std::to_string(size);
+}
+
+std::string gridIndexDetail(int row, int col, int rows, int cols) {
+    return "row " + std::to_string(row) + ", column " + std::to_string(col) + ", grid of " +
+           std::to_string(rows) + " by " + std::to_string(cols);
+}
+
+}  // namespace
+
+// Each throws its exception itself rather than through another of them: a
+// string made on the way would be one more cleanup for the throw to run.
+void error(std::string msg) {
+    if (_errorsAreCatchable) throw ErrorException(std::move(msg));
+    exitWithError(msg, "");
+}
+
+void error(std::string msg, std::string detail) {
+    if (_errorsAreCatchable) throw ErrorException(std::move(msg), std::move(detail));
+    exitWithError(msg, detail);
+}
+
 void errorOutOfLine(const char* msg) {
-    error(msg);
+    if (_errorsAreCatchable) throw ErrorException(msg);
+    exitWithError(msg, "");
 }
 
 void errorOutOfLine(const char* msg, const char* detail) {
-    error(msg, detail);
+    if (_errorsAreCatchable) throw ErrorException(msg, detail);
+    exitWithError(msg, detail);
 }
 
 void errorIndexOutOfRange(const char* msg, int index, int size) {
-    error(msg, "index " + std::to_string(index) + ", size " + std::to_string(size));
+    if (_errorsAreCatchable) throw ErrorException(msg, indexDetail(index, size));
+    exitWithError(msg, indexDetail(index, size));
 }
 
 void errorGridIndexOutOfRange(const char* msg, int row, int col, int rows, int cols) {
-    error(msg, "row " + std::to_string(row) + ", column " + std::to_string(col) + ", grid of " +
-                   std::to_string(rows) + " by " + std::to_string(cols));
+    if (_errorsAreCatchable) throw ErrorException(msg, gridIndexDetail(row, col, rows, cols));
+    exitWithError(msg, gridIndexDetail(row, col, rows, cols));
 }
