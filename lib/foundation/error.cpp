@@ -110,19 +110,10 @@ namespace {
     std::exit(1);
 }
 
-std::string indexDetail(int index, int size) {
-    return "index " + std::to_string(index) + ", size " + std::to_string(size);
-}
-
-std::string gridIndexDetail(int row, int col, int rows, int cols) {
-    return "row " + std::to_string(row) + ", column " + std::to_string(col) + ", grid of " +
-           std::to_string(rows) + " by " + std::to_string(cols);
-}
-
 }  // namespace
 
-// Each throws its exception itself rather than through another of them: a
-// string made on the way would be one more cleanup for the throw to run.
+// Each throws its exception itself rather than through another: a string
+// made on the way would be one more cleanup for the throw to run.
 void error(std::string msg) {
     if (_errorsAreCatchable) throw ErrorException(std::move(msg));
     exitWithError(msg, "");
@@ -136,19 +127,4 @@ void error(std::string msg, std::string detail) {
 void errorOutOfLine(const char* msg) {
     if (_errorsAreCatchable) throw ErrorException(msg);
     exitWithError(msg, "");
-}
-
-void errorOutOfLine(const char* msg, const char* detail) {
-    if (_errorsAreCatchable) throw ErrorException(msg, detail);
-    exitWithError(msg, detail);
-}
-
-void errorIndexOutOfRange(const char* msg, int index, int size) {
-    if (_errorsAreCatchable) throw ErrorException(msg, indexDetail(index, size));
-    exitWithError(msg, indexDetail(index, size));
-}
-
-void errorGridIndexOutOfRange(const char* msg, int row, int col, int rows, int cols) {
-    if (_errorsAreCatchable) throw ErrorException(msg, gridIndexDetail(row, col, rows, cols));
-    exitWithError(msg, gridIndexDetail(row, col, rows, cols));
 }

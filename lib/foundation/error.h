@@ -29,18 +29,6 @@
  */
 [[noreturn, gnu::cold]] void errorOutOfLine(const char* msg);
 
-/// `errorOutOfLine(msg)` with a detail ("the stack is empty").
-[[noreturn, gnu::cold]] void errorOutOfLine(const char* msg, const char* detail);
-
-/// `errorOutOfLine(msg)` for an index outside a collection of `size`
-/// elements, with the detail "index 3, size 3".
-[[noreturn, gnu::cold]] void errorIndexOutOfRange(const char* msg, int index, int size);
-
-/// `errorOutOfLine(msg)` for a cell outside a grid of `rows` by `cols`, with
-/// the detail "row 5, column 0, grid of 4 by 4".
-[[noreturn, gnu::cold]] void errorGridIndexOutOfRange(const char* msg, int row, int col, int rows,
-                                                      int cols);
-
 /// The exception `error` throws under the main wrapper.
 class ErrorException : public std::exception {
   public:

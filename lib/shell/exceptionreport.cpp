@@ -39,10 +39,10 @@ namespace {
 using crashreport::StackFrame;
 namespace fs = std::filesystem;
 
-// The error functions, known by name where the library was built without
-// debug information.
-constexpr const char* kErrorFunctions[] = {"error(", "errorOutOfLine(", "errorIndexOutOfRange(",
-                                           "errorGridIndexOutOfRange(", "ErrorException::"};
+// The error functions and the library's namespace, known by name where the
+// code was built without debug information.
+constexpr const char* kLibraryNames[] = {"error(", "errorOutOfLine(",
+                                         "ErrorException::", "nuvik::"};
 
 bool startsWith(const std::string& text, const std::string& start) {
     return text.compare(0, start.size(), start) == 0;
@@ -104,7 +104,7 @@ std::terminate_handler terminateBefore = nullptr;
 
 bool isLibraryFrame(const StackFrame& frame, const std::string& librarySource) {
     if (frame.file.empty()) {
-        for (const char* name : kErrorFunctions) {
+        for (const char* name : kLibraryNames) {
             if (startsWith(frame.function, name)) return true;
         }
         return false;

@@ -71,7 +71,8 @@ TEST(ErrorFrames, TheLibrarysOwnByTheirSourceFileOrTheErrorFunctionsNames) {
         {frame("Grid<int>::get(int, int) const", "/usr/include/nuvik/gridimpl.h"), true},
         {frame("error(std::string)", ""), true},
         {frame("ErrorException::noteWhereMade()", ""), true},
-        {frame("errorIndexOutOfRange(char const*, int, int) [clone .cold]", ""), true},
+        {frame("error(std::string, std::string) [clone .cold]", ""), true},
+        {frame("nuvik::collections::rejectIndex(char const*, int, int)", ""), true},
         // The program's, though their folders look alike.
         {frame("average(Vector<int> const&)", "/home/kim/averages.cpp"), false},
         {frame("average(Vector<int> const&)", "/src/nuvik/lib2/averages.cpp"), false},

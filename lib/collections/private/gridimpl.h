@@ -98,7 +98,7 @@ bool Grid<T>::inBounds(int row, int col) const {
 template <typename T>
 T Grid<T>::get(int row, int col) const {
     if (!inBounds(row, col))
-        errorGridIndexOutOfRange("get: Grid indices out of bounds", row, col, nRows, nCols);
+        nuvik::collections::rejectCell("get: Grid indices out of bounds", row, col, nRows, nCols);
     return elements[row * nCols + col];
 }
 
@@ -113,8 +113,8 @@ Grid<T>::GridRow::GridRow(Grid* grid, int rowIndex) : gridPtr(grid), row(rowInde
 template <typename T>
 T& Grid<T>::GridRow::operator[](int col) {
     if (!gridPtr->inBounds(row, col)) {
-        errorGridIndexOutOfRange("Grid index values out of range", row, col, gridPtr->nRows,
-                                 gridPtr->nCols);
+        nuvik::collections::rejectCell("Grid index values out of range", row, col, gridPtr->nRows,
+                                       gridPtr->nCols);
     }
     return gridPtr->elements[row * gridPtr->nCols + col];
 }

@@ -98,7 +98,7 @@ template <typename T>
 void Vector<T>::checkIndex(int index, int limit, const char* message) {
     // One unsigned comparison covers both index < 0 and index >= limit.
     if (static_cast<unsigned>(index) >= static_cast<unsigned>(limit))
-        errorIndexOutOfRange(message, index, limit);
+        nuvik::collections::rejectIndex(message, index, limit);
 }
 
 template <typename T>
@@ -126,7 +126,7 @@ void Vector<T>::insert(int index, T value) {
     if (count == capacity) expandCapacity();
     // An insertion may go at the end: the range is [0, count].
     if (static_cast<unsigned>(index) > static_cast<unsigned>(count))
-        errorIndexOutOfRange("insert: index out of range", index, count);
+        nuvik::collections::rejectIndex("insert: index out of range", index, count);
     std::move_backward(elements + index, elements + count, elements + count + 1);
     elements[index] = std::move(value);
     count++;

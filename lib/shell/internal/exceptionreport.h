@@ -28,7 +28,7 @@ namespace exceptionreport {
  * as they were compiled) or in an installed include folder of the library
  * (".../include/nuvik/"), where the collections' template bodies come from.
  * A frame without a source file is the library's when it is one of the
- * error functions themselves.
+ * error functions themselves or lies in the library's namespace.
  */
 bool isLibraryFrame(const crashreport::StackFrame& frame, const std::string& librarySource);
 
