@@ -88,7 +88,7 @@ NOCONSOLE=1 "${BUILD_DIR}/tests/shell/failing-error-on-thread" >"${WORK_DIR}/thr
     2>"${WORK_DIR}/thread.err" || exit_status=$?
 [[ "$exit_status" == 134 ]] || fail "error on a thread ended with $exit_status, not 134"
 reported=$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/error-on-thread.cpp" | cut -d: -f1)
-err=$(cat "${WORK_DIR}/thread.err")
+err=$(cat "${WORK_DIR}/thread.err"; printf x)
 [[ "$err" == $'Error: Selection index out of range\n  (index 4, size 4)\n  fillSlots(Vector<int>&) at '*"/failing/error-on-thread.cpp:${reported}"$'\n'* ]] ||
     fail "error on a thread: $(printf '%q' "$err")"
 echo "shell-errors: ok"
