@@ -67,8 +67,12 @@ bool inInstalledIncludeFolder(const fs::path& file) {
 // The C++ runtime's headers (std::thread's start, std::invoke), shared
 // libraries (the C library's thread start) and code without debug information.
 bool isRuntimeFrame(const StackFrame& frame) {
+    const std::string& module = frame.module;
+    const bool sharedLibrary =
+        module.find(".so.") != std::string::npos ||
+        (module.size() > 3 && module.compare(module.size() - 3, 3, ".so") == 0);
     return frame.file.empty() || frame.file.find("/include/c++/") != std::string::npos ||
-           frame.module.find(".so") != std::string::npos;
+           sharedLibrary;
 }
 
 // The folder holding the library's modules, as its sources were compiled:

@@ -122,6 +122,10 @@ TEST(ErrorFrames, OnAThreadOfTheProgramsOwnDownToItsOutermostFrame) {
     };
     EXPECT_EQ(functionsOf(raisedFrames(stack, kLibrary)),
               (std::vector<std::string>{"fillSlots(Vector<int>&)", "helper()"}));
+    // A program whose name holds ".so" is no shared library.
+    std::vector<StackFrame> ofSolver = stack;
+    ofSolver[3].module = "maze.solver";
+    EXPECT_EQ(raisedFrames(ofSolver, kLibrary).size(), 2u);
 }
 
 TEST(ErrorFrames, WithoutDebugInformationOnlyTheErrorFunctionsAreKnown) {
