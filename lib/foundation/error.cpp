@@ -29,8 +29,8 @@ namespace {
 
 struct FramesNoted {
     void** addresses;
-    int count;
-    int capacity;
+    std::size_t count;
+    std::size_t capacity;
     std::uintptr_t outermost;
 };
 
@@ -70,8 +70,8 @@ const std::string& ErrorException::getDetail() const {
 
 std::vector<std::uintptr_t> ErrorException::getStackAddresses() const {
     std::vector<std::uintptr_t> addresses;
-    addresses.reserve(static_cast<std::size_t>(stackAddressCount));
-    for (int i = 0; i < stackAddressCount; ++i)
+    addresses.reserve(stackAddressCount);
+    for (std::size_t i = 0; i < stackAddressCount; ++i)
         addresses.push_back(reinterpret_cast<std::uintptr_t>(stackAddresses[i]));
     return addresses;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -52,19 +53,21 @@ class ErrorException : public std::exception {
     const std::string& getDetail() const;
 
     /// Where the exception was made: the code addresses of the making
-    /// thread's stack, innermost first, at most 64 of them. The report of an
-    /// error nobody caught resolves them into functions and lines.
+    /// thread's stack, innermost first, at most `kMaxStackAddresses` of them
+    /// (none below `Main`). The report of an error nobody caught resolves
+    /// them into functions and lines.
     std::vector<std::uintptr_t> getStackAddresses() const;
 
-  private:
-    static constexpr int kMaxStackAddresses = 64;
+    /// The most code addresses an exception notes.
+    static constexpr std::size_t kMaxStackAddresses = 64;
 
+  private:
     void noteWhereMade();
 
     std::string msg;
     std::string detailText;
     void* stackAddresses[kMaxStackAddresses];
-    int stackAddressCount = 0;
+    std::size_t stackAddressCount = 0;
 };
 
 /// True once `mainWrapper` has started: `error` then throws instead of

@@ -135,9 +135,17 @@ std::vector<StackFrame> raisedFrames(std::vector<StackFrame> frames,
 }
 
 std::string uncaughtErrorReport(const ErrorException& ex) {
+    const std::vector<std::uintptr_t> addresses = ex.getStackAddresses();
     const std::vector<StackFrame> frames =
-        raisedFrames(stackframes::resolve(ex.getStackAddresses()), librarySourceFolder());
-    return errorLines(ex.getMessage(), ex.getDetail()) + crashreport::frameLines(frames);
+        raisedFrames(stackframes::resolve(addresses), librarySourceFolder());
+    std::string report =
+        errorLines(ex.getMessage(), ex.getDetail()) + crashreport::frameLines(frames);
+    // As many frames as an exception notes, and Main not among them: a deep recursion.
+    const bool reachesMain = !frames.empty() && frames.back().function == "Main()";
+    if (addresses.size() == ErrorException::kMaxStackAddresses && !reachesMain) {
+        report += "  ... deeper frames not shown\n";
+    }
+    return report;
 }
 
 void installErrorReports() {

@@ -61,7 +61,7 @@ TEST(ErrorException, NotesWhereItWasMadeAndCopiesKeepIt) {
     const ErrorException made = madeHere();
     const std::vector<std::uintptr_t> addresses = made.getStackAddresses();
     EXPECT_GE(addresses.size(), 3u);  // the constructor, madeHere, this test, ...
-    EXPECT_LE(addresses.size(), 64u);
+    EXPECT_LE(addresses.size(), ErrorException::kMaxStackAddresses);
     const ErrorException copy = made;
     EXPECT_EQ(copy.getStackAddresses(), addresses);
 }

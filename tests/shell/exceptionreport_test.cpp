@@ -161,6 +161,28 @@ TEST(UncaughtError, ReportsTheLineTheDetailAndWhereItWasRaised) {
     EXPECT_NE(report.find(place + "\n"), std::string::npos) << report;
 }
 
+[[gnu::noinline]] int recurseThenRead(int depth, const Vector<int>& values) {
+    if (depth == 0) return readAt(values, values.size());
+    return recurseThenRead(depth - 1, values) + 1;
+}
+
+TEST(UncaughtError, ADeepRecursionSaysItsFramesGoOnDeeper) {
+    _errorsAreCatchable = true;
+    Vector<int> three(3, 0);
+    std::string report;
+    try {
+        recurseThenRead(100, three);
+    } catch (const ErrorException& ex) {
+        EXPECT_EQ(ex.getStackAddresses().size(), ErrorException::kMaxStackAddresses);
+        report = nuvik::exceptionreport::uncaughtErrorReport(ex);
+    }
+    _errorsAreCatchable = false;
+    const std::string end = "  ... deeper frames not shown\n";
+    ASSERT_GE(report.size(), end.size());
+    EXPECT_EQ(report.substr(report.size() - end.size()), end) << report;
+    EXPECT_NE(report.find("more times\n"), std::string::npos) << report;  // the recursion, once
+}
+
 TEST(UncaughtError, LeavingAThreadIsReportedBeforeTheAbort) {
     EXPECT_EXIT(
         {
