@@ -5,7 +5,8 @@
 # "// reported", down to Main; Return then quits with status 1. With
 # NOCONSOLE, the same text on standard error and the same status. A program
 # that catches its errors goes on in both modes and ends with 0, and an error
-# that leaves a thread of the program's own is reported before the abort.
+# that leaves a thread of the program's own is reported before the abort, in
+# both modes.
 source "$(dirname "$0")/common.sh"
 
 mkdir -m 700 "$WORK_DIR/runtime"
@@ -82,13 +83,28 @@ for row in "${cases[@]}"; do
 done
 
 # An error that leaves a thread the program started ends the process by
-# std::terminate: its report, with the thread's frames, comes before the abort's.
+# std::terminate: its report, with the thread's frames, comes before the
+# abort's, in the console (which stays, as after any crash) and with NOCONSOLE.
+reported=$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/error-on-thread.cpp" | cut -d: -f1)
+thread_report=$'Error: Selection index out of range\n  (index 4, size 4)\n  fillSlots(Vector<int>&) at '
+sanitize=$(sed -n 's/^NUVIK_SANITIZE:STRING=//p' "$BUILD_DIR/CMakeCache.txt")
+if [[ -z "$sanitize" ]]; then
+    "${BUILD_DIR}/tests/shell/failing-error-on-thread" >"${WORK_DIR}/thread-terminal.txt" 2>&1 &
+    pid=$!
+    console=$(wait_for_window "Console Window")
+    wait_for_console "$console" $'\n\n[Program crashed -- Hit RETURN to exit] '
+    text=$(console_text "$console")
+    [[ "$text" == $'Filling the slots on a thread...\n'"${thread_report}"*"/failing/error-on-thread.cpp:${reported}"$'\n'* ]] ||
+        fail "error on a thread, console: $(printf '%q' "$text")"
+    xdotool key Return
+    wait_exit_into exit_status "$pid" 10
+    [[ "$exit_status" == 134 ]] || fail "error on a thread: console mode ended with $exit_status, not 134"
+fi
 exit_status=0
 NOCONSOLE=1 "${BUILD_DIR}/tests/shell/failing-error-on-thread" >"${WORK_DIR}/thread.out" \
     2>"${WORK_DIR}/thread.err" || exit_status=$?
 [[ "$exit_status" == 134 ]] || fail "error on a thread ended with $exit_status, not 134"
-reported=$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/error-on-thread.cpp" | cut -d: -f1)
 err=$(cat "${WORK_DIR}/thread.err"; printf x)
-[[ "$err" == $'Error: Selection index out of range\n  (index 4, size 4)\n  fillSlots(Vector<int>&) at '*"/failing/error-on-thread.cpp:${reported}"$'\n'* ]] ||
+[[ "$err" == "${thread_report}"*"/failing/error-on-thread.cpp:${reported}"$'\n'* ]] ||
     fail "error on a thread: $(printf '%q' "$err")"
 echo "shell-errors: ok"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "error.h"
+#include "threadstart.h"
 #include "vector.h"
 
 namespace {
@@ -48,7 +50,9 @@ using nuvik::crashreport::StackFrame;
 using nuvik::exceptionreport::isLibraryFrame;
 using nuvik::exceptionreport::raisedFrames;
 
-const std::string kLibrary = "/src/nuvik/lib";
+// The library's sources, as this test's tree holds them.
+const std::string kLibrary =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string() + "/lib";
 
 StackFrame frame(const std::string& function, const std::string& file,
                  const std::string& module = "averages") {
@@ -62,9 +66,9 @@ StackFrame frame(const std::string& function, const std::string& file,
 
 TEST(ErrorFrames, TheLibrarysOwnByTheirSourceFileOrTheErrorFunctionsNames) {
     const std::pair<StackFrame, bool> cases[] = {
-        {frame("error(std::string)", "/src/nuvik/lib/foundation/error.cpp"), true},
-        {frame("operator[]", "/src/nuvik/lib/collections/private/vectorimpl.h"), true},
-        {frame("x", "/src/nuvik/lib/collections/private/../grid.h"), true},
+        {frame("error(std::string)", kLibrary + "/foundation/error.cpp"), true},
+        {frame("operator[]", kLibrary + "/collections/private/vectorimpl.h"), true},
+        {frame("x", kLibrary + "/collections/private/../grid.h"), true},
         {frame("Vector<int>::checkIndex(int, int, char const*)",
                "/home/kim/nuvik/include/nuvik/private/vectorimpl.h"),
          true},
@@ -75,16 +79,15 @@ TEST(ErrorFrames, TheLibrarysOwnByTheirSourceFileOrTheErrorFunctionsNames) {
         {frame("nuvik::collections::rejectIndex(char const*, int, int)", ""), true},
         // The program's, though their folders look alike.
         {frame("average(Vector<int> const&)", "/home/kim/averages.cpp"), false},
-        {frame("average(Vector<int> const&)", "/src/nuvik/lib2/averages.cpp"), false},
-        {frame("average(Vector<int> const&)", "/src/nuvik/lib"), false},
+        {frame("average(Vector<int> const&)", kLibrary + "2/averages.cpp"), false},
+        {frame("average(Vector<int> const&)", kLibrary), false},
         {frame("check()", "/home/kim/lib/foundation/check.cpp"), false},
         {frame("check()", "/home/kim/include/check.h"), false},
         {frame("errorCount()", ""), false},
         {frame("Main()", ""), false},
     };
     for (const auto& [tried, library] : cases) {
-        EXPECT_EQ(isLibraryFrame(tried, kLibrary), library)
-            << tried.function << " at " << tried.file;
+        EXPECT_EQ(isLibraryFrame(tried), library) << tried.function << " at " << tried.file;
     }
 }
 
@@ -97,15 +100,15 @@ std::vector<std::string> functionsOf(const std::vector<StackFrame>& frames) {
 
 TEST(ErrorFrames, TheProgramsFramesDownToMain) {
     const std::vector<StackFrame> stack = {
-        frame("ErrorException::noteWhereMade()", "/src/nuvik/lib/foundation/error.cpp"),
-        frame("error(std::string, std::string)", "/src/nuvik/lib/foundation/error.cpp"),
-        frame("Vector<int>::operator[](int)", "/src/nuvik/lib/collections/private/vectorimpl.h"),
+        frame("ErrorException::noteWhereMade()", kLibrary + "/foundation/error.cpp"),
+        frame("error(std::string, std::string)", kLibrary + "/foundation/error.cpp"),
+        frame("Vector<int>::operator[](int)", kLibrary + "/collections/private/vectorimpl.h"),
         frame("average(Vector<int> const&)", "/home/kim/averages.cpp"),
         frame("Main()", "/home/kim/averages.cpp"),
-        frame("mainWrapper()", "/src/nuvik/lib/foundation/startup.cpp"),
+        frame("mainWrapper()", kLibrary + "/foundation/startup.cpp"),
         frame("start_thread", "./nptl/pthread_create.c", "libc.so.6"),
     };
-    EXPECT_EQ(functionsOf(raisedFrames(stack, kLibrary)),
+    EXPECT_EQ(functionsOf(raisedFrames(stack)),
               (std::vector<std::string>{"average(Vector<int> const&)", "Main()"}));
 }
 
@@ -118,14 +121,11 @@ TEST(ErrorFrames, OnAThreadOfTheProgramsOwnDownToItsOutermostFrame) {
         frame("void std::__invoke_impl<void, void (*)()>(std::__invoke_other, void (*&&)())",
               "/usr/include/c++/12/bits/invoke.h"),
         frame("", "", "libstdc++.so.6.0.30"),
+        frame(nuvik::threadstart::kThreadEntryFunction, kLibrary + "/shell/threadstart.cpp"),
         frame("start_thread", "./nptl/pthread_create.c", "libc.so.6"),
     };
-    EXPECT_EQ(functionsOf(raisedFrames(stack, kLibrary)),
+    EXPECT_EQ(functionsOf(raisedFrames(stack)),
               (std::vector<std::string>{"fillSlots(Vector<int>&)", "helper()"}));
-    // A program whose name holds ".so" is no shared library.
-    std::vector<StackFrame> ofSolver = stack;
-    ofSolver[3].module = "maze.solver";
-    EXPECT_EQ(raisedFrames(ofSolver, kLibrary).size(), 2u);
 }
 
 TEST(ErrorFrames, WithoutDebugInformationOnlyTheErrorFunctionsAreKnown) {
@@ -134,7 +134,7 @@ TEST(ErrorFrames, WithoutDebugInformationOnlyTheErrorFunctionsAreKnown) {
         frame("fillSlots(Vector<int>&)", ""),
         frame("start_thread", "", "libc.so.6"),
     };
-    EXPECT_EQ(functionsOf(raisedFrames(stack, kLibrary)),
+    EXPECT_EQ(functionsOf(raisedFrames(stack)),
               (std::vector<std::string>{"fillSlots(Vector<int>&)", "start_thread"}));
 }
 

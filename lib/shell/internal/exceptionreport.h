@@ -22,25 +22,16 @@ std::string uncaughtExceptionLine();
 
 namespace exceptionreport {
 
-/**
- * Whether a frame is the library's own rather than the program's: its
- * source file lies in `librarySource` (the folder of the library's sources,
- * as they were compiled) or in an installed include folder of the library
- * (".../include/nuvik/"), where the collections' template bodies come from.
- * A frame without a source file is the library's when it is one of the
- * error functions themselves or lies in the library's namespace.
- */
-bool isLibraryFrame(const crashreport::StackFrame& frame, const std::string& librarySource);
+/// Whether a frame is the library's own rather than the program's: told by
+/// its source file as crash reports tell it (crashreport::isLibraryCode);
+/// a frame without one, by the names of the error functions and of the
+/// library's namespace.
+bool isLibraryFrame(const crashreport::StackFrame& frame);
 
-/**
- * The program's frames of the stack where an error was raised, innermost
- * first: the library's own are left out, and so are those below `Main`; on
- * a thread the program started, those of the runtime below the program's
- * outermost frame (the thread's start). All of them when none is the
- * program's.
- */
-std::vector<crashreport::StackFrame> raisedFrames(std::vector<crashreport::StackFrame> frames,
-                                                  const std::string& librarySource);
+/// The program's frames of the stack where an error was raised, innermost
+/// first: the library's own are left out, and so are those below `Main` or
+/// below a thread's start (crashreport::programFrames).
+std::vector<crashreport::StackFrame> raisedFrames(std::vector<crashreport::StackFrame> frames);
 
 /// The report of an error nobody caught: its line, its detail line when it
 /// has one, then the frames where it was raised, resolved now. Every line ended.
