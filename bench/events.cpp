@@ -10,6 +10,8 @@
 #include <map>
 #include <string>
 
+#include "recordingreporter.h"
+
 namespace {
 
 constexpr int kBatch = 10000;
@@ -100,20 +102,6 @@ void BM_ClickBehindHundredThousandMoves(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kBacklog);
 }
 BENCHMARK(BM_ClickBehindHundredThousandMoves)->Unit(benchmark::kMillisecond);
-
-// Keeps each run's time per item so main can print ratios of this run.
-class RecordingReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            secondsPerIteration[run.benchmark_name()] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-    }
-    std::map<std::string, double> secondsPerIteration;
-};
 
 }  // namespace
 

@@ -2,16 +2,18 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 /**
  * Reports a fatal failure with the message `msg`; never returns.
  *
- * Under `mainWrapper` it throws `ErrorException`. Before the wrapper runs (and
- * always when the program runs without the shell), it writes "Error: " and the
- * message on the standard error stream and ends the process with status 1
- * through `std::exit`.
+ * Under `mainWrapper` it throws `ErrorException`. Before the wrapper runs, it
+ * writes "Error: " and the message on the standard error stream and ends the
+ * process with status 1 through `std::exit`.
  */
 [[noreturn]] void error(std::string msg);
 
@@ -31,7 +33,8 @@
 /// The exception `error` throws under the main wrapper.
 class ErrorException : public std::exception {
   public:
-    /// Makes an exception that carries a copy of `message`.
+    /// Makes an exception that carries a copy of `message`, and notes where
+    /// it was made.
     explicit ErrorException(std::string message);
 
     /// Makes an exception that carries `message` and a detail for its report.
@@ -40,16 +43,31 @@ class ErrorException : public std::exception {
     /// Destroys the exception and its message.
     ~ErrorException() override;
 
-    /// The message given to `error`. `what()` is left to `std::exception`
-    /// and does not give it.
+    /// The message given to `error`, as `getMessage()` returns it.
+    const char* what() const noexcept override;
+
+    /// The message given to `error`.
     virtual std::string getMessage() const;
 
     /// The detail given to `error`, such as "index 3, size 3"; empty when none.
     const std::string& getDetail() const;
 
+    /// Where the exception was made: the code addresses of the making
+    /// thread's stack, innermost first, at most `kMaxStackAddresses` of them
+    /// (none below `Main`). The report of an error nobody caught resolves
+    /// them into functions and lines.
+    std::vector<std::uintptr_t> getStackAddresses() const;
+
+    /// The most code addresses an exception notes.
+    static constexpr std::size_t kMaxStackAddresses = 64;
+
   private:
+    void noteWhereMade();
+
     std::string msg;
     std::string detailText;
+    void* stackAddresses[kMaxStackAddresses];
+    std::size_t stackAddressCount = 0;
 };
 
 /// True once `mainWrapper` has started: `error` then throws instead of

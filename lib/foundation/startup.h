@@ -9,7 +9,9 @@ int Main();
  *
  * Sets `_errorsAreCatchable` first. Returns what `Main` returns, or 1 after
  * printing "Error: " and the message on the standard error stream when an
- * `ErrorException` leaves `Main`. Other exceptions pass through.
+ * `ErrorException` leaves `Main`, followed by its detail in brackets on a
+ * line of its own when it has one and, under the shell, by where the error
+ * was raised. Other exceptions pass through.
  */
 int mainWrapper();
 

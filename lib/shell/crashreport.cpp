@@ -62,15 +62,6 @@ std::string frameLine(const StackFrame& frame, std::size_t width) {
     return indent + function + place + "\n";
 }
 
-// The folder of the library's modules as its sources were compiled, which
-// the paths in its debug information begin with; or an installed copy's headers.
-bool inLibrary(const StackFrame& frame) {
-    static const std::string sources =
-        std::filesystem::path(__FILE__).parent_path().parent_path().string() + "/";
-    return startsWith(frame.file, sources) ||
-           frame.file.find("/include/nuvik/") != std::string::npos;
-}
-
 // The frames of the runtime that a stack begins with, collapsed into one
 // line when some frame of other code follows them: with the library's own
 // among them, as its handlers the runtime calls on its way to abort.
@@ -81,7 +72,7 @@ std::size_t leadingRuntimeFrames(const std::vector<StackFrame>& frames, std::str
         if (isRuntimeCode(frames[i])) {
             (inCLibrary(frames[i]) ? cLibrary : cxxRuntime) = true;
             count = i + 1;
-        } else if (i == 0 || !inLibrary(frames[i])) {
+        } else if (i == 0 || !isLibraryCode(frames[i])) {
             break;
         }
     }
@@ -128,6 +119,15 @@ std::string crashedLine(int signal) {
 
 bool isRuntimeCode(const StackFrame& frame) {
     return inCLibrary(frame) || inCxxRuntime(frame);
+}
+
+// The folder of the library's modules as its sources were compiled, which
+// the paths in its debug information begin with; or an installed copy's headers.
+bool isLibraryCode(const StackFrame& frame) {
+    static const std::string sources =
+        std::filesystem::path(__FILE__).parent_path().parent_path().string() + "/";
+    return startsWith(frame.file, sources) ||
+           frame.file.find("/include/nuvik/") != std::string::npos;
 }
 
 std::vector<StackFrame> programFrames(std::vector<StackFrame> frames) {

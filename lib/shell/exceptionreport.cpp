@@ -1,8 +1,16 @@
-// exceptionreport: names the exception being handled, its type demangled.
+// exceptionreport: names the exception being handled, and reports an error
+// nobody caught with the program's frames where it was raised.
 #include "exceptionreport.h"
+
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <mutex>
 
 #include "currentexception.h"
 #include "error.h"
+#include "errorpriv.h"
+#include "stackframes.h"
 
 namespace nuvik {
 
@@ -20,5 +28,82 @@ std::string uncaughtExceptionLine() {
     if (current->what) line += ": " + *current->what;
     return line;
 }
+
+namespace exceptionreport {
+
+namespace {
+
+using crashreport::StackFrame;
+
+// The error functions and the library's namespace, known by name where the
+// code was built without debug information.
+constexpr const char* kLibraryNames[] = {"error(", "errorOutOfLine(",
+                                         "ErrorException::", "nuvik::"};
+
+bool startsWith(const std::string& text, const std::string& start) {
+    return text.compare(0, start.size(), start) == 0;
+}
+
+std::mutex terminateReportLock;
+std::terminate_handler terminateBefore = nullptr;
+
+// A thread the program started (or a destructor during unwinding) let an
+// error out: std::terminate comes next. The report of where it was raised
+// goes out before the abort, whose own report follows it.
+[[noreturn]] void reportErrorBeforeTerminating() {
+    const std::exception_ptr current = std::current_exception();
+    if (current != nullptr) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const ErrorException& ex) {
+            // Threads that fail together report one after the other.
+            std::lock_guard<std::mutex> hold(terminateReportLock);
+            std::cerr << uncaughtErrorReport(ex) << std::flush;
+            std::abort();
+        } catch (...) {
+        }
+    }
+    if (terminateBefore != nullptr) terminateBefore();
+    std::abort();
+}
+
+}  // namespace
+
+bool isLibraryFrame(const StackFrame& frame) {
+    if (!frame.file.empty()) return crashreport::isLibraryCode(frame);
+    for (const char* name : kLibraryNames) {
+        if (startsWith(frame.function, name)) return true;
+    }
+    return false;
+}
+
+std::vector<StackFrame> raisedFrames(std::vector<StackFrame> frames) {
+    std::vector<StackFrame> program;
+    for (const StackFrame& frame : crashreport::programFrames(std::move(frames))) {
+        if (!isLibraryFrame(frame)) program.push_back(frame);
+    }
+    return program;
+}
+
+std::string uncaughtErrorReport(const ErrorException& ex) {
+    const std::vector<std::uintptr_t> addresses = ex.getStackAddresses();
+    const std::vector<StackFrame> frames = raisedFrames(stackframes::resolve(addresses));
+    std::string report =
+        errorLines(ex.getMessage(), ex.getDetail()) + crashreport::frameLines(frames);
+    // As many frames as an exception notes, and Main not among them: a deep recursion.
+    const bool reachesMain = !frames.empty() && frames.back().function == "Main()";
+    if (addresses.size() == ErrorException::kMaxStackAddresses && !reachesMain) {
+        report += "  ... deeper frames not shown\n";
+    }
+    return report;
+}
+
+void installErrorReports() {
+    setUncaughtErrorReport(uncaughtErrorReport);
+    std::terminate_handler before = std::set_terminate(reportErrorBeforeTerminating);
+    if (before != reportErrorBeforeTerminating) terminateBefore = before;
+}
+
+}  // namespace exceptionreport
 
 }  // namespace nuvik

@@ -44,12 +44,15 @@ void prepareGuiWithoutConsole() {
     std::atexit(stopGuiAtExit);
 }
 
-// Without a console nothing is left to finish in order: an exception that
-// leaves Main is named on standard error and ends the process, like error.
+// Without a console nothing is left to finish in order: an error or an
+// exception that leaves Main is reported on standard error and ends the
+// process with status 1. Under the wrapper, as in the console, the
+// program's own catch sees its errors.
 void runMainWithoutConsole() {
     nuvik::crashhandler::programThreadStarts();
     try {
-        Main();
+        mainWrapper();
+        if (gMainEndedByError) std::exit(1);
     } catch (...) {
         std::cerr << nuvik::uncaughtExceptionLine() << std::endl;
         std::exit(1);
@@ -74,6 +77,7 @@ void runMainInConsole() {
 
 void startupMain(int argc, char** argv) {
     nuvik::crashhandler::installCrashHandlers();
+    nuvik::exceptionreport::installErrorReports();
     registerShellHooks();
     if (std::getenv("NOCONSOLE") != nullptr) {
         runWithoutConsole();
@@ -94,7 +98,6 @@ void startProgramThread(void (*body)()) {
 }
 
 void programWithoutConsole() {
-    // Straight to Main, not through the wrapper: an error ends the process with status 1.
     runMainWithoutConsole();
     std::exit(0);
 }

@@ -59,13 +59,16 @@ wait_exit_into status "${pid}" 10
 echo "guessing game found ${found} in ${guesses} guesses: ok"
 
 # Without a console, input that ends before the secret is found is an error:
-# status 1 and the error's line on standard error, after the complaint (which
-# follows the prompt on its line: piped input is not echoed).
+# status 1, and on standard error the error's line and the program's line that
+# asked; the complaint before it follows the prompt on its line, as piped input
+# is not echoed.
 printf 'fifty\n' | NOCONSOLE=1 "${BUILD_DIR}/examples/example-guessing-game" \
     >"${WORK_DIR}/short.out" 2>"${WORK_DIR}/short.err" && status=0 || status=$?
 [[ "${status}" == 1 ]] || fail "short input: status ${status}, not 1"
-[[ "$(cat "${WORK_DIR}/short.err")" == "Error: getInteger: End of input while waiting for a whole number" ]] ||
+[[ "$(head -n 1 "${WORK_DIR}/short.err")" == "Error: getInteger: End of input while waiting for a whole number" ]] ||
     fail "short input: standard error $(cat "${WORK_DIR}/short.err")"
+grep -q "^  playRound() at .*guessing-game.cpp:[0-9]*$" "${WORK_DIR}/short.err" ||
+    fail "short input: the report does not show the program's line: $(cat "${WORK_DIR}/short.err")"
 grep -q "^Your guess: Please enter a whole number, such as 42 or -7.$" "${WORK_DIR}/short.out" ||
     fail "short input: no complaint in $(cat "${WORK_DIR}/short.out")"
 echo "guessing game on a short input: ok"

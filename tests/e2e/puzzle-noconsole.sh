@@ -74,6 +74,9 @@ wait_exit_into status $! 20
 [[ "$status" == 1 ]] || fail "missing file: exit status $status"
 [[ "$(cat "$WORK_DIR/out.txt")" == "Welcome to the Zintu puzzle solver." ]] ||
     fail "missing file: output $(cat "$WORK_DIR/out.txt")"
-[[ "$(cat "$WORK_DIR/err.txt")" == "Error: readMaze: Cannot open puzzle file ($WORK_DIR/missing.txt)" ]] ||
-    fail "missing file: error $(cat "$WORK_DIR/err.txt")"
+# The error's line, then where it was raised, down to Main.
+err=$(cat "$WORK_DIR/err.txt")
+[[ "$err" == "Error: readMaze: Cannot open puzzle file ($WORK_DIR/missing.txt)"$'\n'* &&
+    "$err" == *$'\n  readMaze('*') at '*'/zintu-file-read.cpp:'* && "$err" == *$'\n  Main() at '* ]] ||
+    fail "missing file: error $err"
 echo "puzzle-noconsole: ok"

@@ -167,10 +167,10 @@ TEST_F(GridTest, SetReplacesOneCellAndChecksBothIndices) {
         int row, col;
         const char* detail;
     } cases[] = {
-        {2, 0, "row 2, column 0, size 2 x 3"},
-        {0, 3, "row 0, column 3, size 2 x 3"},
-        {-1, 0, "row -1, column 0, size 2 x 3"},
-        {0, -1, "row 0, column -1, size 2 x 3"},
+        {2, 0, "row 2, column 0, grid of 2 by 3"},
+        {0, 3, "row 0, column 3, grid of 2 by 3"},
+        {-1, 0, "row -1, column 0, grid of 2 by 3"},
+        {0, -1, "row 0, column -1, grid of 2 by 3"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(errorReportOf([&] { g.set(c.row, c.col, 5); }),

@@ -63,6 +63,31 @@ TEST_F(MainWrapper, ErrorDeepInsideMainPrintsTheLineUnwindsAndReturnsOne) {
     EXPECT_TRUE(_errorsAreCatchable) << "the switch is never reset";
 }
 
+TEST_F(MainWrapper, AnErrorsDetailFollowsItsLine) {
+    mainBody = []() -> int { error("x", "index 3, size 3"); };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mainWrapper(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: x\n  (index 3, size 3)\n");
+}
+
+[[gnu::noinline]] std::size_t framesNotedHere() {
+    return ErrorException("x").getStackAddresses().size();
+}
+
+TEST_F(MainWrapper, ErrorsInMainNoteNoFrameBelowIt) {
+    std::size_t inMain = 0;
+    mainBody = [&] {
+        inMain = framesNotedHere();
+        return 0;
+    };
+    EXPECT_EQ(mainWrapper(), 0);
+    // Outside Main every frame is noted: the test's own, mainWrapper's and
+    // those of the test runner below them.
+    const std::size_t outside = framesNotedHere();
+    EXPECT_GE(inMain, 3u);  // the constructor, framesNotedHere, the lambda, ...
+    EXPECT_GT(outside, inMain + 3);
+}
+
 TEST_F(MainWrapper, OtherExceptionsPassThroughWithoutOutput) {
     mainBody = []() -> int { throw std::runtime_error("other"); };
     testing::internal::CaptureStderr();

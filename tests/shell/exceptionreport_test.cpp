@@ -1,13 +1,20 @@
-// exceptionreport_test: the line that names an uncaught exception.
+// exceptionreport_test: the line that names an uncaught exception, and the
+// report of an uncaught error with the program's frames where it was raised.
 #include "exceptionreport.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "error.h"
+#include "threadstart.h"
+#include "vector.h"
 
 namespace {
 
@@ -37,6 +44,163 @@ TEST(UncaughtException, NamesTheTypeAndWhatItSays) {
     for (const auto& [raise, line] : cases) {
         EXPECT_EQ(lineFor(raise), line);
     }
+}
+
+using nuvik::crashreport::StackFrame;
+using nuvik::exceptionreport::isLibraryFrame;
+using nuvik::exceptionreport::raisedFrames;
+
+// The library's sources, as this test's tree holds them.
+const std::string kLibrary =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string() + "/lib";
+
+StackFrame frame(const std::string& function, const std::string& file,
+                 const std::string& module = "averages") {
+    StackFrame made;
+    made.function = function;
+    made.file = file;
+    made.line = file.empty() ? 0 : 5;
+    made.module = module;
+    return made;
+}
+
+TEST(ErrorFrames, TheLibrarysOwnByTheirSourceFileOrTheErrorFunctionsNames) {
+    const std::pair<StackFrame, bool> cases[] = {
+        {frame("error(std::string)", kLibrary + "/foundation/error.cpp"), true},
+        {frame("operator[]", kLibrary + "/collections/private/vectorimpl.h"), true},
+        {frame("x", kLibrary + "/collections/private/../grid.h"), true},
+        {frame("Vector<int>::checkIndex(int, int, char const*)",
+               "/home/kim/nuvik/include/nuvik/private/vectorimpl.h"),
+         true},
+        {frame("Grid<int>::get(int, int) const", "/usr/include/nuvik/gridimpl.h"), true},
+        {frame("error(std::string)", ""), true},
+        {frame("ErrorException::noteWhereMade()", ""), true},
+        {frame("error(std::string, std::string) [clone .cold]", ""), true},
+        {frame("nuvik::collections::rejectIndex(char const*, int, int)", ""), true},
+        // The program's, though their folders look alike.
+        {frame("average(Vector<int> const&)", "/home/kim/averages.cpp"), false},
+        {frame("average(Vector<int> const&)", kLibrary + "2/averages.cpp"), false},
+        {frame("average(Vector<int> const&)", kLibrary), false},
+        {frame("check()", "/home/kim/lib/foundation/check.cpp"), false},
+        {frame("check()", "/home/kim/include/check.h"), false},
+        {frame("errorCount()", ""), false},
+        {frame("Main()", ""), false},
+    };
+    for (const auto& [tried, library] : cases) {
+        EXPECT_EQ(isLibraryFrame(tried), library) << tried.function << " at " << tried.file;
+    }
+}
+
+std::vector<std::string> functionsOf(const std::vector<StackFrame>& frames) {
+    std::vector<std::string> functions;
+    for (const StackFrame& each : frames)
+        functions.push_back(each.function);
+    return functions;
+}
+
+TEST(ErrorFrames, TheProgramsFramesDownToMain) {
+    const std::vector<StackFrame> stack = {
+        frame("ErrorException::noteWhereMade()", kLibrary + "/foundation/error.cpp"),
+        frame("error(std::string, std::string)", kLibrary + "/foundation/error.cpp"),
+        frame("Vector<int>::operator[](int)", kLibrary + "/collections/private/vectorimpl.h"),
+        frame("average(Vector<int> const&)", "/home/kim/averages.cpp"),
+        frame("Main()", "/home/kim/averages.cpp"),
+        frame("mainWrapper()", kLibrary + "/foundation/startup.cpp"),
+        frame("start_thread", "./nptl/pthread_create.c", "libc.so.6"),
+    };
+    EXPECT_EQ(functionsOf(raisedFrames(stack)),
+              (std::vector<std::string>{"average(Vector<int> const&)", "Main()"}));
+}
+
+TEST(ErrorFrames, OnAThreadOfTheProgramsOwnDownToItsOutermostFrame) {
+    const std::vector<StackFrame> stack = {
+        frame("error(std::string, std::string)", ""),
+        frame("Vector<int>::operator[](int)", "/home/kim/nuvik/include/nuvik/private/vectorimpl.h"),
+        frame("fillSlots(Vector<int>&)", "/home/kim/slots.cpp"),
+        frame("helper()", "/home/kim/slots.cpp"),
+        frame("void std::__invoke_impl<void, void (*)()>(std::__invoke_other, void (*&&)())",
+              "/usr/include/c++/12/bits/invoke.h"),
+        frame("", "", "libstdc++.so.6.0.30"),
+        frame(nuvik::threadstart::kThreadEntryFunction, kLibrary + "/shell/threadstart.cpp"),
+        frame("start_thread", "./nptl/pthread_create.c", "libc.so.6"),
+    };
+    EXPECT_EQ(functionsOf(raisedFrames(stack)),
+              (std::vector<std::string>{"fillSlots(Vector<int>&)", "helper()"}));
+}
+
+TEST(ErrorFrames, WithoutDebugInformationOnlyTheErrorFunctionsAreKnown) {
+    const std::vector<StackFrame> stack = {
+        frame("error(std::string)", ""),
+        frame("fillSlots(Vector<int>&)", ""),
+        frame("start_thread", "", "libc.so.6"),
+    };
+    EXPECT_EQ(functionsOf(raisedFrames(stack)),
+              (std::vector<std::string>{"fillSlots(Vector<int>&)", "start_thread"}));
+}
+
+constexpr int kReadAtLine = __LINE__ + 2;
+[[gnu::noinline]] int readAt(const Vector<int>& values, int index) {
+    return values[index];
+}
+
+TEST(UncaughtError, ReportsTheLineTheDetailAndWhereItWasRaised) {
+    _errorsAreCatchable = true;
+    Vector<int> three(3, 0);
+    std::string report;
+    try {
+        readAt(three, 3);
+    } catch (const ErrorException& ex) {
+        report = nuvik::exceptionreport::uncaughtErrorReport(ex);
+    }
+    _errorsAreCatchable = false;
+    const std::string head =
+        "Error: Selection index out of range\n  (index 3, size 3)\n"
+        "  (anonymous namespace)::readAt(Vector<int> const&, int) at ";
+    ASSERT_EQ(report.substr(0, head.size()), head) << report;
+    const std::string place = "exceptionreport_test.cpp:" + std::to_string(kReadAtLine);
+    EXPECT_NE(report.find(place + "\n"), std::string::npos) << report;
+}
+
+[[gnu::noinline]] int recurseThenRead(int depth, const Vector<int>& values) {
+    if (depth == 0) return readAt(values, values.size());
+    return recurseThenRead(depth - 1, values) + 1;
+}
+
+TEST(UncaughtError, ADeepRecursionSaysItsFramesGoOnDeeper) {
+    _errorsAreCatchable = true;
+    Vector<int> three(3, 0);
+    std::string report;
+    try {
+        recurseThenRead(100, three);
+    } catch (const ErrorException& ex) {
+        EXPECT_EQ(ex.getStackAddresses().size(), ErrorException::kMaxStackAddresses);
+        report = nuvik::exceptionreport::uncaughtErrorReport(ex);
+    }
+    _errorsAreCatchable = false;
+    const std::string end = "  ... deeper frames not shown\n";
+    ASSERT_GE(report.size(), end.size());
+    EXPECT_EQ(report.substr(report.size() - end.size()), end) << report;
+    EXPECT_NE(report.find("more times\n"), std::string::npos) << report;  // the recursion, once
+}
+
+TEST(UncaughtError, LeavingAThreadIsReportedBeforeTheAbort) {
+    EXPECT_EXIT(
+        {
+            nuvik::exceptionreport::installErrorReports();
+            _errorsAreCatchable = true;
+            std::thread([] { error("on a thread", "the detail"); }).join();
+        },
+        testing::KilledBySignal(SIGABRT),
+        "^Error: on a thread\n  \\(the detail\\)\n  .*exceptionreport_test.cpp:[0-9]+\n");
+}
+
+TEST(UncaughtError, OtherExceptionsLeavingAThreadGoToTheHandlerBefore) {
+    EXPECT_EXIT(
+        {
+            nuvik::exceptionreport::installErrorReports();
+            std::thread([] { throw std::runtime_error("not an error"); }).join();
+        },
+        testing::KilledBySignal(SIGABRT), "terminate called after throwing.*not an error");
 }
 
 }  // namespace

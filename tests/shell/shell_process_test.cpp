@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -108,7 +109,12 @@ TEST_F(ShellProcess, NoConsoleErrorEndsWithStatus1) {
     ProgramRun run = runProgram({"NOCONSOLE=", "NUVIK_TEST_MAIN=error"}, dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "running error\n");
-    EXPECT_EQ(run.err, "Error: boom\n");
+    // The error's line, then where it was raised: Main itself, with its line
+    // where the build has debug information.
+    EXPECT_TRUE(std::regex_match(
+        run.err, std::regex("Error: boom\n  Main\\(\\) (at .*shell_program\\.cpp:[0-9]+|in "
+                            "shell-program)\n")))
+        << run.err;
 }
 
 TEST_F(ShellProcess, NoConsoleNormalEndIsStatus0WhateverMainReturns) {

@@ -17,11 +17,11 @@ namespace nuvik::collections {
 }
 
 /// Reports `message` for the cell (`row`, `col`) outside a grid of `rows` by
-/// `cols`, with the detail "row 2, column 5, size 2 x 3".
+/// `cols`, with the detail "row 2, column 5, grid of 2 by 3".
 [[noreturn, gnu::cold, gnu::noinline]] inline void rejectCell(const char* message, int row, int col,
                                                               int rows, int cols) {
-    error(message, "row " + std::to_string(row) + ", column " + std::to_string(col) + ", size " +
-                       std::to_string(rows) + " x " + std::to_string(cols));
+    error(message, "row " + std::to_string(row) + ", column " + std::to_string(col) + ", grid of " +
+                       std::to_string(rows) + " by " + std::to_string(cols));
 }
 
 /// Reports `message` with the fixed detail `detail`, such as "the stack is empty".

@@ -97,7 +97,8 @@ bool Grid<T>::inBounds(int row, int col) const {
 
 template <typename T>
 T Grid<T>::get(int row, int col) const {
-    if (!inBounds(row, col)) errorOutOfLine("get: Grid indices out of bounds");
+    if (!inBounds(row, col))
+        nuvik::collections::rejectCell("get: Grid indices out of bounds", row, col, nRows, nCols);
     return elements[row * nCols + col];
 }
 
@@ -111,7 +112,10 @@ Grid<T>::GridRow::GridRow(Grid* grid, int rowIndex) : gridPtr(grid), row(rowInde
 
 template <typename T>
 T& Grid<T>::GridRow::operator[](int col) {
-    if (!gridPtr->inBounds(row, col)) errorOutOfLine("Grid index values out of range");
+    if (!gridPtr->inBounds(row, col)) {
+        nuvik::collections::rejectCell("Grid index values out of range", row, col, gridPtr->nRows,
+                                       gridPtr->nCols);
+    }
     return gridPtr->elements[row * gridPtr->nCols + col];
 }
 

@@ -82,7 +82,10 @@ void Queue<T>::enqueue(T value) {
 
 template <typename T>
 T Queue<T>::dequeue() {
-    if (head == tail) errorOutOfLine("dequeue: Attempting to dequeue an empty queue");
+    if (head == tail) {
+        nuvik::collections::rejectWithDetail("dequeue: Attempting to dequeue an empty queue",
+                                             "the queue is empty");
+    }
     // Copied before the head moves on, so a copy that throws loses nothing; the
     // slot keeps its contents until it is overwritten.
     T front = *head;

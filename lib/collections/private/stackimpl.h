@@ -26,7 +26,10 @@ void Stack<T>::push(T value) {
 
 template <typename T>
 T Stack<T>::pop() {
-    if (isEmpty()) errorOutOfLine("pop: Attempting to pop an empty stack");
+    if (isEmpty()) {
+        nuvik::collections::rejectWithDetail("pop: Attempting to pop an empty stack",
+                                             "the stack is empty");
+    }
     T top = elements[size() - 1];
     elements.remove(size() - 1);
     return top;

@@ -97,7 +97,8 @@ bool Vector<T>::isEmpty() const {
 template <typename T>
 void Vector<T>::checkIndex(int index, int limit, const char* message) {
     // One unsigned comparison covers both index < 0 and index >= limit.
-    if (static_cast<unsigned>(index) >= static_cast<unsigned>(limit)) errorOutOfLine(message);
+    if (static_cast<unsigned>(index) >= static_cast<unsigned>(limit))
+        nuvik::collections::rejectIndex(message, index, limit);
 }
 
 template <typename T>
@@ -123,7 +124,9 @@ void Vector<T>::insert(int index, T value) {
     // The growth comes before the check, so a failing insert into a full
     // vector still leaves it with twice the slots.
     if (count == capacity) expandCapacity();
-    checkIndex(index, count + 1, "insert: index out of range");
+    // An insertion may go at the end: the range is [0, count].
+    if (static_cast<unsigned>(index) > static_cast<unsigned>(count))
+        nuvik::collections::rejectIndex("insert: index out of range", index, count);
     std::move_backward(elements + index, elements + count, elements + count + 1);
     elements[index] = std::move(value);
     count++;

@@ -27,7 +27,8 @@ void expandCapacity();
 // Takes a fresh array holding src's elements and 100 free slots.
 void copyInternalData(const Vector& src);
 
-// Reports `message` through error when index is outside [0, limit).
+// Reports `message` through error, with the index and the size `limit`,
+// when index is outside [0, limit).
 static void checkIndex(int index, int limit, const char* message);
 
 // Exchanges the arrays of two vectors; the queue uses it to take a new ring

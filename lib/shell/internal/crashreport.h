@@ -33,6 +33,11 @@ extern const char* const kCrashedClosingLine;
 /// the standard library's templates made in the program from its headers.
 bool isRuntimeCode(const StackFrame& frame);
 
+/// True for a frame of Nuvik's own code, told by its source file: in the
+/// library's source folder as it was compiled, or in an installed copy's
+/// headers (".../include/nuvik/", the collections' template bodies).
+bool isLibraryCode(const StackFrame& frame);
+
 /// The frames, innermost first, up to and including the one of `Main`: the
 /// shell's and the C runtime's frames below it are left out. On a thread the
 /// program started, the frames from the function it was started with

@@ -1,7 +1,13 @@
-// exceptionreport: the line that names an exception nobody caught.
+// exceptionreport: the reports of exceptions nobody caught: the line that
+// names one, and for an error the frames of the program where it was raised.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "crashreport.h"
+
+class ErrorException;
 
 namespace nuvik {
 
@@ -13,5 +19,33 @@ namespace nuvik {
  * ErrorException. No line end.
  */
 std::string uncaughtExceptionLine();
+
+namespace exceptionreport {
+
+/// Whether a frame is the library's own rather than the program's: told by
+/// its source file as crash reports tell it (crashreport::isLibraryCode);
+/// a frame without one, by the names of the error functions and of the
+/// library's namespace.
+bool isLibraryFrame(const crashreport::StackFrame& frame);
+
+/// The program's frames of the stack where an error was raised, innermost
+/// first: the library's own are left out, and so are those below `Main` or
+/// below a thread's start (crashreport::programFrames).
+std::vector<crashreport::StackFrame> raisedFrames(std::vector<crashreport::StackFrame> frames);
+
+/// The report of an error nobody caught: its line, its detail line when it
+/// has one, then the frames where it was raised, resolved now. Every line ended.
+std::string uncaughtErrorReport(const ErrorException& ex);
+
+/**
+ * Has mainWrapper report errors with uncaughtErrorReport, and installs a
+ * terminate handler that writes the report of an ErrorException leaving a
+ * thread (or a destructor during unwinding) on standard error before the
+ * abort; other exceptions go to the handler installed before. Call once, at
+ * start-up.
+ */
+void installErrorReports();
+
+}  // namespace exceptionreport
 
 }  // namespace nuvik

@@ -15,7 +15,7 @@ void runWithoutConsole();
 /// Starts the one program thread, running body.
 void startProgramThread(void (*body)());
 
-/// The program thread without the console: Main called directly, then exit(0).
+/// The program thread without the console: Main under the wrapper, then exit(0).
 void programWithoutConsole();
 
 /// GUI thread (Qt back end): paints once, so that Qt's painting state exists

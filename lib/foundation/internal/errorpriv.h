@@ -1,0 +1,28 @@
+// errorpriv: the lines that report an error, shared by error's exit path and
+// the reports of errors nobody caught, and the shell's hook for the latter.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class ErrorException;
+
+/// The thread's outermost frame an ErrorException notes: the address of
+/// mainWrapper's own frame while Main runs on this thread, 0 (every frame) otherwise.
+extern thread_local std::uintptr_t gOutermostFrameToNote;
+
+/// "Error: " and the message, then "  (" the detail ")" on a line of its
+/// own when there is one; every line ended.
+std::string errorLines(const std::string& message, const std::string& detail);
+
+/// The text written on standard error for an ErrorException nobody caught,
+/// every line ended.
+using UncaughtErrorReport = std::string (*)(const ErrorException& ex);
+
+/// Installs the report of errors nobody caught; the shell's adds where the
+/// error was raised. Until then (and after a null) it is the error's lines
+/// alone.
+void setUncaughtErrorReport(UncaughtErrorReport report);
+
+/// The installed report of `ex`.
+std::string uncaughtErrorText(const ErrorException& ex);

@@ -1,0 +1,110 @@
+# shell-errors: programs whose errors nobody catches, each printing a line
+# first. In the console under Xvfb, the printed line stays, the error line
+# follows, then the detail the library knows, then the frames where the error
+# was raised: the learner's function first, with its file and the line marked
+# "// reported", down to Main; Return then quits with status 1. With
+# NOCONSOLE, the same text on standard error and the same status. A program
+# that catches its errors goes on in both modes and ends with 0, and an error
+# that leaves a thread of the program's own is reported before the abort, in
+# both modes.
+source "$(dirname "$0")/common.sh"
+
+mkdir -m 700 "$WORK_DIR/runtime"
+export XDG_RUNTIME_DIR="$WORK_DIR/runtime"
+ulimit -c 0  # the thread's abort would leave a core file
+
+# program | status | printed text (\n for a line end) | error line | detail line | the learner's
+# function, whose frame must give its file and the line marked "// reported"
+cases=(
+    "error-vector-index|1|Averaging the marks...|Error: Selection index out of range|(index 3, size 3)|average(Vector<int> const&)"
+    "error-grid-index|1|Marking the cells...|Error: Grid index values out of range|(row 5, column 0, grid of 4 by 4)|markCell(Grid<int>&, int, int)"
+    "error-stack-pop|1|Undoing the moves...|Error: pop: Attempting to pop an empty stack|(the stack is empty)|undoLast(Stack<int>&)"
+    "error-queue-dequeue|1|Serving the line...|Error: dequeue: Attempting to dequeue an empty queue|(the queue is empty)|serveNext(Queue<int>&)"
+    "error-string-to-integer|1|Reading the age...|Error: stringToInteger: Illegal integer format (twelve)||parseAge(char const*)"
+    "error-caught|0|Read 12\nNot a number: stringToInteger: Illegal integer format (twelve)\nCaught: Selection index out of range\nDone.|||"
+)
+finished=$'\n\n[Program finished -- Hit RETURN to exit] '
+
+shopt -s extglob
+
+# The report expected after the printed text: the error line, the detail
+# line, the learner's frame (FRAME, a pattern) first, and Main's frame last.
+matches_report() {
+    local text=$1 line=$2 detail=$3 frame=$4 name=$5
+    local head="${line}"$'\n'
+    [[ -n "$detail" ]] && head+="  ${detail}"$'\n'
+    [[ "$text" == "${head}  "${frame}$'\n'* ]] &&
+        [[ "$text" == *$'\n  Main() at '*"/failing/${name}.cpp:"+([0-9])$'\n' ]]
+}
+start_display
+for row in "${cases[@]}"; do
+    IFS='|' read -r name status printed line detail function <<<"$row"
+    printf -v printed '%b' "$printed"
+    program="${BUILD_DIR}/tests/shell/failing-${name}"
+    place=
+    if [[ -n "$function" ]]; then
+        place=" at */failing/${name}.cpp:$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/${name}.cpp" | cut -d: -f1)"
+    fi
+
+    "$program" >"${WORK_DIR}/${name}-terminal.txt" 2>&1 &
+    pid=$!
+    console=$(wait_for_window "Console Window")
+    wait_for_console "$console" "$finished"
+    text=$(console_text "$console")
+    if [[ -z "$function" ]]; then
+        [[ "$text" == "${printed}"$'\n'"${finished}" ]] || fail "$name: console text: $(printf '%q' "$text")"
+    else
+        [[ "$text" == "${printed}"$'\n'* ]] || fail "$name: console text: $(printf '%q' "$text")"
+        report=${text#"${printed}"$'\n'}
+        report=${report%"${finished}"}
+        # The console may shorten a long frame's arguments, never its name, file or line.
+        matches_report "$report" "$line" "$detail" "${function%%(*}(*)${place}" "$name" ||
+            fail "$name: console report: $(printf '%q' "$report")"
+        if [[ "$name" == error-vector-index ]]; then
+            (($(red_pixels_on_screen shell-errors) > 20)) || fail "$name: the report is not red"
+        fi
+    fi
+    xdotool key Return
+    wait_exit_into exit_status "$pid" 10
+    [[ "$exit_status" == "$status" ]] || fail "$name: console mode ended with $exit_status, not $status"
+
+    exit_status=0
+    NOCONSOLE=1 "$program" >"${WORK_DIR}/${name}.out" 2>"${WORK_DIR}/${name}.err" || exit_status=$?
+    [[ "$exit_status" == "$status" ]] || fail "$name: NOCONSOLE ended with $exit_status, not $status"
+    [[ "$(cat "${WORK_DIR}/${name}.out")" == "$printed" ]] || fail "$name: NOCONSOLE output"
+    err=$(cat "${WORK_DIR}/${name}.err"; printf x)
+    err=${err%x}
+    if [[ -z "$function" ]]; then
+        [[ -z "$err" ]] || fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"
+    else
+        matches_report "$err" "$line" "$detail" "${function}${place}" "$name" ||
+            fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"
+    fi
+done
+
+# An error that leaves a thread the program started ends the process by
+# std::terminate: its report, with the thread's frames, comes before the
+# abort's, in the console (which stays, as after any crash) and with NOCONSOLE.
+reported=$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/error-on-thread.cpp" | cut -d: -f1)
+thread_report=$'Error: Selection index out of range\n  (index 4, size 4)\n  fillSlots(Vector<int>&) at '
+sanitize=$(sed -n 's/^NUVIK_SANITIZE:STRING=//p' "$BUILD_DIR/CMakeCache.txt")
+if [[ -z "$sanitize" ]]; then
+    "${BUILD_DIR}/tests/shell/failing-error-on-thread" >"${WORK_DIR}/thread-terminal.txt" 2>&1 &
+    pid=$!
+    console=$(wait_for_window "Console Window")
+    wait_for_console "$console" $'\n\n[Program crashed -- Hit RETURN to exit] '
+    text=$(console_text "$console")
+    [[ "$text" == $'Filling the slots on a thread...\n'"${thread_report}"*"/failing/error-on-thread.cpp:${reported}"$'\n'* ]] ||
+        fail "error on a thread, console: $(printf '%q' "$text")"
+    xdotool key Return
+    wait_exit_into exit_status "$pid" 10
+    [[ "$exit_status" == 134 ]] || fail "error on a thread: console mode ended with $exit_status, not 134"
+fi
+exit_status=0
+NOCONSOLE=1 "${BUILD_DIR}/tests/shell/failing-error-on-thread" >"${WORK_DIR}/thread.out" \
+    2>"${WORK_DIR}/thread.err" || exit_status=$?
+[[ "$exit_status" == 134 ]] || fail "error on a thread ended with $exit_status, not 134"
+err=$(cat "${WORK_DIR}/thread.err"; printf x)
+[[ "$err" == "${thread_report}"*"/failing/error-on-thread.cpp:${reported}"$'\n'* ]] ||
+    fail "error on a thread: $(printf '%q' "$err")"
+echo "shell-errors: ok"
