@@ -57,6 +57,9 @@ text=$(console_text "${window}")
 [[ "${text}" == "${expected}"$'\nError: getInteger: End of input while waiting for a whole number\n'* ]] ||
     fail "console text after Ctrl+D: $(printf '%q' "${text}")"
 [[ "${text}" != *"not reached"* ]] || fail "the program went on past the end of its input"
+# The report points at the program's own question, not into the library.
+grep -qE '^  Main\(\) at .*checked-input-program\.cpp:[0-9]+$' <<<"${text}" ||
+    fail "the report does not show the program's line: $(printf '%q' "${text}")"
 
 xdotool key ctrl+End  # drops the selection made for copying
 sleep 0.3
