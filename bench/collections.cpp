@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <deque>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "map.h"
@@ -42,6 +44,14 @@ std::vector<int> probeKeys(int n) {
     std::vector<int> probes = shuffledKeys(n);
     for (int i = 0; i < n; i += 2)
         probes[i] += 1;
+    return probes;
+}
+
+// The names looked up: every other one made absent.
+std::vector<std::string> nameProbes(int n) {
+    std::vector<std::string> probes = shuffledNames(n);
+    for (int i = 0; i < n; i += 2)
+        probes[i] += "?";
     return probes;
 }
 
@@ -214,9 +224,7 @@ void StdMapIntInsertLookup(benchmark::State& state) {
 
 void MapStringInsertLookup(benchmark::State& state) {
     std::vector<std::string> names = shuffledNames(kElements);
-    std::vector<std::string> probes = shuffledNames(kElements);
-    for (int i = 0; i < kElements; i += 2)
-        probes[i] += "?";
+    std::vector<std::string> probes = nameProbes(kElements);
     for (auto _ : state) {
         Map<std::string, int> m;
         for (const std::string& name : names)
@@ -230,9 +238,7 @@ void MapStringInsertLookup(benchmark::State& state) {
 
 void StdMapStringInsertLookup(benchmark::State& state) {
     std::vector<std::string> names = shuffledNames(kElements);
-    std::vector<std::string> probes = shuffledNames(kElements);
-    for (int i = 0; i < kElements; i += 2)
-        probes[i] += "?";
+    std::vector<std::string> probes = nameProbes(kElements);
     for (auto _ : state) {
         std::map<std::string, int> m;
         for (const std::string& name : names)
@@ -385,28 +391,23 @@ double fastest(const std::vector<double>& times) {
 #define COLLECTION_BENCHMARK(fn) \
     BENCHMARK(fn)->Repetitions(7)->ReportAggregatesOnly(true)->ComputeStatistics("min", fastest)
 
-// The cases that grow a container, at three sizes; the largest ones last long
+// A case at 10^3, 10^5 and `largest` elements; the largest ones last long
 // enough per run that fewer repetitions do.
-#define SIZED_BENCHMARK(fn)             \
+#define BENCHMARK_UP_TO(fn, largest)    \
     BENCHMARK(fn)                       \
         ->Arg(1000)                     \
         ->Arg(100000)                   \
-        ->Arg(10000000)                 \
+        ->Arg(largest)                  \
         ->Unit(benchmark::kMicrosecond) \
         ->Repetitions(5)                \
         ->ReportAggregatesOnly(true)    \
         ->ComputeStatistics("min", fastest)
 
+// The cases that grow a container, at three sizes.
+#define SIZED_BENCHMARK(fn) BENCHMARK_UP_TO(fn, 10000000)
+
 // The sorts, at 10^3, 10^5 and 10^6 elements.
-#define SORT_BENCHMARK(fn)              \
-    BENCHMARK(fn)                       \
-        ->Arg(1000)                     \
-        ->Arg(100000)                   \
-        ->Arg(1000000)                  \
-        ->Unit(benchmark::kMicrosecond) \
-        ->Repetitions(5)                \
-        ->ReportAggregatesOnly(true)    \
-        ->ComputeStatistics("min", fastest)
+#define SORT_BENCHMARK(fn) BENCHMARK_UP_TO(fn, 1000000)
 
 SIZED_BENCHMARK(VectorAdd);
 SIZED_BENCHMARK(StdVectorPushBack);
@@ -477,7 +478,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
             printRatio(pair[0], pair[1], pair[2]);
     }
 
-  private:
     // The ratio of each pair (label, ours, standard) at each size.
     template <std::size_t N>
     void printSizedRatios(const char* (&pairs)[N][3],
@@ -499,8 +499,245 @@ class RatioReporter : public benchmark::ConsoleReporter {
         std::printf("  %-60s %5.2f\n", label.c_str(), oursTime->second / theirsTime->second);
     }
 
+  private:
     std::map<std::string, double> times;
 };
+
+// ---- Map and Set: removal, walks and lookups, and set algebra, at three sizes ----
+
+// A map of the n keys, made outside the timed part.
+template <typename MapType, typename Key>
+MapType filledMap(const std::vector<Key>& keys) {
+    MapType m;
+    for (const Key& key : keys)
+        m[key] = 1;
+    return m;
+}
+
+// Removes every key in an order unlike the insertion order; each run removes
+// from a map it builds with the timer paused.
+template <typename MapType, typename Key, typename Remove>
+void removeAll(benchmark::State& state, const std::vector<Key>& keys, Remove remove) {
+    std::vector<Key> order = keys;
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    for (auto _ : state) {
+        state.PauseTiming();
+        MapType m = filledMap<MapType>(keys);
+        state.ResumeTiming();
+        for (const Key& key : order)
+            remove(m, key);
+        benchmark::DoNotOptimize(m.size());
+        state.PauseTiming();
+        m = MapType();  // the emptied map is not part of the time either
+        state.ResumeTiming();
+    }
+}
+
+void MapIntRemove(benchmark::State& state) {
+    removeAll<Map<int, int>>(state, shuffledKeys(elementsOf(state)),
+                             [](Map<int, int>& m, int key) { m.remove(key); });
+}
+
+void StdMapIntErase(benchmark::State& state) {
+    removeAll<std::map<int, int>>(state, shuffledKeys(elementsOf(state)),
+                                  [](std::map<int, int>& m, int key) { m.erase(key); });
+}
+
+void MapStringRemove(benchmark::State& state) {
+    removeAll<Map<std::string, int>>(
+        state, shuffledNames(elementsOf(state)),
+        [](Map<std::string, int>& m, const std::string& key) { m.remove(key); });
+}
+
+void StdMapStringErase(benchmark::State& state) {
+    removeAll<std::map<std::string, int>>(
+        state, shuffledNames(elementsOf(state)),
+        [](std::map<std::string, int>& m, const std::string& key) { m.erase(key); });
+}
+
+// The length a walk adds up for a key: the key itself, or a string's size.
+long long weightOf(int key) {
+    return key;
+}
+
+long long weightOf(const std::string& key) {
+    return static_cast<long long>(key.size());
+}
+
+void MapIntWalk(benchmark::State& state) {
+    Map<int, int> m = filledMap<Map<int, int>>(shuffledKeys(elementsOf(state)));
+    for (auto _ : state) {
+        long long sum = 0;
+        for (int key : m)
+            sum += weightOf(key);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void StdMapIntWalk(benchmark::State& state) {
+    auto m = filledMap<std::map<int, int>>(shuffledKeys(elementsOf(state)));
+    for (auto _ : state) {
+        long long sum = 0;
+        for (const auto& entry : m)
+            sum += weightOf(entry.first);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void MapStringWalk(benchmark::State& state) {
+    auto m = filledMap<Map<std::string, int>>(shuffledNames(elementsOf(state)));
+    for (auto _ : state) {
+        long long sum = 0;
+        for (const std::string& key : m)
+            sum += weightOf(key);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void StdMapStringWalk(benchmark::State& state) {
+    auto m = filledMap<std::map<std::string, int>>(shuffledNames(elementsOf(state)));
+    for (auto _ : state) {
+        long long sum = 0;
+        for (const auto& entry : m)
+            sum += weightOf(entry.first);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// Looks up n keys, half of them absent, which read as 0.
+template <typename MapType, typename Key, typename Get>
+void getAll(benchmark::State& state, const std::vector<Key>& keys, std::vector<Key> probes,
+            Get get) {
+    const MapType m = filledMap<MapType>(keys);
+    // In the insertion order, consecutive lookups would end at neighbouring
+    // nodes of a map built in fresh memory and not of one built where another
+    // map was freed, which favours whichever case runs first.
+    std::shuffle(probes.begin(), probes.end(), std::mt19937(11));
+    for (auto _ : state) {
+        long long sum = 0;
+        for (const Key& key : probes)
+            sum += get(m, key);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+template <typename Key>
+int stdGet(const std::map<Key, int>& m, const Key& key) {
+    auto found = m.find(key);
+    return found != m.end() ? found->second : 0;
+}
+
+void MapIntGet(benchmark::State& state) {
+    int n = elementsOf(state);
+    getAll<Map<int, int>>(state, shuffledKeys(n), probeKeys(n),
+                          [](const Map<int, int>& m, int key) { return m.get(key); });
+}
+
+void StdMapIntGet(benchmark::State& state) {
+    int n = elementsOf(state);
+    getAll<std::map<int, int>>(state, shuffledKeys(n), probeKeys(n), stdGet<int>);
+}
+
+void MapStringGet(benchmark::State& state) {
+    int n = elementsOf(state);
+    getAll<Map<std::string, int>>(
+        state, shuffledNames(n), nameProbes(n),
+        [](const Map<std::string, int>& m, const std::string& key) { return m.get(key); });
+}
+
+void StdMapStringGet(benchmark::State& state) {
+    int n = elementsOf(state);
+    getAll<std::map<std::string, int>>(state, shuffledNames(n), nameProbes(n), stdGet<std::string>);
+}
+
+// Two sets of n members each, a third of them shared: multiples of 2 and of 3.
+template <typename SetType, typename Add>
+std::pair<SetType, SetType> overlappingSets(int n, Add add) {
+    std::pair<SetType, SetType> sets;
+    for (int key : shuffledKeys(n)) {
+        add(sets.first, key / 7 * 2);
+        add(sets.second, key / 7 * 3);
+    }
+    return sets;
+}
+
+std::pair<Set<int>, Set<int>> overlappingNuvikSets(int n) {
+    return overlappingSets<Set<int>>(n, [](Set<int>& s, int v) { s.add(v); });
+}
+
+std::pair<std::set<int>, std::set<int>> overlappingStdSets(int n) {
+    return overlappingSets<std::set<int>>(n, [](std::set<int>& s, int v) { s.insert(v); });
+}
+
+void SetIntUnion(benchmark::State& state) {
+    auto [a, b] = overlappingNuvikSets(elementsOf(state));
+    for (auto _ : state) {
+        Set<int> both = a + b;
+        benchmark::DoNotOptimize(both.size());
+    }
+}
+
+// The standard way to a std::set of the union: the merge, inserted at the end.
+void StdSetIntUnion(benchmark::State& state) {
+    auto [a, b] = overlappingStdSets(elementsOf(state));
+    for (auto _ : state) {
+        std::set<int> both;
+        std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::inserter(both, both.end()));
+        benchmark::DoNotOptimize(both.size());
+    }
+}
+
+void SetIntIntersection(benchmark::State& state) {
+    auto [a, b] = overlappingNuvikSets(elementsOf(state));
+    for (auto _ : state) {
+        Set<int> common = a * b;
+        benchmark::DoNotOptimize(common.size());
+    }
+}
+
+void StdSetIntIntersection(benchmark::State& state) {
+    auto [a, b] = overlappingStdSets(elementsOf(state));
+    for (auto _ : state) {
+        std::set<int> common;
+        std::set_intersection(a.begin(), a.end(), b.begin(), b.end(),
+                              std::inserter(common, common.end()));
+        benchmark::DoNotOptimize(common.size());
+    }
+}
+
+#define TREE_BENCHMARK(fn) BENCHMARK_UP_TO(fn, 1000000)
+
+TREE_BENCHMARK(MapIntRemove);
+TREE_BENCHMARK(StdMapIntErase);
+TREE_BENCHMARK(MapStringRemove);
+TREE_BENCHMARK(StdMapStringErase);
+TREE_BENCHMARK(MapIntWalk);
+TREE_BENCHMARK(StdMapIntWalk);
+TREE_BENCHMARK(MapStringWalk);
+TREE_BENCHMARK(StdMapStringWalk);
+TREE_BENCHMARK(MapIntGet);
+TREE_BENCHMARK(StdMapIntGet);
+TREE_BENCHMARK(MapStringGet);
+TREE_BENCHMARK(StdMapStringGet);
+TREE_BENCHMARK(SetIntUnion);
+TREE_BENCHMARK(StdSetIntUnion);
+TREE_BENCHMARK(SetIntIntersection);
+TREE_BENCHMARK(StdSetIntIntersection);
+
+void printTreeRatios(const RatioReporter& reporter) {
+    const char* pairs[][3] = {
+        {"Map<int,int> remove vs std::map erase", "MapIntRemove", "StdMapIntErase"},
+        {"Map<std::string,int> remove vs std::map erase", "MapStringRemove", "StdMapStringErase"},
+        {"Map<int,int> walk vs std::map", "MapIntWalk", "StdMapIntWalk"},
+        {"Map<std::string,int> walk vs std::map", "MapStringWalk", "StdMapStringWalk"},
+        {"Map<int,int> get vs std::map find", "MapIntGet", "StdMapIntGet"},
+        {"Map<std::string,int> get vs std::map find", "MapStringGet", "StdMapStringGet"},
+        {"Set<int> + vs std::set_union into std::set", "SetIntUnion", "StdSetIntUnion"},
+        {"Set<int> * vs std::set_intersection into std::set", "SetIntIntersection",
+         "StdSetIntIntersection"},
+    };
+    reporter.printSizedRatios(pairs, {"1000", "100000", "1000000"});
+}
 
 }  // namespace
 
@@ -510,6 +747,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
+    printTreeRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

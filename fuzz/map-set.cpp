@@ -1,23 +1,20 @@
 // map-set fuzz target: operation sequences on Map and Set, checked against std::map and std::set,
-// with every AVL balance factor checked after each insertion.
+// with every AVL balance factor checked after each insertion and removal.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <vector>
 
+#include "../tests/foundation/map-inspector.h"
 #include "fuzz-support.h"
 #include "map.h"
 #include "set.h"
-
-/// Reaches the map inside a set.
-struct CollectionInspector {
-    template <typename T>
-    static const Map<T, bool>& mapOf(const Set<T>& s) {
-        return s.map;
-    }
-};
 
 namespace {
 
@@ -44,6 +41,46 @@ void checkSame(Map<K, V>& m, const std::map<K, V>& model) {
     FUZZ_CHECK(m.size() == static_cast<int>(model.size()));
 }
 
+// The walk, keys() and values() give the model's keys and values in order.
+template <typename K, typename V>
+void checkWalk(const Map<K, V>& m, const std::map<K, V>& model) {
+    Vector<K> keys = m.keys();
+    Vector<V> values = m.values();
+    FUZZ_CHECK(keys.size() == static_cast<int>(model.size()));
+    FUZZ_CHECK(values.size() == keys.size());
+    auto walked = m.begin();
+    int i = 0;
+    for (const auto& [key, value] : model) {
+        FUZZ_CHECK(walked != m.end() && *walked == key);
+        FUZZ_CHECK(keys[i] == key && values[i] == value);
+        ++walked;
+        i++;
+    }
+    FUZZ_CHECK(walked == m.end());
+}
+
+std::vector<int> membersOf(const Set<int>& s) {
+    return std::vector<int>(s.begin(), s.end());
+}
+
+std::vector<int> membersOf(const std::set<int>& s) {
+    return std::vector<int>(s.begin(), s.end());
+}
+
+// The first key of `model` from `key` on (wrapping round to the smallest), so
+// that removals hit present keys; `key` itself when the model is empty.
+template <typename Model, typename Key>
+Key presentNear(const Model& model, const Key& key) {
+    auto present = model.lower_bound(key);
+    if (present == model.end()) present = model.begin();
+    if (present == model.end()) return key;
+    if constexpr (std::is_same_v<Model, std::set<Key>>) {
+        return *present;
+    } else {
+        return present->first;
+    }
+}
+
 // Keys in a narrow range collide often; wide ones grow deep trees.
 int pickKey(FuzzedDataProvider& in) {
     return in.ConsumeBool() ? in.ConsumeIntegralInRange(-40, 40) : in.ConsumeIntegral<int>();
@@ -56,7 +93,7 @@ std::string pickText(FuzzedDataProvider& in) {
 void intMapStep(FuzzedDataProvider& in, Map<int, std::string>& m,
                 std::map<int, std::string>& model) {
     int key = pickKey(in);
-    switch (in.ConsumeIntegralInRange(0, 6)) {
+    switch (in.ConsumeIntegralInRange(0, 10)) {
         case 0:
         case 1: {
             std::string value = pickText(in);
@@ -102,6 +139,30 @@ void intMapStep(FuzzedDataProvider& in, Map<int, std::string>& m,
             }
             break;
         }
+        case 7:
+        case 8: {
+            // Removal of a present key, or of an absent one, which changes nothing.
+            if (in.ConsumeBool()) key = presentNear(model, key);
+            m.remove(key);
+            model.erase(key);
+            FUZZ_CHECK(!m.containsKey(key));
+            break;
+        }
+        case 9: {
+            // get never inserts.
+            auto found = model.find(key);
+            FUZZ_CHECK(m.get(key) == (found != model.end() ? found->second : std::string()));
+            FUZZ_CHECK(m.size() == static_cast<int>(model.size()));
+            break;
+        }
+        case 10: {
+            checkWalk(m, model);
+            Map<int, std::string> copy(m);
+            FUZZ_CHECK(copy == m);
+            copy.put(key, copy.get(key) + "?");
+            FUZZ_CHECK(copy != m);
+            break;
+        }
     }
     checkTree(m);
 }
@@ -109,18 +170,69 @@ void intMapStep(FuzzedDataProvider& in, Map<int, std::string>& m,
 void textMapStep(FuzzedDataProvider& in, Map<std::string, int>& m,
                  std::map<std::string, int>& model) {
     std::string key = pickText(in);
-    if (in.ConsumeBool()) {
-        m[key] += 1;
-        model[key] += 1;
-    } else {
-        FUZZ_CHECK(m.containsKey(key) == (model.count(key) == 1));
+    switch (in.ConsumeIntegralInRange(0, 3)) {
+        case 0:
+            m[key] += 1;
+            model[key] += 1;
+            break;
+        case 1:
+            FUZZ_CHECK(m.containsKey(key) == (model.count(key) == 1));
+            FUZZ_CHECK(m.get(key) == (model.count(key) ? model.at(key) : 0));
+            break;
+        case 2:
+            if (in.ConsumeBool()) key = presentNear(model, key);
+            m.remove(key);
+            model.erase(key);
+            break;
+        case 3:
+            checkWalk(m, model);
+            break;
     }
     checkTree(m);
 }
 
+// A second set for the algebra: small, or as large as the fuzzed one.
+void pickOther(FuzzedDataProvider& in, Set<int>& other, std::set<int>& model) {
+    int count = in.ConsumeIntegralInRange(0, in.ConsumeBool() ? 4 : 200);
+    for (int i = 0; i < count && in.remaining_bytes() > 0; i++) {
+        int member = pickKey(in);
+        other.add(member);
+        model.insert(member);
+    }
+}
+
+// Every operator of the algebra between `s` and `other` against the standard algorithms.
+void checkAlgebra(const Set<int>& s, const std::set<int>& model, const Set<int>& other,
+                  const std::set<int>& otherModel) {
+    std::vector<int> both, common, only;
+    std::set_union(model.begin(), model.end(), otherModel.begin(), otherModel.end(),
+                   std::back_inserter(both));
+    std::set_intersection(model.begin(), model.end(), otherModel.begin(), otherModel.end(),
+                          std::back_inserter(common));
+    std::set_difference(model.begin(), model.end(), otherModel.begin(), otherModel.end(),
+                        std::back_inserter(only));
+    Set<int> sum = s + other, product = s * other, rest = s - other;
+    FUZZ_CHECK(membersOf(sum) == both);
+    FUZZ_CHECK(membersOf(product) == common);
+    FUZZ_CHECK(membersOf(other * s) == common);
+    FUZZ_CHECK(membersOf(rest) == only);
+    for (const Set<int>* result : {&sum, &product, &rest})
+        checkTree(MapInspector::mapOf(*result));
+    FUZZ_CHECK(s.isSubsetOf(other) ==
+               std::includes(otherModel.begin(), otherModel.end(), model.begin(), model.end()));
+    FUZZ_CHECK((s == other) == (model == otherModel));
+    Set<int> grown = s, kept = s, shrunk = s;
+    grown += other;
+    kept *= other;
+    shrunk -= other;
+    FUZZ_CHECK(grown == sum && kept == product && shrunk == rest);
+    for (const Set<int>* result : {&grown, &kept, &shrunk})
+        checkTree(MapInspector::mapOf(*result));
+}
+
 void setStep(FuzzedDataProvider& in, Set<int>& s, std::set<int>& model) {
     int member = pickKey(in);
-    switch (in.ConsumeIntegralInRange(0, 4)) {
+    switch (in.ConsumeIntegralInRange(0, 9)) {
         case 0:
             s.add(member);
             model.insert(member);
@@ -146,9 +258,51 @@ void setStep(FuzzedDataProvider& in, Set<int>& s, std::set<int>& model) {
             copy.add(member);
             break;
         }
+        case 5:
+        case 6:
+            if (in.ConsumeBool()) member = presentNear(model, member);
+            if (in.ConsumeBool()) {
+                s.remove(member);
+            } else {
+                s -= member;
+            }
+            model.erase(member);
+            break;
+        case 7: {
+            Set<int> other;
+            std::set<int> otherModel;
+            pickOther(in, other, otherModel);
+            checkAlgebra(s, model, other, otherModel);
+            checkAlgebra(other, otherModel, s, model);
+            checkAlgebra(s, model, s, model);
+            break;
+        }
+        case 8: {
+            FUZZ_CHECK(membersOf(s) == membersOf(model));
+            FUZZ_CHECK(membersOf(s + member) == membersOf(s) || model.count(member) == 0);
+            FUZZ_CHECK((s * member).size() == static_cast<int>(model.count(member)));
+            FUZZ_CHECK(!(s - member).contains(member));
+            bool failed;
+            std::string message = fuzz::errorMessageOf(
+                [&] {
+                    int smallest = s.first();
+                    FUZZ_CHECK(!model.empty() && smallest == *model.begin());
+                },
+                failed);
+            FUZZ_CHECK(failed == model.empty());
+            FUZZ_CHECK(!failed ||
+                       message == "first: Attempting to read the first element of an empty set");
+            break;
+        }
+        case 9:
+            if (in.ConsumeIntegralInRange(0, 7) == 0) {
+                s.clear();
+                model.clear();
+            }
+            break;
     }
     FUZZ_CHECK(s.size() == static_cast<int>(model.size()));
-    checkTree(CollectionInspector::mapOf(s));
+    checkTree(MapInspector::mapOf(s));
 }
 
 }  // namespace
@@ -176,8 +330,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     checkSame(intMap, intModel);
+    checkWalk(intMap, intModel);
     checkSame(textMap, textModel);
-    for (int member : setModel)
-        FUZZ_CHECK(set.contains(member));
+    checkWalk(textMap, textModel);
+    FUZZ_CHECK(membersOf(set) == membersOf(setModel));
     return 0;
 }

@@ -5,7 +5,8 @@
 
 /**
  * Runs the statement that follows once per element of `collection`, in
- * order, with `var` holding a copy of the element:
+ * order (a `Map`'s keys and a `Set`'s members ascending), with `var` holding
+ * a copy of the element:
  *
  *     FOR_EACH(coord c, moves) { ... }
  *     FOR_EACH(auto c, moves) { ... }
@@ -13,7 +14,7 @@
  *
  * The loop walks a copy taken when it starts, so changes to the collection
  * in the body do not change the walk. `break` and `continue` work as in any
- * loop. Any collection with `begin()`, `end()` and an `iterator` type serves.
+ * loop. Any copyable collection with `begin()` and `end()` serves.
  * (Qt claims the name `foreach` for a macro of its own.)
  */
 #define FOR_EACH(var, collection) \

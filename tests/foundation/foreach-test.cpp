@@ -8,7 +8,9 @@
 
 #include "coord-record.h"
 #include "grid.h"
+#include "map.h"
 #include "queue.h"
+#include "set.h"
 #include "stack.h"
 #include "vector.h"
 
@@ -120,4 +122,21 @@ TEST(ForEach, ChangesToAGridInTheBodyDoNotChangeTheWalk) {
         g.resize(1, 1);  // frees the cells the loop started on
     }
     EXPECT_EQ(walked, "1234");
+}
+
+TEST(ForEach, WalksTheKeysOfAMapAndTheMembersOfASetInAscendingOrder) {
+    const Map<coord, Set<int>> failed = {{{2, 0}, {1}}, {{0, 5}, {2, 3}}, {{0, 1}, {}}};
+    std::string cells;
+    FOR_EACH(coord c, failed) {
+        if (c.row == 2) break;
+        cells += std::to_string(c.row) + "," + std::to_string(c.col) + " ";
+    }
+    EXPECT_EQ(cells, "0,1 0,5 ");
+
+    std::string members;
+    FOR_EACH(int member, (Set<int>{9, -1, 4})) {
+        if (member == 4) continue;
+        members += std::to_string(member) + " ";
+    }
+    EXPECT_EQ(members, "-1 9 ");
 }

@@ -1,6 +1,7 @@
 // foreachpriv: the _fe machinery behind FOR_EACH.
 #pragma once
 
+#include <concepts>
 #include <type_traits>
 #include <utility>
 
@@ -11,6 +12,18 @@ struct Range {
     virtual ~Range() = default;
 };
 
+/// What FOR_EACH can walk: a copyable collection with `begin()` and `end()`.
+template <typename CType>
+concept Walkable = std::copy_constructible<CType> && requires(CType& c) {
+    c.begin() == c.end();
+    *c.begin();
+};
+
+/// The iterator type of a collection's `begin()` (its `iterator`, or a
+/// `const_iterator` where that is all `begin()` gives).
+template <typename CType>
+using IteratorOf = decltype(std::declval<CType&>().begin());
+
 /// A copy of the walked collection and the loop's position in it.
 template <typename CType>
 struct CRange : Range {
@@ -18,8 +31,8 @@ struct CRange : Range {
         : collection(c), current(collection.begin()), finish(collection.end()) {}
 
     CType collection;
-    typename CType::iterator current;
-    typename CType::iterator finish;
+    IteratorOf<CType> current;
+    IteratorOf<CType> finish;
 };
 
 /// The loop's progress: 0 not started (or between elements), 1 an element was
@@ -35,14 +48,19 @@ struct State {
 };
 
 template <typename CType>
-using ElementOf = std::remove_cvref_t<decltype(*std::declval<typename CType::iterator&>())>;
+using ElementOf = std::remove_cvref_t<decltype(*std::declval<IteratorOf<CType>&>())>;
 
 /// Starts the walk over a copy of `collection`.
 template <typename CType>
 CRange<CType>* Init(State& state, const CType& collection) {
-    auto* range = new CRange<CType>(collection);
-    state.range = range;
-    return range;
+    static_assert(Walkable<CType>, "FOR_EACH walks a collection that has begin() and end()");
+    if constexpr (Walkable<CType>) {
+        auto* range = new CRange<CType>(collection);
+        state.range = range;
+        return range;
+    } else {
+        return nullptr;
+    }
 }
 
 /// The next element, or a value-initialised one with status 2 at the end.
@@ -59,10 +77,23 @@ ElemType HookImpl(State& state) {
     return element;
 }
 
+/// Stands for the element of a collection that cannot be walked, so that
+/// Init's check is the only error the loop reports.
+struct NotAnElement {
+    template <typename T>
+    operator T() const {
+        return T();
+    }
+};
+
 /// Delivers the next element; the range pointer only carries the type.
 template <typename CType>
-ElementOf<CType> Hook(State& state, CRange<CType>*) {
-    return HookImpl<CRange<CType>, ElementOf<CType>>(state);
+auto Hook(State& state, CRange<CType>*) {
+    if constexpr (Walkable<CType>) {
+        return HookImpl<CRange<CType>, ElementOf<CType>>(state);
+    } else {
+        return NotAnElement();
+    }
 }
 
 }  // namespace _fe

@@ -1,8 +1,8 @@
-// mapimpl: the member definitions of Map<K, V>, and MapInspector for checks.
+// mapimpl: the member definitions of Map<K, V> and its iterator.
 #pragma once
 
 #include <algorithm>
-#include <vector>
+#include <typeinfo>
 
 template <typename K, typename V>
 template <typename F>
@@ -22,6 +22,12 @@ typename Map<K, V>::Comparator* Map<K, V>::TemplateComparator<F>::clone() {
 
 template <typename K, typename V>
 Map<K, V>::Map() : root(nullptr), nodeCount(0), cmpp(new TemplateComparator<std::less<K>>()) {}
+
+template <typename K, typename V>
+Map<K, V>::Map(std::initializer_list<std::pair<K, V>> entries) : Map() {
+    for (const auto& [key, value] : entries)
+        put(key, value);
+}
 
 template <typename K, typename V>
 Map<K, V>::Map(const Map& src) : root(nullptr), nodeCount(0), cmpp(nullptr) {
@@ -59,6 +65,12 @@ bool Map<K, V>::containsKey(const K& key) const {
 }
 
 template <typename K, typename V>
+V Map<K, V>::get(const K& key) const {
+    const V* found = findNode(root, key);
+    return found != nullptr ? *found : V();
+}
+
+template <typename K, typename V>
 V& Map<K, V>::operator[](const K& key) {
     bool heightFlag;
     return *addNode(root, key, heightFlag);
@@ -80,11 +92,98 @@ void Map<K, V>::clear() {
 }
 
 template <typename K, typename V>
+void Map<K, V>::remove(const K& key) {
+    withOrder([&](auto lessThan) { removeNode(root, key, lessThan); });
+}
+
+template <typename K, typename V>
+Vector<K> Map<K, V>::keys() const {
+    Vector<K> result;
+    for (const K& key : *this)
+        result.add(key);
+    return result;
+}
+
+template <typename K, typename V>
+Vector<V> Map<K, V>::values() const {
+    Vector<V> result;
+    for (iterator it = begin(); it != end(); ++it)
+        result.add(it.node()->value);
+    return result;
+}
+
+template <typename K, typename V>
+bool Map<K, V>::operator==(const Map& other) const {
+    if (nodeCount != other.nodeCount) return false;
+    for (iterator mine = begin(), theirs = other.begin(); mine != end(); ++mine, ++theirs) {
+        if (compareKeys(*mine, *theirs) != 0 || !(mine.node()->value == theirs.node()->value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename K, typename V>
+std::string Map<K, V>::toString() const {
+    return nuvik::collections::textOf(*this);
+}
+
+template <typename K, typename V>
+typename Map<K, V>::iterator Map<K, V>::begin() const {
+    return iterator(root);
+}
+
+template <typename K, typename V>
+typename Map<K, V>::iterator Map<K, V>::end() const {
+    return iterator();
+}
+
+template <typename K, typename V>
+std::ostream& operator<<(std::ostream& out, const Map<K, V>& map) {
+    map.writeEntries(out);
+    return out;
+}
+
+template <typename K, typename V>
+void Map<K, V>::writeEntries(std::ostream& out) const {
+    out << '{';
+    const char* separator = "";
+    for (iterator it = begin(); it != end(); ++it) {
+        out << separator;
+        nuvik::collections::writeElement(out, it.node()->key);
+        out << ':';
+        nuvik::collections::writeElement(out, it.node()->value);
+        separator = ", ";
+    }
+    out << '}';
+}
+
+template <typename K, typename V>
 V* Map<K, V>::findNode(BSTNode* t, const K& key) const {
-    if (t == nullptr) return nullptr;
-    int c = compareKeys(key, t->key);
-    if (c == 0) return &t->value;
-    return c < 0 ? findNode(t->left, key) : findNode(t->right, key);
+    return withOrder([&](auto lessThan) -> V* {
+        // One comparison a level: the search keeps the last node not below
+        // the key, which holds it when neither orders before the other.
+        BSTNode* candidate = nullptr;
+        for (BSTNode* at = t; at != nullptr;) {
+            if (lessThan(at->key, key)) {
+                at = at->right;
+            } else {
+                candidate = at;
+                at = at->left;
+            }
+        }
+        if (candidate == nullptr || lessThan(key, candidate->key)) return nullptr;
+        return &candidate->value;
+    });
+}
+
+template <typename K, typename V>
+template <typename Search>
+decltype(auto) Map<K, V>::withOrder(Search search) const {
+    // Every map orders by the default comparator (no constructor takes
+    // another), whose answer the compiler can inline when it knows the type.
+    if (typeid(*cmpp) == typeid(TemplateComparator<std::less<K>>)) return search(std::less<K>());
+    return search([this](const K& a, const K& b) { return cmpp->lessThan(a, b); });
 }
 
 template <typename K, typename V>
@@ -202,56 +301,170 @@ void Map<K, V>::copyInternalData(const Map& src) {
     cmpp = src.cmpp != nullptr ? src.cmpp->clone() : nullptr;
 }
 
-/**
- * Reads the shape of a map's tree, for tests and fuzzers; not for programs.
- */
-struct MapInspector {
-    /// The tree's height (0 when empty), or -1 when some node's balance factor
-    /// is outside -1..+1 or differs from the height difference of its subtrees.
-    template <typename K, typename V>
-    static int checkedHeight(const Map<K, V>& map) {
-        return checkedHeight<K, V>(map.root);
+template <typename K, typename V>
+template <typename Less>
+bool Map<K, V>::removeNode(BSTNode*& t, const K& key, const Less& lessThan) {
+    if (t == nullptr) return false;
+    if (lessThan(key, t->key)) {
+        return removeNode(t->left, key, lessThan) && rebalanceAfterLowering(t, +1);
     }
+    if (lessThan(t->key, key)) {
+        return removeNode(t->right, key, lessThan) && rebalanceAfterLowering(t, -1);
+    }
+    // Nodes are relinked, never copied into: keys need no assignment, and the
+    // values of the other keys stay where references to them point.
+    BSTNode* removed = t;
+    bool lower = true;
+    if (t->left == nullptr || t->right == nullptr) {
+        t = t->left != nullptr ? t->left : t->right;
+    } else {
+        bool rightLower;
+        BSTNode* successor = detachSmallest(t->right, rightLower);
+        successor->left = removed->left;
+        successor->right = removed->right;
+        successor->bf = removed->bf;
+        t = successor;
+        lower = rightLower && rebalanceAfterLowering(t, -1);
+    }
+    delete removed;
+    nodeCount--;
+    return lower;
+}
 
-    /// The keys in pre-order (node, left, right), which fixes the shape.
-    template <typename K, typename V>
-    static std::vector<K> preorderKeys(const Map<K, V>& map) {
-        std::vector<K> keys;
-        appendPreorder<K, V>(map.root, keys);
-        return keys;
+template <typename K, typename V>
+typename Map<K, V>::BSTNode* Map<K, V>::detachSmallest(BSTNode*& t, bool& lower) {
+    if (t->left == nullptr) {
+        BSTNode* smallest = t;
+        t = t->right;
+        lower = true;
+        return smallest;
     }
+    BSTNode* smallest = detachSmallest(t->left, lower);
+    if (lower) lower = rebalanceAfterLowering(t, +1);
+    return smallest;
+}
 
-    /// The balance factors in the same pre-order.
-    template <typename K, typename V>
-    static std::vector<int> preorderBalance(const Map<K, V>& map) {
-        std::vector<int> factors;
-        appendBalance<K, V>(map.root, factors);
-        return factors;
-    }
+template <typename K, typename V>
+bool Map<K, V>::rebalanceAfterLowering(BSTNode*& t, int delta) {
+    // A node that now leans neither way lost a level: it was leaning toward
+    // the lowered side, or a rotation took the level away. One that leans
+    // kept its height (the rotation whose child was balanced leaves it leaning).
+    updateBF(t, delta);
+    return t->bf == 0;
+}
 
-  private:
-    template <typename K, typename V>
-    static int checkedHeight(const typename Map<K, V>::BSTNode* t) {
-        if (t == nullptr) return 0;
-        int left = checkedHeight<K, V>(t->left);
-        int right = checkedHeight<K, V>(t->right);
-        if (left < 0 || right < 0 || t->bf != right - left || t->bf < -1 || t->bf > 1) return -1;
-        return 1 + std::max(left, right);
+template <typename K, typename V>
+Map<K, V>::NodeChain::~NodeChain() {
+    while (head != nullptr) {
+        BSTNode* next = head->right;
+        delete head;
+        head = next;
     }
+}
 
-    template <typename K, typename V>
-    static void appendPreorder(const typename Map<K, V>::BSTNode* t, std::vector<K>& keys) {
-        if (t == nullptr) return;
-        keys.push_back(t->key);
-        appendPreorder<K, V>(t->left, keys);
-        appendPreorder<K, V>(t->right, keys);
-    }
+template <typename K, typename V>
+void Map<K, V>::NodeChain::append(const K& key, const V& value) {
+    *tail = new BSTNode{key, value, nullptr, nullptr, 0};
+    tail = &(*tail)->right;
+    count++;
+}
 
-    template <typename K, typename V>
-    static void appendBalance(const typename Map<K, V>::BSTNode* t, std::vector<int>& factors) {
-        if (t == nullptr) return;
-        factors.push_back(t->bf);
-        appendBalance<K, V>(t->left, factors);
-        appendBalance<K, V>(t->right, factors);
+template <typename K, typename V>
+void Map<K, V>::adoptChain(NodeChain& chain) {
+    int height;
+    BSTNode* tree = balancedTreeOf(chain.head, chain.count, height);
+    clear();
+    root = tree;
+    nodeCount = chain.count;
+    chain.head = nullptr;
+    chain.tail = &chain.head;
+    chain.count = 0;
+}
+
+template <typename K, typename V>
+typename Map<K, V>::BSTNode* Map<K, V>::balancedTreeOf(BSTNode*& chain, int n, int& height) {
+    if (n == 0) {
+        height = 0;
+        return nullptr;
     }
-};
+    // The right side takes the odd node, so the two sides differ by at most
+    // one node and one level, and no balance factor is negative.
+    int leftHeight, rightHeight;
+    BSTNode* left = balancedTreeOf(chain, (n - 1) / 2, leftHeight);
+    BSTNode* t = chain;
+    chain = chain->right;
+    t->left = left;
+    t->right = balancedTreeOf(chain, n / 2, rightHeight);
+    t->bf = rightHeight - leftHeight;
+    height = 1 + std::max(leftHeight, rightHeight);
+    return t;
+}
+
+template <typename K, typename V>
+void Map<K, V>::swapTrees(Map& other) {
+    std::swap(root, other.root);
+    std::swap(nodeCount, other.nodeCount);
+}
+
+template <typename K, typename V>
+Map<K, V>::iterator::iterator() : depth(0) {}
+
+template <typename K, typename V>
+Map<K, V>::iterator::iterator(const BSTNode* root) : depth(0) {
+    descendLeftFrom(root);
+}
+
+template <typename K, typename V>
+Map<K, V>::iterator::iterator(const iterator& other) : depth(other.depth) {
+    std::copy_n(other.path, depth, path);
+}
+
+template <typename K, typename V>
+typename Map<K, V>::iterator& Map<K, V>::iterator::operator=(const iterator& other) {
+    depth = other.depth;
+    std::copy_n(other.path, depth, path);
+    return *this;
+}
+
+template <typename K, typename V>
+const K& Map<K, V>::iterator::operator*() const {
+    return node()->key;
+}
+
+template <typename K, typename V>
+const K* Map<K, V>::iterator::operator->() const {
+    return &node()->key;
+}
+
+template <typename K, typename V>
+typename Map<K, V>::iterator& Map<K, V>::iterator::operator++() {
+    // The next key is the smallest of the right subtree, or else the nearest
+    // ancestor still on the path: the path keeps only the nodes whose left
+    // side the walk is in.
+    const BSTNode* done = path[--depth];
+    descendLeftFrom(done->right);
+    return *this;
+}
+
+template <typename K, typename V>
+typename Map<K, V>::iterator Map<K, V>::iterator::operator++(int) {
+    iterator before = *this;
+    ++*this;
+    return before;
+}
+
+template <typename K, typename V>
+bool Map<K, V>::iterator::operator==(const iterator& other) const {
+    return node() == other.node();
+}
+
+template <typename K, typename V>
+void Map<K, V>::iterator::descendLeftFrom(const BSTNode* t) {
+    for (; t != nullptr; t = t->left)
+        path[depth++] = t;
+}
+
+template <typename K, typename V>
+const typename Map<K, V>::BSTNode* Map<K, V>::iterator::node() const {
+    return depth == 0 ? nullptr : path[depth - 1];
+}
