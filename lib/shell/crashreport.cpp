@@ -63,16 +63,16 @@ std::string frameLine(const StackFrame& frame, std::size_t width) {
 }
 
 // The frames of the runtime that a stack begins with, collapsed into one
-// line when some frame of other code follows them: with the library's own
-// among them, as its handlers the runtime calls on its way to abort.
+// line when some frame of the program's code follows them: with the
+// library's own among and after them, as its handlers the runtime calls on
+// its way to abort, and the checks that raised an error nobody caught.
 std::size_t leadingRuntimeFrames(const std::vector<StackFrame>& frames, std::string& report) {
-    std::size_t count = 0;  // up to the last frame of the runtime
+    std::size_t count = 0;  // up to the first frame of the program's code
     bool cLibrary = false, cxxRuntime = false, library = false;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        if (isRuntimeCode(frames[i])) {
-            (inCLibrary(frames[i]) ? cLibrary : cxxRuntime) = true;
-            count = i + 1;
-        } else if (i == 0 || !isLibraryCode(frames[i])) {
+    for (; count < frames.size(); ++count) {
+        if (isRuntimeCode(frames[count])) {
+            (inCLibrary(frames[count]) ? cLibrary : cxxRuntime) = true;
+        } else if (count == 0 || !isLibraryCode(frames[count])) {
             break;
         }
     }

@@ -89,6 +89,17 @@ TEST(CrashReport, CollapsesTheRuntimesFramesAboveTheProgramsIntoOneLine) {
          "  ... 4 frames in the C++ runtime and the C library\n  check(int) at /src/prog.cpp:7\n"},
         {{sort, sort, mine},
          "  ... 2 frames in the C++ runtime\n  check(int) at /src/prog.cpp:7\n"},
+        // The library's handlers and checks on the way to the abort go with it.
+        {{raise, abort, terminate, handler, mine},
+         "  ... 4 frames in the C++ runtime, the C library and Nuvik\n"
+         "  check(int) at /src/prog.cpp:7\n"},
+        {{raise, abort, terminate, handler, handler, mine},
+         "  ... 5 frames in the C++ runtime, the C library and Nuvik\n"
+         "  check(int) at /src/prog.cpp:7\n"},
+        // A crash in the library's own code is shown where it happened.
+        {{handler, mine},
+         "  onTerminate() at /opt/nuvik/include/nuvik/private/handlers.h:30\n"
+         "  check(int) at /src/prog.cpp:7\n"},
         // One frame is shown as it is, and so is a stack of nothing else.
         {{abort, mine}, "  abort in libc.so.6\n  check(int) at /src/prog.cpp:7\n"},
         {{raise, abort}, "  raise in libc.so.6\n  abort in libc.so.6\n"},
