@@ -150,7 +150,7 @@ TEST(UncaughtError, ReportsTheLineTheDetailAndWhereItWasRaised) {
     try {
         readAt(three, 3);
     } catch (const ErrorException& ex) {
-        report = nuvik::exceptionreport::uncaughtErrorReport(ex);
+        report = nuvik::exceptionreport::uncaughtErrorReport(ex, 0);
     }
     _errorsAreCatchable = false;
     const std::string head =
@@ -174,7 +174,7 @@ TEST(UncaughtError, ADeepRecursionSaysItsFramesGoOnDeeper) {
         recurseThenRead(100, three);
     } catch (const ErrorException& ex) {
         EXPECT_EQ(ex.getStackAddresses().size(), ErrorException::kMaxStackAddresses);
-        report = nuvik::exceptionreport::uncaughtErrorReport(ex);
+        report = nuvik::exceptionreport::uncaughtErrorReport(ex, 0);
     }
     _errorsAreCatchable = false;
     const std::string end = "  ... deeper frames not shown\n";
