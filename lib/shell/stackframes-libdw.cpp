@@ -72,6 +72,12 @@ SourcePlace linePlace(Dwfl_Module* module, Dwarf_Addr address) {
     return place;
 }
 
+// The debug information may spell one file two ways ("src/./a.cpp").
+bool sameFile(const std::string& one, const char* other) {
+    return one == other || std::filesystem::path(one).lexically_normal() ==
+                               std::filesystem::path(other).lexically_normal();
+}
+
 // The place of a function's code, checked against the file that defines the
 // function: GCC's optimiser sometimes leaves out the scope of a call it
 // inlined, and the line table (or the call's place) then names the callee's
@@ -80,8 +86,8 @@ SourcePlace linePlace(Dwfl_Module* module, Dwarf_Addr address) {
 SourcePlace placeInOwnFile(Dwarf_Die* function, SourcePlace place) {
     const char* defined = dwarf_decl_file(function);
     int line = 0;
-    if (defined == nullptr || place.file.empty() || place.file == defined ||
-        dwarf_decl_line(function, &line) != 0) {
+    if (defined == nullptr || place.file.empty() || dwarf_decl_line(function, &line) != 0 ||
+        sameFile(place.file, defined)) {
         return place;
     }
     return {defined, line};
