@@ -90,6 +90,10 @@ std::vector<StackFrame> raisedFrames(std::vector<StackFrame> frames) {
     for (const StackFrame& frame : crashreport::programFrames(std::move(frames))) {
         if (!isLibraryFrame(frame)) program.push_back(frame);
     }
+    // Below the program's outermost frame, the runtime's are its callers
+    // (exit running a static destructor, a thread's start), never its own.
+    while (!program.empty() && crashreport::isRuntimeCode(program.back()))
+        program.pop_back();
     return program;
 }
 
