@@ -10,25 +10,11 @@
 int _mainFlags = 0;
 std::atomic<bool> gMainEndedByError{false};
 
-namespace {
-
-// While Main runs, errors note the frames down to Main's and no further.
-class OutermostFrame {
-  public:
-    explicit OutermostFrame(void* frame) {
-        gOutermostFrameToNote = reinterpret_cast<std::uintptr_t>(frame);
-    }
-    ~OutermostFrame() { gOutermostFrameToNote = 0; }
-    OutermostFrame(const OutermostFrame&) = delete;
-    OutermostFrame& operator=(const OutermostFrame&) = delete;
-};
-
-}  // namespace
-
 int mainWrapper() {
     _errorsAreCatchable = true;
     try {
-        OutermostFrame below(__builtin_frame_address(0));
+        // While Main runs, errors note the frames down to Main's and no further.
+        OutermostFrameToNote below(__builtin_frame_address(0));
         return Main();
     } catch (ErrorException& ex) {
         // One write, flushed: the report's lines stay together.

@@ -15,6 +15,7 @@
 #include "currentexception.h"  // a painter's exception, named
 #include "dirtyregion.h"
 #include "error.h"
+#include "errorpriv.h"  // a painter's error reported with where it was raised
 #include "gplatform.h"
 #include "guithread.h"  // runOnGuiThread, sleepMilliseconds
 #include "gwindow.h"
@@ -145,8 +146,8 @@ std::string describeCurrentException() {
 
 // Nobody above the GUI thread's event loop could catch a painter's failure:
 // report it and drop the painter, which would fail again at every flush.
-void dropFailedPainter(const std::string& message) {
-    std::cerr << "Error: " << message << std::endl;
+void dropFailedPainter(const std::string& report) {
+    std::cerr << report << std::flush;
     delete painter;
     painter = nullptr;
 }
@@ -154,12 +155,13 @@ void dropFailedPainter(const std::string& message) {
 void callPainter() {
     if (painter == nullptr) return;
     try {
+        OutermostFrameToNote below(__builtin_frame_address(0));
         GWindow view(-1);
         painter->repaint(view);
     } catch (ErrorException& ex) {
-        dropFailedPainter(ex.getMessage());
+        dropFailedPainter(uncaughtErrorText(ex));
     } catch (...) {
-        dropFailedPainter("The painter threw " + describeCurrentException());
+        dropFailedPainter("Error: The painter threw " + describeCurrentException() + "\n");
     }
 }
 

@@ -2,6 +2,7 @@
 // nobody caught with the program's frames where it was raised.
 #include "exceptionreport.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -44,6 +45,13 @@ bool startsWith(const std::string& text, const std::string& start) {
     return text.compare(0, start.size(), start) == 0;
 }
 
+std::atomic<std::size_t> reportColumns{0};
+
+// The installed report: cut to the console's width where there is one.
+std::string reportCutToConsole(const ErrorException& ex) {
+    return uncaughtErrorReport(ex, reportColumns.load(std::memory_order_relaxed));
+}
+
 std::mutex terminateReportLock;
 std::terminate_handler terminateBefore = nullptr;
 
@@ -58,7 +66,7 @@ std::terminate_handler terminateBefore = nullptr;
         } catch (const ErrorException& ex) {
             // Threads that fail together report one after the other.
             std::lock_guard<std::mutex> hold(terminateReportLock);
-            std::cerr << uncaughtErrorReport(ex) << std::flush;
+            std::cerr << reportCutToConsole(ex) << std::flush;
             std::abort();
         } catch (...) {
         }
@@ -82,14 +90,18 @@ std::vector<StackFrame> raisedFrames(std::vector<StackFrame> frames) {
     for (const StackFrame& frame : crashreport::programFrames(std::move(frames))) {
         if (!isLibraryFrame(frame)) program.push_back(frame);
     }
+    // Below the program's outermost frame, the runtime's are its callers
+    // (exit running a static destructor, a thread's start), never its own.
+    while (!program.empty() && crashreport::isRuntimeCode(program.back()))
+        program.pop_back();
     return program;
 }
 
-std::string uncaughtErrorReport(const ErrorException& ex) {
+std::string uncaughtErrorReport(const ErrorException& ex, std::size_t columns) {
     const std::vector<std::uintptr_t> addresses = ex.getStackAddresses();
     const std::vector<StackFrame> frames = raisedFrames(stackframes::resolve(addresses));
     std::string report =
-        errorLines(ex.getMessage(), ex.getDetail()) + crashreport::frameLines(frames);
+        errorLines(ex.getMessage(), ex.getDetail()) + crashreport::frameLines(frames, columns);
     // As many frames as an exception notes, and Main not among them: a deep recursion.
     const bool reachesMain = !frames.empty() && frames.back().function == "Main()";
     if (addresses.size() == ErrorException::kMaxStackAddresses && !reachesMain) {
@@ -98,8 +110,12 @@ std::string uncaughtErrorReport(const ErrorException& ex) {
     return report;
 }
 
+void setReportColumns(std::size_t columns) {
+    reportColumns.store(columns, std::memory_order_relaxed);
+}
+
 void installErrorReports() {
-    setUncaughtErrorReport(uncaughtErrorReport);
+    setUncaughtErrorReport(reportCutToConsole);
     std::terminate_handler before = std::set_terminate(reportErrorBeforeTerminating);
     if (before != reportErrorBeforeTerminating) terminateBefore = before;
 }

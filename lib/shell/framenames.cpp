@@ -242,10 +242,19 @@ std::string withTemplateArgumentsCut(const std::string& name) {
     return name;
 }
 
+// The optimiser's copies of a function ("f(int) [clone .cold]", ".isra.0",
+// ".constprop.0") are the function the program wrote.
+std::string_view withoutCloneSuffixes(std::string_view function) {
+    const std::size_t clone = function.find(" [clone .");
+    if (clone == std::string_view::npos || function.back() != ']') return function;
+    return function.substr(0, clone);
+}
+
 }  // namespace
 
 std::string readable(std::string_view function) {
-    const std::string text = replacedAll(std::string(function), "std::__cxx11::", "std::");
+    const std::string text =
+        replacedAll(std::string(withoutCloneSuffixes(function)), "std::__cxx11::", "std::");
     std::string rewritten;
     Rewriter rewriter(text);
     return rewriter.rewrite(rewritten, false) ? rewritten : text;

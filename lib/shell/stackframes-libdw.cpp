@@ -72,27 +72,81 @@ SourcePlace linePlace(Dwfl_Module* module, Dwarf_Addr address) {
     return place;
 }
 
+// The debug information may spell one file two ways ("src/./a.cpp").
+bool sameFile(const std::string& one, const char* other) {
+    return one == other || std::filesystem::path(one).lexically_normal() ==
+                               std::filesystem::path(other).lexically_normal();
+}
+
+// The place of a function's code, checked against the file that defines the
+// function: GCC's optimiser sometimes leaves out the scope of a call it
+// inlined, and the line table (or the call's place) then names the callee's
+// file. The function's own file and first line are then the nearest place
+// that is true.
+SourcePlace placeInOwnFile(Dwarf_Die* function, SourcePlace place) {
+    const char* defined = dwarf_decl_file(function);
+    int line = 0;
+    if (defined == nullptr || place.file.empty() || dwarf_decl_line(function, &line) != 0 ||
+        sameFile(place.file, defined)) {
+        return place;
+    }
+    return {defined, line};
+}
+
+// The scopes of the code at address (an address within the module's
+// addresses, bias taken off), innermost first; null when none.
+struct Scopes {
+    Dwarf_Die* cu = nullptr;
+    Dwarf_Die* dies = nullptr;
+    int count = 0;
+    Scopes(Dwfl_Module* module, Dwarf_Addr address) {
+        Dwarf_Addr bias = 0;
+        cu = dwfl_module_addrdie(module, address, &bias);
+        if (cu != nullptr) count = dwarf_getscopes(cu, address - bias, &dies);
+    }
+    ~Scopes() { std::free(dies); }  // libdw allocates it with malloc
+    Scopes(const Scopes&) = delete;
+    Scopes& operator=(const Scopes&) = delete;
+    Dwarf_Die* subprogram() {
+        for (int i = 0; i < count; ++i) {
+            if (dwarf_tag(&dies[i]) == DW_TAG_subprogram) return &dies[i];
+        }
+        return nullptr;
+    }
+};
+
 // The frames of the functions inlined at address, innermost first; their
 // caller's frame is left to the symbol table. Returns the place in that caller.
 SourcePlace appendInlinedFrames(Dwfl_Module* module, Dwarf_Addr address, const StackFrame& base,
                                 std::vector<StackFrame>& frames) {
     SourcePlace place = linePlace(module, address);
-    Dwarf_Addr bias = 0;
-    Dwarf_Die* cu = dwfl_module_addrdie(module, address, &bias);
-    if (cu == nullptr) return place;
-    Dwarf_Die* scopes = nullptr;
-    const int count = dwarf_getscopes(cu, address - bias, &scopes);
-    for (int i = 0; i < count; ++i) {
-        if (dwarf_tag(&scopes[i]) == DW_TAG_subprogram) break;
-        if (dwarf_tag(&scopes[i]) != DW_TAG_inlined_subroutine) continue;
+    Scopes scopes(module, address);
+    bool innermost = true;
+    for (int i = 0; i < scopes.count; ++i) {
+        Dwarf_Die* scope = &scopes.dies[i];
+        if (dwarf_tag(scope) == DW_TAG_subprogram) break;
+        if (dwarf_tag(scope) != DW_TAG_inlined_subroutine) continue;
         StackFrame frame = base;
-        frame.function = nameOfScope(&scopes[i]);
+        frame.function = nameOfScope(scope);
+        if (innermost) place = placeInOwnFile(scope, place);
+        innermost = false;
         frame.file = place.file;
         frame.line = place.line;
         frames.push_back(frame);
-        place = callPlace(cu, &scopes[i]);
+        place = callPlace(scopes.cu, scope);
     }
-    std::free(scopes);  // libdw allocates it with malloc
+    return place;
+}
+
+// The place in the function the symbol table names at address, which
+// starts at start; checked against the function's own file. The scopes at
+// a cold part of a function may lack the function itself: its start has it.
+SourcePlace symbolPlace(Dwfl_Module* module, Dwarf_Addr address, Dwarf_Addr start,
+                        SourcePlace place) {
+    Scopes atAddress(module, address);
+    if (Dwarf_Die* function = atAddress.subprogram()) return placeInOwnFile(function, place);
+    Scopes atStart(module, start);
+    if (Dwarf_Die* function = atStart.subprogram()) return placeInOwnFile(function, place);
     return place;
 }
 
@@ -109,8 +163,12 @@ void appendFrames(Dwfl* dwfl, std::uintptr_t address, bool isReturnAddress,
     frame.module = baseName(
         dwfl_module_info(module, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
     SourcePlace place = appendInlinedFrames(module, lookup, frame, frames);
-    if (const char* symbol = dwfl_module_addrname(module, lookup)) {
-        frame.function = demangled(symbol);
+    GElf_Sym symbol;
+    GElf_Off offset = 0;
+    if (const char* name =
+            dwfl_module_addrinfo(module, lookup, &offset, &symbol, nullptr, nullptr, nullptr)) {
+        frame.function = demangled(name);
+        place = symbolPlace(module, lookup, lookup - offset, place);
     }
     frame.file = place.file;
     frame.line = place.line;

@@ -6,7 +6,8 @@
 # NOCONSOLE, the same text on standard error and the same status. A program
 # that catches its errors goes on in both modes and ends with 0, and an error
 # that leaves a thread of the program's own is reported before the abort, in
-# both modes.
+# both modes. Built with the optimiser, or raised in a painter, an error
+# still names the learner's function; a frame wider than the console is cut.
 source "$(dirname "$0")/common.sh"
 
 mkdir -m 700 "$WORK_DIR/runtime"
@@ -81,6 +82,49 @@ for row in "${cases[@]}"; do
             fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"
     fi
 done
+
+# Built with the optimiser, whose debug information may lose the scope of
+# the index operator inlined into the learner's function: that function is
+# still named, with its own file and its first line or the line of the index.
+program="${BUILD_DIR}/tests/shell/failing-error-optimised"
+source_file="${SOURCE_DIR}/tests/shell/failing/error-optimised.cpp"
+defined=$(grep -n '// defined$' "$source_file" | cut -d: -f1)
+reported=$(grep -n '// reported$' "$source_file" | cut -d: -f1)
+exit_status=0
+NOCONSOLE=1 "$program" >/dev/null 2>"${WORK_DIR}/optimised.err" || exit_status=$?
+[[ "$exit_status" == 1 ]] || fail "optimised build ended with $exit_status, not 1"
+err=$(cat "${WORK_DIR}/optimised.err")
+[[ "$err" == $'Error: Selection index out of range\n  (index 3, size 3)\n  average(Vector<int> const&) at '*"/failing/error-optimised.cpp:"@("$defined"|"$reported")$'\n  Main() at '* ]] ||
+    fail "optimised build: $(printf '%q' "$err")"
+
+# A frame wider than the console has its arguments cut, never its file and
+# line; written into a file with NOCONSOLE it stays whole.
+program="${BUILD_DIR}/tests/shell/failing-error-long-frame"
+reported=$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/error-long-frame.cpp" | cut -d: -f1)
+"$program" >"${WORK_DIR}/long-frame-terminal.txt" 2>&1 &
+pid=$!
+console=$(wait_for_window "Console Window")
+wait_for_console "$console" "$finished"
+text=$(console_text "$console")
+[[ "$text" == *$'\n  firstScore(std::map<'*'...) at '*"/failing/error-long-frame.cpp:${reported}"$'\n'* ]] ||
+    fail "long frame not cut to the console: $(printf '%q' "$text")"
+xdotool key Return
+wait_exit_into exit_status "$pid" 10
+NOCONSOLE=1 "$program" >/dev/null 2>"${WORK_DIR}/long-frame.err" || true
+grep -qF "  firstScore(std::map<std::string, std::vector<int> > const&, std::set<std::string> const&, Vector<int> const&) at " \
+    "${WORK_DIR}/long-frame.err" || fail "long frame not whole with NOCONSOLE"
+
+# An error in a painter, on the GUI thread, is reported with its detail and
+# the painter's frame; the program goes on without the painter.
+reported=$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/painter-error.cpp" | cut -d: -f1)
+exit_status=0
+NOCONSOLE=1 "${BUILD_DIR}/tests/shell/failing-painter-error" >"${WORK_DIR}/painter.out" \
+    2>"${WORK_DIR}/painter.err" || exit_status=$?
+[[ "$exit_status" == 0 ]] || fail "painter error ended with $exit_status, not 0"
+[[ "$(cat "${WORK_DIR}/painter.out")" == $'Painting the bars...\nStill running.' ]] || fail "painter error: output"
+err=$(grep -v '^This plugin does not support' "${WORK_DIR}/painter.err")
+[[ "$err" == $'Error: Selection index out of range\n  (index 0, size 0)\n  (anonymous namespace)::drawBars(GWindow&) at '*"/failing/painter-error.cpp:${reported}" ]] ||
+    fail "painter error: $(printf '%q' "$err")"
 
 # An error that leaves a thread the program started ends the process by
 # std::terminate: its report, with the thread's frames, comes before the

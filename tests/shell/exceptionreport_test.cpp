@@ -135,7 +135,25 @@ TEST(ErrorFrames, WithoutDebugInformationOnlyTheErrorFunctionsAreKnown) {
         frame("start_thread", "", "libc.so.6"),
     };
     EXPECT_EQ(functionsOf(raisedFrames(stack)),
-              (std::vector<std::string>{"fillSlots(Vector<int>&)", "start_thread"}));
+              (std::vector<std::string>{"fillSlots(Vector<int>&)"}));
+}
+
+TEST(ErrorFrames, TheRuntimesCallersBelowTheProgramAreLeftOutAndThoseBetweenKept) {
+    // A static object's destructor, run by exit, with a comparator in std::sort.
+    const std::vector<StackFrame> stack = {
+        frame("error(std::string)", kLibrary + "/foundation/error.cpp"),
+        frame("byLength(std::string const&, std::string const&)", "/home/kim/words.cpp"),
+        frame("void std::__insertion_sort<...>(...)", "/usr/include/c++/12/bits/stl_algo.h"),
+        frame("Index::~Index()", "/home/kim/words.cpp"),
+        frame("__run_exit_handlers", "./stdlib/exit.c", "libc.so.6"),
+        frame("exit", "./stdlib/exit.c", "libc.so.6"),
+        frame("programWithoutConsole()", kLibrary + "/shell/mainwrapper.cpp"),
+        frame("start_thread", "./nptl/pthread_create.c", "libc.so.6"),
+    };
+    EXPECT_EQ(
+        functionsOf(raisedFrames(stack)),
+        (std::vector<std::string>{"byLength(std::string const&, std::string const&)",
+                                  "void std::__insertion_sort<...>(...)", "Index::~Index()"}));
 }
 
 constexpr int kReadAtLine = __LINE__ + 2;
@@ -150,7 +168,7 @@ TEST(UncaughtError, ReportsTheLineTheDetailAndWhereItWasRaised) {
     try {
         readAt(three, 3);
     } catch (const ErrorException& ex) {
-        report = nuvik::exceptionreport::uncaughtErrorReport(ex);
+        report = nuvik::exceptionreport::uncaughtErrorReport(ex, 0);
     }
     _errorsAreCatchable = false;
     const std::string head =
@@ -174,7 +192,7 @@ TEST(UncaughtError, ADeepRecursionSaysItsFramesGoOnDeeper) {
         recurseThenRead(100, three);
     } catch (const ErrorException& ex) {
         EXPECT_EQ(ex.getStackAddresses().size(), ErrorException::kMaxStackAddresses);
-        report = nuvik::exceptionreport::uncaughtErrorReport(ex);
+        report = nuvik::exceptionreport::uncaughtErrorReport(ex, 0);
     }
     _errorsAreCatchable = false;
     const std::string end = "  ... deeper frames not shown\n";

@@ -63,6 +63,10 @@ TEST(FrameNames, LeavesOutTheStandardLibrarysDefaultTemplateArguments) {
          "std::function<void (std::vector<int>&, int)>::operator()(std::vector<int>&, int) const"},
         {"Main()::{lambda()#1}::operator()() const", "Main()::{lambda()#1}::operator()() const"},
         {"(anonymous namespace)::drawFrame()", "(anonymous namespace)::drawFrame()"},
+        // The optimiser's copies of a function are the function.
+        {"average(Vector<int> const&) [clone .cold]", "average(Vector<int> const&)"},
+        {"f(std::vector<int, std::allocator<int> >&) [clone .isra.0] [clone .cold]",
+         "f(std::vector<int>&)"},
         {"std::__cxx11::list<int, std::allocator<int> >::size() const",
          "std::list<int>::size() const"},
         // Unbalanced: kept as it came.

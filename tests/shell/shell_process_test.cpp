@@ -157,6 +157,16 @@ TEST_F(ShellProcess, ConsoleModeWithoutDisplaySaysSo) {
               "run in this terminal\n");
 }
 
+// Without a console the display is first needed when the program draws.
+TEST_F(ShellProcess, NoConsoleGraphicsWithoutDisplaySaysSo) {
+    ProgramRun run = runProgram({"NOCONSOLE=1", "NUVIK_TEST_MAIN=graphics", "QT_QPA_PLATFORM",
+                                 "DISPLAY", "WAYLAND_DISPLAY"},
+                                dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "running graphics\n");
+    EXPECT_EQ(run.err, "Error: no display for the graphics window (DISPLAY is not set)\n");
+}
+
 // exit() from the program thread while the GUI thread still shows its
 // output must neither crash nor hang, and keeps the program's status.
 TEST_F(ShellProcess, ProgramCallingExitEndsWithItsStatus) {

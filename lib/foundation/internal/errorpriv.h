@@ -11,6 +11,22 @@ class ErrorException;
 /// mainWrapper's own frame while Main runs on this thread, 0 (every frame) otherwise.
 extern thread_local std::uintptr_t gOutermostFrameToNote;
 
+/// While it lives, the ErrorExceptions made on this thread note their frames
+/// down to `frame` (a caller's `__builtin_frame_address(0)`) and no further:
+/// the frames of the library's caller are nobody's concern in a report.
+class OutermostFrameToNote {
+  public:
+    explicit OutermostFrameToNote(void* frame) : before(gOutermostFrameToNote) {
+        gOutermostFrameToNote = reinterpret_cast<std::uintptr_t>(frame);
+    }
+    ~OutermostFrameToNote() { gOutermostFrameToNote = before; }
+    OutermostFrameToNote(const OutermostFrameToNote&) = delete;
+    OutermostFrameToNote& operator=(const OutermostFrameToNote&) = delete;
+
+  private:
+    std::uintptr_t before;
+};
+
 /// "Error: " and the message, then "  (" the detail ")" on a line of its
 /// own when there is one; every line ended.
 std::string errorLines(const std::string& message, const std::string& detail);

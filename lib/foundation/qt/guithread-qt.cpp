@@ -12,6 +12,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -48,6 +50,19 @@ void makeApplication() {
     application->setQuitOnLastWindowClosed(false);
 }
 
+// Without a console the display is first needed when the program draws: with
+// none, Qt would print its own notice and abort with a report of its frames.
+// The program ends as an error before the wrapper does, with status 1.
+void requireDisplayForGraphics() {
+    if (std::getenv("QT_QPA_PLATFORM") != nullptr || std::getenv("DISPLAY") != nullptr ||
+        std::getenv("WAYLAND_DISPLAY") != nullptr) {
+        return;
+    }
+    std::fflush(stdout);  // what the program printed stays before the message
+    std::fputs("Error: no display for the graphics window (DISPLAY is not set)\n", stderr);
+    std::exit(1);
+}
+
 // Waiting is the point here: nothing of the GUI can be used before the
 // application object exists, and the host does nothing else until asked.
 void askHostForApplication() {
@@ -77,7 +92,10 @@ void hostGuiOnDemand(const std::function<void()>& startProgram,
 
 void ensureGuiApplication() {
     if (hosted) {
-        if (!hostMade) askHostForApplication();
+        if (!hostMade) {
+            requireDisplayForGraphics();
+            askHostForApplication();
+        }
         return;
     }
     if (QCoreApplication::instance() != nullptr) return;

@@ -2,6 +2,7 @@
 // names one, and for an error the frames of the program where it was raised.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,14 @@ bool isLibraryFrame(const crashreport::StackFrame& frame);
 std::vector<crashreport::StackFrame> raisedFrames(std::vector<crashreport::StackFrame> frames);
 
 /// The report of an error nobody caught: its line, its detail line when it
-/// has one, then the frames where it was raised, resolved now. Every line ended.
-std::string uncaughtErrorReport(const ErrorException& ex);
+/// has one, then the frames where it was raised, resolved now, each cut to
+/// `columns` as a crash report's are (0: never cut). Every line ended.
+std::string uncaughtErrorReport(const ErrorException& ex, std::size_t columns);
+
+/// Sets the width the reports of errors nobody caught are cut to: the
+/// console's, which only its thread can measure, kept up to date there.
+/// 0, the start, never cuts them: a file or a terminal keeps them whole.
+void setReportColumns(std::size_t columns);
 
 /**
  * Has mainWrapper report errors with uncaughtErrorReport, and installs a

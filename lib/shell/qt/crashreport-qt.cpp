@@ -1,8 +1,11 @@
 // crashreport-qt: a crash of the program's shown in the console: all the
 // program wrote, then the report in the error colour, its frames cut to the
 // console's width, and a closing line after which nothing more is shown.
+// The reports of errors, written by the program, follow the width too.
 #include <QByteArray>
+#include <QEvent>
 #include <QFontMetricsF>
+#include <QObject>
 #include <QString>
 #include <QTextCursor>
 
@@ -11,6 +14,7 @@
 #include "consoleviewpriv-qt.h"
 #include "crashhandler.h"
 #include "crashreport.h"
+#include "exceptionreport.h"  // setReportColumns
 #include "guithread.h"
 #include "mainwrapperpriv-qt.h"
 #include "shell.h"
@@ -24,6 +28,27 @@ std::size_t consoleColumns(const ConsoleTextView& view) {
     const qreal width = view.viewport()->width() - margins;
     return advance > 0 && width > 0 ? static_cast<std::size_t>(width / advance) : 0;
 }
+
+// Keeps the width the reports of errors are cut to that of the console,
+// which only the GUI thread can measure, as its size or font changes.
+class ReportWidthFollower : public QObject {
+  public:
+    explicit ReportWidthFollower(ConsoleTextView& console) : QObject(&console), view(console) {
+        view.installEventFilter(this);
+        view.viewport()->installEventFilter(this);
+        follow();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange) follow();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    void follow() { nuvik::exceptionreport::setReportColumns(consoleColumns(view)); }
+    ConsoleTextView& view;
+};
 
 // Runs on the reporting thread; the console is the GUI thread's.
 void showCrashInConsole(const nuvik::crashhandler::CrashReportText& report, int exitStatus) {
@@ -51,4 +76,5 @@ void showCrashInConsole(const nuvik::crashhandler::CrashReportText& report, int 
 
 void installConsoleCrashReports() {
     nuvik::crashhandler::setProgramCrashSink(showCrashInConsole);
+    if (ConsoleTextView* view = consoleView()) new ReportWidthFollower(*view);  // owned by the view
 }
