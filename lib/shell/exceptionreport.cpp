@@ -2,15 +2,20 @@
 // nobody caught with the program's frames where it was raised.
 #include "exceptionreport.h"
 
+#include <unistd.h>  // STDOUT_FILENO
+
 #include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <mutex>
 
+#include "consolehandoff.h"  // showPendingOutput
+#include "consoleview.h"
 #include "currentexception.h"
 #include "error.h"
 #include "errorpriv.h"
+#include "guithread.h"
 #include "stackframes.h"
 
 namespace nuvik {
@@ -28,6 +33,14 @@ std::string uncaughtExceptionLine() {
     std::string line = "Error: uncaught exception " + current->type;
     if (current->what) line += ": " + *current->what;
     return line;
+}
+
+std::string lineEndBeforeReport() {
+    if (!consoleview::exists()) return "";
+    // The GUI thread cannot wait for itself; what it shows is up to date
+    // but for output still in the pipe.
+    if (!isGuiThread()) showPendingOutput(STDOUT_FILENO);
+    return consoleview::lastLineIsOpen() ? "\n" : "";
 }
 
 namespace exceptionreport {
@@ -49,7 +62,8 @@ std::atomic<std::size_t> reportColumns{0};
 
 // The installed report: cut to the console's width where there is one.
 std::string reportCutToConsole(const ErrorException& ex) {
-    return uncaughtErrorReport(ex, reportColumns.load(std::memory_order_relaxed));
+    return lineEndBeforeReport() +
+           uncaughtErrorReport(ex, reportColumns.load(std::memory_order_relaxed));
 }
 
 std::mutex terminateReportLock;

@@ -68,7 +68,7 @@ void runMainInConsole() {
         if (gMainEndedByError) setExitStatus(1);
         if (_mainFlags & 2) repaint();
     } catch (...) {
-        std::cerr << nuvik::uncaughtExceptionLine() << std::endl;
+        std::cerr << nuvik::lineEndBeforeReport() + nuvik::uncaughtExceptionLine() << std::endl;
         setExitStatus(1);
     }
 }

@@ -4,7 +4,8 @@
 # was raised: the learner's function first, with its file and the line marked
 # "// reported", down to Main; Return then quits with status 1. With
 # NOCONSOLE, the same text on standard error and the same status. A program
-# that catches its errors goes on in both modes and ends with 0, and an error
+# that catches its errors goes on in both modes and ends with 0; after half a
+# line the report starts a line of its own in the console; an error
 # that leaves a thread of the program's own is reported before the abort, in
 # both modes. Built with the optimiser, or raised in a painter, an error
 # still names the learner's function; a frame wider than the console is cut.
@@ -22,6 +23,7 @@ cases=(
     "error-stack-pop|1|Undoing the moves...|Error: pop: Attempting to pop an empty stack|(the stack is empty)|undoLast(Stack<int>&)"
     "error-queue-dequeue|1|Serving the line...|Error: dequeue: Attempting to dequeue an empty queue|(the queue is empty)|serveNext(Queue<int>&)"
     "error-string-to-integer|1|Reading the age...|Error: stringToInteger: Illegal integer format (twelve)||parseAge(char const*)"
+    "error-half-line|1|Averaging the marks...\nThe average is |Error: Selection index out of range|(index 3, size 3)|average(Vector<int> const&)"
     "error-caught|0|Read 12\nNot a number: stringToInteger: Illegal integer format (twelve)\nCaught: Selection index out of range\nDone.|||"
 )
 finished=$'\n\n[Program finished -- Hit RETURN to exit] '

@@ -31,4 +31,9 @@ void bringToFront(bool focus);
 /// The program has finished: Return now quits; the window comes to the front.
 void programCompleted();
 
+/// True when the console's last line holds text after its last line end, as
+/// after `std::cout << "The average is "`: a report written now would
+/// continue that line. False without a console.
+bool lastLineIsOpen();
+
 }  // namespace nuvik::consoleview

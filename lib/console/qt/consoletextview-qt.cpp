@@ -23,6 +23,7 @@
 
 #include "consolehandoff.h"
 #include "consolelines-qt.h"
+#include "consoleviewpriv-qt.h"  // noteLastLineOpen
 #include "consolepriv.h"
 #include "termination.h"  // TerminateApp
 
@@ -228,6 +229,7 @@ void ConsoleTextView::appendString(const QString& text, const QTextCharFormat& f
 
 void ConsoleTextView::commit() {
     _commitedLen = textLength();
+    noteLastLineOpen(!document()->lastBlock().text().isEmpty());
     dropOldestLines();
     // Undo may only take back what the user typed since.
     document()->clearUndoRedoStacks();

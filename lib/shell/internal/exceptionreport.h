@@ -21,6 +21,15 @@ namespace nuvik {
  */
 std::string uncaughtExceptionLine();
 
+/**
+ * "\n" when the console's last line is open (the program printed part of a
+ * line, such as "The average is ", before it failed), so that a report
+ * written next starts a line of its own; empty otherwise. Off the GUI
+ * thread it first waits, briefly, until the console has shown what the
+ * program wrote. Without a console it is always empty.
+ */
+std::string lineEndBeforeReport();
+
 namespace exceptionreport {
 
 /// Whether a frame is the library's own rather than the program's: told by
