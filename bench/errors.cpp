@@ -1,6 +1,7 @@
 // errors: what an error the program catches costs (its stack's addresses are
 // noted when it is made) against throwing and catching a std::runtime_error
-// from the same depth. Prints each case's time per caught error, the fastest
+// from the same depth (whose addresses are noted as it is thrown), and that
+// against a throw that notes nothing. Prints each case's time per caught error, the fastest
 // of its runs (--benchmark_repetitions=N), and its ratio to the baseline after
 // the runs; aim at most 10 microseconds.
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "error.h"
+#include "errorpriv.h"  // OutermostFrameToNote
 #include "recordingreporter.h"
 #include "startup.h"
 #include "strlib.h"
@@ -64,6 +66,14 @@ void BM_CaughtRuntimeError(benchmark::State& state) {
     caughtAt<std::runtime_error>(state, kDepth, throwRuntimeError);
 }
 BENCHMARK(BM_CaughtRuntimeError);
+
+// A throw as the C++ runtime alone makes it: where nothing notes its frames
+// (a thread that does not run Main).
+void BM_PlainThrow(benchmark::State& state) {
+    OutermostFrameToNote everyFrame(nullptr);
+    caughtAt<std::runtime_error>(state, kDepth, throwRuntimeError);
+}
+BENCHMARK(BM_PlainThrow);
 
 void BM_CaughtError(benchmark::State& state) {
     caughtAt<ErrorException>(state, kDepth, callError);
@@ -130,6 +140,8 @@ int main(int argc, char** argv) {
          {"BM_CaughtError", "BM_CaughtVectorIndexError", "BM_CaughtStringToIntegerError"}) {
         printAgainst(t, name, "BM_CaughtRuntimeError");
     }
+    // What noting a std::exception's frames adds to a throw inside Main.
+    printAgainst(t, "BM_CaughtRuntimeError", "BM_PlainThrow");
     printAgainst(t, "BM_CaughtErrorDeep", "BM_CaughtRuntimeErrorDeep");
     std::printf("(a valid stringToInteger alone takes %.2f us)\n",
                 secondsOf(t, "BM_StringToIntegerValid") * 1e6);

@@ -51,9 +51,13 @@ _Unwind_Reason_Code noteFrame(_Unwind_Context* context, void* state) {
 // needs them resolved. Each frame unwound costs about as much as a frame a
 // throw unwinds, so the frames below Main are not walked at all.
 void ErrorException::noteWhereMade() {
-    FramesNoted noted{stackAddresses, 0, kMaxStackAddresses, gOutermostFrameToNote};
+    stackAddressCount = noteStackAddresses(stackAddresses, kMaxStackAddresses);
+}
+
+std::size_t noteStackAddresses(void** into, std::size_t capacity) {
+    FramesNoted noted{into, 0, capacity, gOutermostFrameToNote};
     _Unwind_Backtrace(noteFrame, &noted);
-    stackAddressCount = noted.count;
+    return noted.count;
 }
 
 const char* ErrorException::what() const noexcept {

@@ -17,6 +17,7 @@
 #include "errorpriv.h"
 #include "guithread.h"
 #include "stackframes.h"
+#include "throwframes.h"
 
 namespace nuvik {
 
@@ -43,7 +44,36 @@ std::string lineEndBeforeReport() {
     return consoleview::lastLineIsOpen() ? "\n" : "";
 }
 
+std::string uncaughtExceptionReport() {
+    return uncaughtExceptionLine() + "\n" + exceptionreport::thrownFrameLines();
+}
+
 namespace exceptionreport {
+
+namespace {
+
+std::atomic<std::size_t> reportColumns{0};
+
+// The address a stand-in for __cxa_throw noted the exception being handled by.
+const void* currentExceptionObject() {
+    try {
+        throw;
+    } catch (const std::exception& ex) {
+        return dynamic_cast<const void*>(&ex);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+std::string thrownFrameLines() {
+    const std::vector<std::uintptr_t> addresses =
+        throwframes::whereThrown(currentExceptionObject());
+    if (addresses.empty()) return "";
+    return crashreport::frameLines(raisedFrames(stackframes::resolve(addresses)),
+                                   reportColumns.load(std::memory_order_relaxed));
+}
 
 namespace {
 
@@ -57,8 +87,6 @@ constexpr const char* kLibraryNames[] = {"error(", "errorOutOfLine(",
 bool startsWith(const std::string& text, const std::string& start) {
     return text.compare(0, start.size(), start) == 0;
 }
-
-std::atomic<std::size_t> reportColumns{0};
 
 // The installed report: cut to the console's width where there is one.
 std::string reportCutToConsole(const ErrorException& ex) {

@@ -54,7 +54,7 @@ void runMainWithoutConsole() {
         mainWrapper();
         if (gMainEndedByError) std::exit(1);
     } catch (...) {
-        std::cerr << nuvik::uncaughtExceptionLine() << std::endl;
+        std::cerr << nuvik::uncaughtExceptionReport() << std::flush;
         std::exit(1);
     }
 }
@@ -68,7 +68,7 @@ void runMainInConsole() {
         if (gMainEndedByError) setExitStatus(1);
         if (_mainFlags & 2) repaint();
     } catch (...) {
-        std::cerr << nuvik::lineEndBeforeReport() + nuvik::uncaughtExceptionLine() << std::endl;
+        std::cerr << nuvik::lineEndBeforeReport() + nuvik::uncaughtExceptionReport() << std::flush;
         setExitStatus(1);
     }
 }

@@ -1,7 +1,8 @@
 # shell-failures: programs that go wrong, each printing a line first. In the
 # console under Xvfb, the printed line stays, what the runtime says on its
-# way to the end follows it, then the error line in red and, for a crash, a
-# frame names the function that crashed with its file and line: on the
+# way to the end follows it, then the error line in red and, for a crash or
+# a std::exception (where it was thrown), a frame names the function with its
+# file and line: on the
 # program's thread or one it started, two of them at once giving one report;
 # Return then quits with 1 after an exception and 128 + n after signal n, a
 # crash while the program thread holds the graphics lock included. With
@@ -33,7 +34,8 @@ cases=(
     "thread-two-faults|139|Scaling two rows...|Error: the program crashed: Segmentation fault (SIGSEGV)|scaleRow(int*)"
     "crash-destructor-throw|134|Saving the scores...|Error: the program crashed: Aborted (SIGABRT)|Logger::~Logger()|terminate called after throwing an instance of 'std::runtime_error'\n  what():  the log is closed"
     "crash-double-delete|134|Freeing the list...|Error: the program crashed: Aborted (SIGABRT)|release(Node*)|free(): double free detected in tcache 2"
-    "throw-runtime-error|1|Opening the file...|Error: uncaught exception std::runtime_error: no such file|"
+    "throw-runtime-error|1|Opening the file...|Error: uncaught exception std::runtime_error: no such file|Main()"
+    "throw-vector-at|1|Reading the marks...\nThe last mark is |Error: uncaught exception std::out_of_range: vector::_M_range_check: __n (which is 3) >= this->size() (which is 3)|lastMark(std::vector<int> const&)"
     "throw-int|1|Throwing a number...|Error: uncaught exception of type int|"
 )
 finished=$'\n\n[Program finished -- Hit RETURN to exit] '
@@ -49,7 +51,9 @@ for row in "${cases[@]}"; do
         source_file="${SOURCE_DIR}/tests/shell/failing/${name}.cpp"
         frame="${frame} at */failing/${name}.cpp:$(grep -n '// reported$' "$source_file" | cut -d: -f1)"
     fi
-    [[ -n "$frame" && -n "$sanitize" ]] && continue
+    # A sanitizer's runtime owns the crashes, and the throws: no frames are noted.
+    [[ -n "$frame" && -n "$sanitize" && "$status" != 1 ]] && continue
+    [[ -n "$sanitize" && "$status" == 1 ]] && frame=
     program="${BUILD_DIR}/tests/shell/failing-${name}"
 
     "$program" >"${WORK_DIR}/${name}-terminal.txt" 2>&1 &
@@ -57,6 +61,12 @@ for row in "${cases[@]}"; do
     console=$(wait_for_window "Console Window")
     if [[ -z "$frame" ]]; then
         wait_for_console_text "$console" "${printed}"$'\n'"${line}"$'\n'"${finished}"
+    elif [[ "$status" == 1 ]]; then
+        # An exception: the frames where it was thrown, then the usual closing line.
+        wait_for_console "$console" "$finished"
+        text=$(console_text "$console")
+        [[ "$text" == "${printed}"$'\n'"${line}"$'\n'* && "$text" == *$'\n  '${frame}$'\n'* ]] ||
+            fail "$name: console text: $(printf '%q' "$text")"
     else
         wait_for_console "$console" "$crashed"
         text=$(console_text "$console")
@@ -78,6 +88,9 @@ for row in "${cases[@]}"; do
     err=$(cat "${WORK_DIR}/${name}.err")
     if [[ -z "$frame" ]]; then
         [[ "$err" == "$line" ]] || fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"
+    elif [[ "$status" == 1 ]]; then
+        [[ "$err" == "${line}"$'\n'* && "$err"$'\n' == *$'\n  '${frame}$'\n'* ]] ||
+            fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"
     else
         [[ "$err" == "${before}${line}"$'\n'* && "$err"$'\n' == *$'\n  '${frame}$'\n'* ]] ||
             fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "error.h"
+#include "errorpriv.h"
 #include "threadstart.h"
 #include "vector.h"
 
@@ -177,6 +178,58 @@ TEST(UncaughtError, ReportsTheLineTheDetailAndWhereItWasRaised) {
     ASSERT_EQ(report.substr(0, head.size()), head) << report;
     const std::string place = "exceptionreport_test.cpp:" + std::to_string(kReadAtLine);
     EXPECT_NE(report.find(place + "\n"), std::string::npos) << report;
+}
+
+constexpr int kLastOfLine = __LINE__ + 2;
+[[gnu::noinline]] int lastOf(const std::vector<int>& values) {
+    return values.at(values.size());
+}
+
+// As under the wrapper, where a thread runs Main and notes where it throws.
+std::string reportOfUncaught(const std::function<void()>& raise) {
+    OutermostFrameToNote below(__builtin_frame_address(0));
+    try {
+        raise();
+    } catch (...) {
+        return nuvik::uncaughtExceptionReport();
+    }
+    return "<nothing thrown>";
+}
+
+TEST(UncaughtException, AStandardExceptionSaysWhereItWasThrown) {
+#ifdef NUVIK_SANITIZER_OWNS_SIGNALS
+    GTEST_SKIP() << "the sanitizer's runtime stands in for throws itself";
+#endif
+    const std::string report = reportOfUncaught([] { (void)lastOf({70, 85}); });
+    const std::string head =
+        "Error: uncaught exception std::out_of_range: vector::_M_range_check: __n (which is 2) >= "
+        "this->size() (which is 2)\n";
+    ASSERT_EQ(report.substr(0, head.size()), head) << report;
+    // The runtime's frames that threw it in one line, then the program's.
+    const std::string place = "  (anonymous namespace)::lastOf(std::vector<int> const&) at ";
+    EXPECT_NE(report.find(place), std::string::npos) << report;
+    EXPECT_NE(report.find("exceptionreport_test.cpp:" + std::to_string(kLastOfLine) + "\n"),
+              std::string::npos)
+        << report;
+}
+
+TEST(UncaughtException, OnlyTheOneBeingHandledGivesItsFrames) {
+    // Another exception thrown and caught while the first is handled: its
+    // frames are not the first one's.
+    const std::string report = reportOfUncaught([] {
+        try {
+            throw std::runtime_error("first");
+        } catch (const std::exception&) {
+            try {
+                (void)lastOf({});
+            } catch (const std::out_of_range&) {
+            }
+            throw;
+        }
+    });
+    EXPECT_EQ(report, "Error: uncaught exception std::runtime_error: first\n");
+    // Nor has a type that is no std::exception any.
+    EXPECT_EQ(reportOfUncaught([] { throw 42; }), "Error: uncaught exception of type int\n");
 }
 
 [[gnu::noinline]] int recurseThenRead(int depth, const Vector<int>& values) {

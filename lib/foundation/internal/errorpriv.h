@@ -2,6 +2,7 @@
 // the reports of errors nobody caught, and the shell's hook for the latter.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,12 @@ class OutermostFrameToNote {
   private:
     std::uintptr_t before;
 };
+
+/// Notes the return addresses of the calling thread's stack into `into`,
+/// innermost first, at most `capacity` of them and none below the outermost
+/// frame to note; returns their count. Cheap: nothing is resolved, and
+/// nothing is allocated.
+std::size_t noteStackAddresses(void** into, std::size_t capacity);
 
 /// "Error: " and the message, then "  (" the detail ")" on a line of its
 /// own when there is one; every line ended.

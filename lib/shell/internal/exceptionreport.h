@@ -22,6 +22,15 @@ namespace nuvik {
 std::string uncaughtExceptionLine();
 
 /**
+ * The whole report of the exception now being handled, for a catch block
+ * that ends the program's `Main`: its line, then, for a `std::exception`
+ * thrown on this thread, the program's frames where it was thrown (the
+ * runtime's and the library's left out), as an error's report has them.
+ * Every line ended.
+ */
+std::string uncaughtExceptionReport();
+
+/**
  * "\n" when the console's last line is open (the program printed part of a
  * line, such as "The average is ", before it failed), so that a report
  * written next starts a line of its own; empty otherwise. Off the GUI
@@ -31,6 +40,11 @@ std::string uncaughtExceptionLine();
 std::string lineEndBeforeReport();
 
 namespace exceptionreport {
+
+/// For a catch block: the frames of the program where the exception being
+/// handled was thrown, as uncaughtExceptionReport shows them; empty when
+/// they were not noted.
+std::string thrownFrameLines();
 
 /// Whether a frame is the library's own rather than the program's: told by
 /// its source file as crash reports tell it (crashreport::isLibraryCode);

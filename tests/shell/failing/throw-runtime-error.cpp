@@ -4,5 +4,5 @@
 
 int Main() {
     std::cout << "Opening the file..." << std::endl;
-    throw std::runtime_error("no such file");
+    throw std::runtime_error("no such file");  // reported
 }
