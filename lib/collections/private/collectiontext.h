@@ -11,6 +11,12 @@
 
 namespace nuvik::collections {
 
+/// A type `operator<<` can write to a stream.
+template <typename T>
+concept Printable = requires(std::ostream& out, const T& value) {
+    out << value;
+};
+
 /// Writes `text` between `quote` characters, escaped as in a C++ literal:
 /// the quote, the backslash and the common control characters by name, any
 /// other control byte in octal (an octal escape never swallows a following digit).
@@ -60,7 +66,12 @@ void writeElement(std::ostream& out, const T& value) {
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         writeQuoted(out, std::string_view(value), '"');
     } else {
-        out << value;
+        // One plain line in place of the compiler's list of every operator<< it tried.
+        constexpr bool printable = Printable<T>;
+        static_assert(printable,
+                      "printing a collection needs operator<< for its element type: "
+                      "declare std::ostream& operator<<(std::ostream&, const T&) for it");
+        if constexpr (printable) out << value;
     }
 }
 

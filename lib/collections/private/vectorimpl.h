@@ -227,7 +227,13 @@ bool Vector<T>::contains(const T& value) const {
 
 template <typename T>
 void Vector<T>::sort() {
-    std::sort(elements, elements + count);
+    constexpr bool ordered = requires(const T& a, const T& b) {
+        a < b;
+    };
+    static_assert(ordered,
+                  "sort() orders the elements by <: declare bool operator<(const T&, const T&) for "
+                  "the element type, or call std::sort(v.begin(), v.end(), comparison)");
+    if constexpr (ordered) std::sort(elements, elements + count);
 }
 
 template <typename T>
