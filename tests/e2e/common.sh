@@ -134,6 +134,27 @@ wait_for_console() {
     fail "no '$wanted' in the console: $(printf '%q' "$text")"
 }
 
+# For the failing program NAME of tests/shell/failing, whose report has a frame
+# wider than the console: in the console (whose text ends with CLOSING) the
+# frame starting CUT_START has its arguments cut ("...) at ") before the file
+# and the line marked "// reported"; with NOCONSOLE the frame is WHOLE.
+check_long_frame() {
+    local name=$1 cut_start=$2 closing=$3 whole=$4
+    local program="${BUILD_DIR}/tests/shell/failing-${name}" line pid console text exit_code
+    line=$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/${name}.cpp" | cut -d: -f1)
+    "$program" >"${WORK_DIR}/${name}-terminal.txt" 2>&1 &
+    pid=$!
+    console=$(wait_for_window "Console Window")
+    wait_for_console "$console" "$closing"
+    text=$(console_text "$console")
+    [[ "$text" == *$'\n  '"${cut_start}"*'...) at '*"/failing/${name}.cpp:${line}"$'\n'* ]] ||
+        fail "$name: long frame not cut to the console: $(printf '%q' "$text")"
+    xdotool key Return
+    wait_exit_into exit_code "$pid" 10
+    NOCONSOLE=1 "$program" >/dev/null 2>"${WORK_DIR}/${name}.err" || true
+    grep -qF "  ${whole} at " "${WORK_DIR}/${name}.err" || fail "$name: long frame not whole with NOCONSOLE"
+}
+
 # Waits until the text of console WINDOW is exactly TEXT, or fails showing it.
 wait_for_console_text() {
     local window=$1 wanted=$2 text=

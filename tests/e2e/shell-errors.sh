@@ -101,20 +101,8 @@ err=$(cat "${WORK_DIR}/optimised.err")
 
 # A frame wider than the console has its arguments cut, never its file and
 # line; written into a file with NOCONSOLE it stays whole.
-program="${BUILD_DIR}/tests/shell/failing-error-long-frame"
-reported=$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/error-long-frame.cpp" | cut -d: -f1)
-"$program" >"${WORK_DIR}/long-frame-terminal.txt" 2>&1 &
-pid=$!
-console=$(wait_for_window "Console Window")
-wait_for_console "$console" "$finished"
-text=$(console_text "$console")
-[[ "$text" == *$'\n  firstScore(std::map<'*'...) at '*"/failing/error-long-frame.cpp:${reported}"$'\n'* ]] ||
-    fail "long frame not cut to the console: $(printf '%q' "$text")"
-xdotool key Return
-wait_exit_into exit_status "$pid" 10
-NOCONSOLE=1 "$program" >/dev/null 2>"${WORK_DIR}/long-frame.err" || true
-grep -qF "  firstScore(std::map<std::string, std::vector<int> > const&, std::set<std::string> const&, Vector<int> const&) at " \
-    "${WORK_DIR}/long-frame.err" || fail "long frame not whole with NOCONSOLE"
+check_long_frame error-long-frame 'firstScore(std::map<' "$finished" \
+    'firstScore(std::map<std::string, std::vector<int> > const&, std::set<std::string> const&, Vector<int> const&)'
 
 # An error in a painter, on the GUI thread, is reported with its detail and
 # the painter's frame; the program goes on without the painter.

@@ -124,20 +124,8 @@ fi
 # A frame wider than the console has its arguments cut, between names, never
 # its file and line; written into a file with NOCONSOLE it stays whole.
 if [[ -z "$sanitize" ]]; then
-    program="${BUILD_DIR}/tests/shell/failing-crash-long-frame"
-    line=$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/crash-long-frame.cpp" | cut -d: -f1)
-    "$program" >"${WORK_DIR}/long-frame.txt" 2>&1 &
-    pid=$!
-    console=$(wait_for_window "Console Window")
-    wait_for_console "$console" "$crashed"
-    text=$(console_text "$console")
-    [[ "$text" == *$'\n  countMembers(std::map<'*'...) at '*"/failing/crash-long-frame.cpp:${line}"$'\n'* ]] ||
-        fail "long frame not cut to the console: $(printf '%q' "$text")"
-    xdotool key Return
-    wait_exit_into exit_status "$pid" 10
-    NOCONSOLE=1 "$program" >/dev/null 2>"${WORK_DIR}/long-frame.err" || true
-    grep -qF "  countMembers(std::map<std::string, std::vector<int> > const&, std::set<std::string> const&, int*) at " \
-        "${WORK_DIR}/long-frame.err" || fail "long frame not whole with NOCONSOLE"
+    check_long_frame crash-long-frame 'countMembers(std::map<' "$crashed" \
+        'countMembers(std::map<std::string, std::vector<int> > const&, std::set<std::string> const&, int*)'
 fi
 
 # A crash on the GUI thread (a painter) goes to the terminal, never into the
