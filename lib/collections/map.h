@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>  // Required for: std::pair
 
+#include "private/collectioncheck.h"
 #include "private/collectiontext.h"
 #include "vector.h"
 
@@ -125,7 +126,7 @@ class Map {
       private:
         friend class Map;
 
-        explicit iterator(const BSTNode* root);
+        explicit iterator(const Map* map);
         void descendLeftFrom(const BSTNode* t);
         const BSTNode* node() const;
 
@@ -135,6 +136,9 @@ class Map {
         // the first `depth` entries are ever read or copied.
         const BSTNode* path[kMaxDepth];
         int depth;
+        // The walked map's count of shape changes, and its value at the start.
+        const unsigned* shapeChanges = nullptr;
+        unsigned shapeChangesAtStart = 0;
     };
 
     /// The same walk: the keys cannot be changed through an iterator.

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "errortest.h"
 #include "foreach.h"
 #include "set.h"
 #include "coord-record.h"
@@ -422,6 +423,44 @@ TEST(Map, WalksTheKeysInOrderWithRangeForAndForEach) {
         visits++;
     }
     EXPECT_EQ(visits, 0);
+}
+
+class MapWalk : public CatchableErrors {};
+
+TEST_F(MapWalk, ARangeForThatRemovesFromItsOwnMapOrSetIsStoppedWithAnError) {
+    const std::string message = "Map: Attempt to go on walking a map or set that the loop changed";
+    Map<std::string, int> counts = {{"apple", 1}, {"fig", 2}, {"pear", 3}};
+    EXPECT_EQ(errorMessageOf([&] {
+                  for (const std::string& word : counts)
+                      if (counts[word] == 2) counts.remove(word);
+              }),
+              message);
+    EXPECT_EQ(errorMessageOf([&] {
+                  for (const std::string& word : counts) {
+                      (void)word;
+                      counts.clear();
+                  }
+              }),
+              message);
+    Set<int> odd = {1, 3, 5};
+    EXPECT_EQ(errorMessageOf([&] {
+                  for (int n : odd)
+                      odd -= n;
+              }),
+              message);
+    // Adding a key reshapes the tree too; giving a present key a new value does not.
+    Map<int, int> grown = {{1, 1}, {2, 2}};
+    EXPECT_EQ(errorMessageOf([&] {
+                  for (int key : grown)
+                      grown[key + 10] = key;
+              }),
+              message);
+    int visits = 0;
+    for (int key : grown) {
+        grown[key] = 0;
+        visits++;
+    }
+    EXPECT_EQ(visits, 3);
 }
 
 TEST(Map, IteratorsServeTheStandardAlgorithms) {

@@ -86,6 +86,7 @@ void Map<K, V>::put(const K& key, const V& value) {
 
 template <typename K, typename V>
 void Map<K, V>::clear() {
+    ++shapeChanges;
     deleteTree(root);
     root = nullptr;
     nodeCount = 0;
@@ -130,7 +131,7 @@ std::string Map<K, V>::toString() const {
 
 template <typename K, typename V>
 typename Map<K, V>::iterator Map<K, V>::begin() const {
-    return iterator(root);
+    return iterator(this);
 }
 
 template <typename K, typename V>
@@ -200,6 +201,7 @@ V* Map<K, V>::addNode(BSTNode*& t, const K& key, bool& heightFlag) {
         t = new BSTNode{key, V(), nullptr, nullptr, 0};
         heightFlag = true;
         nodeCount++;
+        ++shapeChanges;
         return &t->value;
     }
     int c = compareKeys(key, t->key);
@@ -328,6 +330,7 @@ bool Map<K, V>::removeNode(BSTNode*& t, const K& key, const Less& lessThan) {
     }
     delete removed;
     nodeCount--;
+    ++shapeChanges;
     return lower;
 }
 
@@ -402,6 +405,8 @@ typename Map<K, V>::BSTNode* Map<K, V>::balancedTreeOf(BSTNode*& chain, int n, i
 
 template <typename K, typename V>
 void Map<K, V>::swapTrees(Map& other) {
+    ++shapeChanges;
+    ++other.shapeChanges;
     std::swap(root, other.root);
     std::swap(nodeCount, other.nodeCount);
 }
@@ -410,12 +415,16 @@ template <typename K, typename V>
 Map<K, V>::iterator::iterator() : depth(0) {}
 
 template <typename K, typename V>
-Map<K, V>::iterator::iterator(const BSTNode* root) : depth(0) {
-    descendLeftFrom(root);
+Map<K, V>::iterator::iterator(const Map* map)
+    : depth(0), shapeChanges(&map->shapeChanges), shapeChangesAtStart(map->shapeChanges) {
+    descendLeftFrom(map->root);
 }
 
 template <typename K, typename V>
-Map<K, V>::iterator::iterator(const iterator& other) : depth(other.depth) {
+Map<K, V>::iterator::iterator(const iterator& other)
+    : depth(other.depth),
+      shapeChanges(other.shapeChanges),
+      shapeChangesAtStart(other.shapeChangesAtStart) {
     std::copy_n(other.path, depth, path);
 }
 
@@ -423,6 +432,8 @@ template <typename K, typename V>
 typename Map<K, V>::iterator& Map<K, V>::iterator::operator=(const iterator& other) {
     depth = other.depth;
     std::copy_n(other.path, depth, path);
+    shapeChanges = other.shapeChanges;
+    shapeChangesAtStart = other.shapeChangesAtStart;
     return *this;
 }
 
@@ -441,6 +452,12 @@ typename Map<K, V>::iterator& Map<K, V>::iterator::operator++() {
     // The next key is the smallest of the right subtree, or else the nearest
     // ancestor still on the path: the path keeps only the nodes whose left
     // side the walk is in.
+    if (shapeChanges != nullptr && *shapeChanges != shapeChangesAtStart) {
+        nuvik::collections::rejectWithDetail(
+            "Map: Attempt to go on walking a map or set that the loop changed",
+            "adding or removing keys ends a range-for over it; FOR_EACH walks a copy and allows "
+            "it");
+    }
     const BSTNode* done = path[--depth];
     descendLeftFrom(done->right);
     return *this;

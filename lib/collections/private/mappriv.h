@@ -11,6 +11,10 @@ struct BSTNode {
 BSTNode* root;
 int nodeCount;
 Comparator* cmpp;
+// Counts the changes of the tree's shape (a key added or removed, clear, a
+// new tree), so that a walk can tell its path no longer holds, instead of
+// skipping keys or reading a freed node.
+unsigned shapeChanges = 0;
 
 // The node pointers taken by reference are the parent's link (or root), so a
 // rotation can replace the subtree in place.
