@@ -2,20 +2,16 @@
 // nobody caught with the program's frames where it was raised.
 #include "exceptionreport.h"
 
-#include <unistd.h>  // STDOUT_FILENO
-
 #include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <mutex>
 
-#include "consolehandoff.h"  // showPendingOutput
 #include "consoleview.h"
 #include "currentexception.h"
 #include "error.h"
 #include "errorpriv.h"
-#include "guithread.h"
 #include "stackframes.h"
 #include "throwframes.h"
 
@@ -37,11 +33,7 @@ std::string uncaughtExceptionLine() {
 }
 
 std::string lineEndBeforeReport() {
-    if (!consoleview::exists()) return "";
-    // The GUI thread cannot wait for itself; what it shows is up to date
-    // but for output still in the pipe.
-    if (!isGuiThread()) showPendingOutput(STDOUT_FILENO);
-    return consoleview::lastLineIsOpen() ? "\n" : "";
+    return consoleview::exists() ? std::string(1, consoleview::kStartOwnLine) : std::string();
 }
 
 std::string uncaughtExceptionReport() {

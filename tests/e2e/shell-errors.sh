@@ -14,6 +14,9 @@ source "$(dirname "$0")/common.sh"
 mkdir -m 700 "$WORK_DIR/runtime"
 export XDG_RUNTIME_DIR="$WORK_DIR/runtime"
 ulimit -c 0  # the thread's abort would leave a core file
+# A sanitizer build keeps its own crash handling, and instruments the
+# optimised program past what its debug information tells of inlined calls.
+sanitize=$(sed -n 's/^NUVIK_SANITIZE:STRING=//p' "$BUILD_DIR/CMakeCache.txt")
 
 # program | status | printed text (\n for a line end) | error line | detail line | the learner's
 # function, whose frame must give its file and the line marked "// reported"
@@ -88,16 +91,18 @@ done
 # Built with the optimiser, whose debug information may lose the scope of
 # the index operator inlined into the learner's function: that function is
 # still named, with its own file and its first line or the line of the index.
-program="${BUILD_DIR}/tests/shell/failing-error-optimised"
-source_file="${SOURCE_DIR}/tests/shell/failing/error-optimised.cpp"
-defined=$(grep -n '// defined$' "$source_file" | cut -d: -f1)
-reported=$(grep -n '// reported$' "$source_file" | cut -d: -f1)
-exit_status=0
-NOCONSOLE=1 "$program" >/dev/null 2>"${WORK_DIR}/optimised.err" || exit_status=$?
-[[ "$exit_status" == 1 ]] || fail "optimised build ended with $exit_status, not 1"
-err=$(cat "${WORK_DIR}/optimised.err")
-[[ "$err" == $'Error: Selection index out of range\n  (index 3, size 3)\n  average(Vector<int> const&) at '*"/failing/error-optimised.cpp:"@("$defined"|"$reported")$'\n  Main() at '* ]] ||
-    fail "optimised build: $(printf '%q' "$err")"
+if [[ -z "$sanitize" ]]; then
+    program="${BUILD_DIR}/tests/shell/failing-error-optimised"
+    source_file="${SOURCE_DIR}/tests/shell/failing/error-optimised.cpp"
+    defined=$(grep -n '// defined$' "$source_file" | cut -d: -f1)
+    reported=$(grep -n '// reported$' "$source_file" | cut -d: -f1)
+    exit_status=0
+    NOCONSOLE=1 "$program" >/dev/null 2>"${WORK_DIR}/optimised.err" || exit_status=$?
+    [[ "$exit_status" == 1 ]] || fail "optimised build ended with $exit_status, not 1"
+    err=$(cat "${WORK_DIR}/optimised.err")
+    [[ "$err" == $'Error: Selection index out of range\n  (index 3, size 3)\n  average(Vector<int> const&) at '*"/failing/error-optimised.cpp:"@("$defined"|"$reported")$'\n  Main() at '* ]] ||
+        fail "optimised build: $(printf '%q' "$err")"
+fi
 
 # A frame wider than the console has its arguments cut, never its file and
 # line; written into a file with NOCONSOLE it stays whole.
@@ -121,7 +126,6 @@ err=$(grep -v '^This plugin does not support' "${WORK_DIR}/painter.err")
 # abort's, in the console (which stays, as after any crash) and with NOCONSOLE.
 reported=$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/error-on-thread.cpp" | cut -d: -f1)
 thread_report=$'Error: Selection index out of range\n  (index 4, size 4)\n  fillSlots(Vector<int>&) at '
-sanitize=$(sed -n 's/^NUVIK_SANITIZE:STRING=//p' "$BUILD_DIR/CMakeCache.txt")
 if [[ -z "$sanitize" ]]; then
     "${BUILD_DIR}/tests/shell/failing-error-on-thread" >"${WORK_DIR}/thread-terminal.txt" 2>&1 &
     pid=$!

@@ -31,9 +31,11 @@ void bringToFront(bool focus);
 /// The program has finished: Return now quits; the window comes to the front.
 void programCompleted();
 
-/// True when the console's last line holds text after its last line end, as
-/// after `std::cout << "The average is "`: a report written now would
-/// continue that line. False without a console.
-bool lastLineIsOpen();
+/// A byte that a report written on standard error starts with: the console
+/// shows it as a line end when its last line is open (the program printed
+/// part of a line, such as "The average is "), and as nothing otherwise, so
+/// that the report starts a line of its own. Decided where the text is shown,
+/// so it holds whatever the threads' timing.
+constexpr char kStartOwnLine = '\x02';
 
 }  // namespace nuvik::consoleview

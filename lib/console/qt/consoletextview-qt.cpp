@@ -23,7 +23,7 @@
 
 #include "consolehandoff.h"
 #include "consolelines-qt.h"
-#include "consoleviewpriv-qt.h"  // noteLastLineOpen
+#include "consoleview.h"  // kStartOwnLine
 #include "consolepriv.h"
 #include "termination.h"  // TerminateApp
 
@@ -195,7 +195,8 @@ bool ConsoleTextView::readPipe(PipeReader& reader, const QTextCharFormat& format
         reader.notifier->setEnabled(false);
     }
     if (!text.empty()) {
-        appendString(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())), format);
+        appendMarkedString(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())),
+                           format);
     }
     nuvik::consoleTookText();
     return count > 0;
@@ -217,6 +218,21 @@ void ConsoleTextView::showRemainingOutput(const QByteArray& unflushedOutput) {
     }
 }
 
+void ConsoleTextView::appendMarkedString(const QString& text, const QTextCharFormat& format) {
+    const QChar mark = QLatin1Char(nuvik::consoleview::kStartOwnLine);
+    qsizetype start = 0;
+    for (qsizetype at = text.indexOf(mark); at >= 0; at = text.indexOf(mark, start)) {
+        if (at > start) appendString(text.mid(start, at - start), format);
+        if (!document()->lastBlock().text().isEmpty()) appendString(QStringLiteral("\n"), format);
+        start = at + 1;
+    }
+    if (start == 0) {
+        appendString(text, format);
+    } else if (start < text.size()) {
+        appendString(text.mid(start), format);
+    }
+}
+
 void ConsoleTextView::appendString(const QString& text, const QTextCharFormat& format) {
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
@@ -229,7 +245,6 @@ void ConsoleTextView::appendString(const QString& text, const QTextCharFormat& f
 
 void ConsoleTextView::commit() {
     _commitedLen = textLength();
-    noteLastLineOpen(!document()->lastBlock().text().isEmpty());
     dropOldestLines();
     // Undo may only take back what the user typed since.
     document()->clearUndoRedoStacks();

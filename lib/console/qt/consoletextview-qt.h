@@ -107,6 +107,9 @@ class ConsoleTextView : public QPlainTextEdit {
 
     void watch(PipeReader& reader, int fd);
     bool readPipe(PipeReader& reader, const QTextCharFormat& format);
+    // Appends text read from a pipe, each start-own-line mark shown as a line
+    // end where the last line is open and as nothing where it is not.
+    void appendMarkedString(const QString& text, const QTextCharFormat& format);
     void gotDataOnOut();
     void gotDataOnErr();
     void showOutputInPipe();

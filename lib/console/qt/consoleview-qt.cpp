@@ -17,9 +17,6 @@ namespace {
 // Set once on the GUI thread before the program thread starts; read by both.
 std::atomic<ConsoleTextView*> gConsoleView{nullptr};
 
-// Written by the view at each commit; read by reports on any thread.
-std::atomic<bool> gLastLineOpen{false};
-
 // Runs fn with the console view on the GUI thread: at once when already
 // there, otherwise posted without waiting.
 template <typename Fn>
@@ -54,10 +51,6 @@ ConsoleTextView* consoleView() {
     return gConsoleView;
 }
 
-void noteLastLineOpen(bool open) {
-    gLastLineOpen.store(open, std::memory_order_relaxed);
-}
-
 namespace nuvik::consoleview {
 
 bool exists() {
@@ -86,10 +79,6 @@ void bringToFront(bool focus) {
 
 void programCompleted() {
     withConsole([](ConsoleTextView& view) { view.studentProgramCompleted(); });
-}
-
-bool lastLineIsOpen() {
-    return exists() && gLastLineOpen.load(std::memory_order_relaxed);
 }
 
 }  // namespace nuvik::consoleview

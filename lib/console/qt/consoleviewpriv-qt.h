@@ -8,7 +8,3 @@ void setConsoleView(ConsoleTextView* view);
 
 /// The console view, or null when there is none (no-console mode).
 ConsoleTextView* consoleView();
-
-/// Notes, on the GUI thread, whether the view's last line is open, for
-/// `nuvik::consoleview::lastLineIsOpen` on any thread.
-void noteLastLineOpen(bool open);

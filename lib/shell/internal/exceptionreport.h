@@ -31,11 +31,11 @@ std::string uncaughtExceptionLine();
 std::string uncaughtExceptionReport();
 
 /**
- * "\n" when the console's last line is open (the program printed part of a
- * line, such as "The average is ", before it failed), so that a report
- * written next starts a line of its own; empty otherwise. Off the GUI
- * thread it first waits, briefly, until the console has shown what the
- * program wrote. Without a console it is always empty.
+ * What a report written on standard error starts with, so that it starts a
+ * line of its own even after part of a line (`cout << "The average is "`):
+ * the console's start-own-line mark where there is a console, which the
+ * console turns into a line end where its last line is open; empty without
+ * one.
  */
 std::string lineEndBeforeReport();
 
