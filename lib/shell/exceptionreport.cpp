@@ -59,14 +59,6 @@ const void* currentExceptionObject() {
 
 }  // namespace
 
-std::string thrownFrameLines() {
-    const std::vector<std::uintptr_t> addresses =
-        throwframes::whereThrown(currentExceptionObject());
-    if (addresses.empty()) return "";
-    return crashreport::frameLines(raisedFrames(stackframes::resolve(addresses)),
-                                   reportColumns.load(std::memory_order_relaxed));
-}
-
 namespace {
 
 using crashreport::StackFrame;
@@ -131,17 +123,34 @@ std::vector<StackFrame> raisedFrames(std::vector<StackFrame> frames) {
     return program;
 }
 
-std::string uncaughtErrorReport(const ErrorException& ex, std::size_t columns) {
-    const std::vector<std::uintptr_t> addresses = ex.getStackAddresses();
+namespace {
+
+// The lines of the program's frames in a stack noted where something was
+// raised or thrown, cut to `columns`, and a last line when the stack went on
+// deeper than was noted.
+std::string raisedFrameLines(const std::vector<std::uintptr_t>& addresses, std::size_t columns) {
     const std::vector<StackFrame> frames = raisedFrames(stackframes::resolve(addresses));
-    std::string report =
-        errorLines(ex.getMessage(), ex.getDetail()) + crashreport::frameLines(frames, columns);
-    // As many frames as an exception notes, and Main not among them: a deep recursion.
+    std::string lines = crashreport::frameLines(frames, columns);
+    // As many frames as a stack notes, and Main not among them: a deep recursion.
     const bool reachesMain = !frames.empty() && frames.back().function == "Main()";
     if (addresses.size() == ErrorException::kMaxStackAddresses && !reachesMain) {
-        report += "  ... deeper frames not shown\n";
+        lines += "  ... deeper frames not shown\n";
     }
-    return report;
+    return lines;
+}
+
+}  // namespace
+
+std::string uncaughtErrorReport(const ErrorException& ex, std::size_t columns) {
+    return errorLines(ex.getMessage(), ex.getDetail()) +
+           raisedFrameLines(ex.getStackAddresses(), columns);
+}
+
+std::string thrownFrameLines() {
+    const std::vector<std::uintptr_t> addresses =
+        throwframes::whereThrown(currentExceptionObject());
+    if (addresses.empty()) return "";
+    return raisedFrameLines(addresses, reportColumns.load(std::memory_order_relaxed));
 }
 
 void setReportColumns(std::size_t columns) {

@@ -15,8 +15,9 @@ namespace nuvik::throwframes {
 
 namespace {
 
-// Fixed storage: a throw of std::bad_alloc must not need memory.
-constexpr std::size_t kMostAddresses = 64;
+// Fixed storage, as many addresses as an error notes: a throw of
+// std::bad_alloc must not need memory.
+constexpr std::size_t kMostAddresses = ErrorException::kMaxStackAddresses;
 thread_local const void* lastThrown = nullptr;
 thread_local void* lastAddresses[kMostAddresses];
 thread_local std::size_t lastCount = 0;
