@@ -223,7 +223,7 @@ void ConsoleTextView::appendMarkedString(const QString& text, const QTextCharFor
     qsizetype start = 0;
     for (qsizetype at = text.indexOf(mark); at >= 0; at = text.indexOf(mark, start)) {
         if (at > start) appendString(text.mid(start, at - start), format);
-        if (!document()->lastBlock().text().isEmpty()) appendString(QStringLiteral("\n"), format);
+        endOpenLine(format);
         start = at + 1;
     }
     if (start == 0) {
@@ -231,6 +231,10 @@ void ConsoleTextView::appendMarkedString(const QString& text, const QTextCharFor
     } else if (start < text.size()) {
         appendString(text.mid(start), format);
     }
+}
+
+void ConsoleTextView::endOpenLine(const QTextCharFormat& format) {
+    if (!document()->lastBlock().text().isEmpty()) appendString(QStringLiteral("\n"), format);
 }
 
 void ConsoleTextView::appendString(const QString& text, const QTextCharFormat& format) {

@@ -57,6 +57,10 @@ class ConsoleTextView : public QPlainTextEdit {
     /// Appends text at the end, commits everything, brings the window forward.
     void appendString(const QString& text, const QTextCharFormat& format);
 
+    /// Ends the last line when it holds text (part of a line, a prompt), so
+    /// that what is appended next starts a line of its own.
+    void endOpenLine(const QTextCharFormat& format);
+
     /// Shows all the output text still waiting in its pipe, then
     /// unflushedOutput, the bytes the program's standard output had buffered,
     /// then the error text waiting in its pipe: after a crash, so that nothing

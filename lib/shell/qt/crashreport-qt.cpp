@@ -7,7 +7,6 @@
 #include <QFontMetricsF>
 #include <QObject>
 #include <QString>
-#include <QTextCursor>
 
 #include "consoletextview-qt.h"
 #include "consolepriv.h"  // takeUnflushedOutput
@@ -60,10 +59,8 @@ void showCrashInConsole(const nuvik::crashhandler::CrashReportText& report, int 
         // from now on would only stand after the closing line.
         view->stopWatchingPipes();
         // The report starts a line of its own, after a prompt as well.
-        QTextCursor end(view->document());
-        end.movePosition(QTextCursor::End);
-        const QString lineStart = end.positionInBlock() > 0 ? QStringLiteral("\n") : QString();
-        view->appendString(lineStart + QString::fromStdString(report(consoleColumns(*view))),
+        view->endOpenLine(view->errorFormat());
+        view->appendString(QString::fromStdString(report(consoleColumns(*view))),
                            view->errorFormat());
         view->appendString(QString::fromUtf8(nuvik::crashreport::kCrashedClosingLine),
                            view->outputFormat());
