@@ -6,9 +6,9 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <string_view>
 
 #include "framenames.h"
+#include "strlib.h"       // startsWith
 #include "threadstart.h"  // kThreadEntryFunction
 
 namespace nuvik::crashreport {
@@ -19,19 +19,15 @@ namespace {
 // and line, which are never cut, may take the rest.
 constexpr std::size_t kShortestCutFunction = 24;
 
-bool startsWith(const std::string& text, std::string_view start) {
-    return text.compare(0, start.size(), start) == 0;
-}
-
 bool inCLibrary(const StackFrame& frame) {
-    for (std::string_view module : {"libc.so", "libm.so", "ld-linux"}) {
+    for (const char* module : {"libc.so", "libm.so", "ld-linux"}) {
         if (startsWith(frame.module, module)) return true;
     }
     return false;
 }
 
 bool inCxxRuntime(const StackFrame& frame) {
-    for (std::string_view module : {"libstdc++.so", "libgcc_s.so"}) {
+    for (const char* module : {"libstdc++.so", "libgcc_s.so"}) {
         if (startsWith(frame.module, module)) return true;
     }
     // The standard library's templates, made in the program itself.
@@ -72,13 +68,13 @@ std::size_t leadingRuntimeFrames(const std::vector<StackFrame>& frames, std::str
     for (; count < frames.size(); ++count) {
         if (isRuntimeCode(frames[count])) {
             (inCLibrary(frames[count]) ? cLibrary : cxxRuntime) = true;
-        } else if (count == 0 || !isLibraryCode(frames[count])) {
+        } else if (count > 0 && isLibraryCode(frames[count])) {
+            library = true;
+        } else {
             break;
         }
     }
     if (count < 2 || count == frames.size()) return 0;
-    for (std::size_t i = 0; i < count; ++i)
-        library = library || !isRuntimeCode(frames[i]);
     std::vector<std::string> where;
     if (cxxRuntime) where.push_back("the C++ runtime");
     if (cLibrary) where.push_back("the C library");

@@ -13,6 +13,7 @@
 #include "error.h"
 #include "errorpriv.h"
 #include "stackframes.h"
+#include "strlib.h"  // startsWith
 #include "throwframes.h"
 
 namespace nuvik {
@@ -67,10 +68,6 @@ using crashreport::StackFrame;
 // code was built without debug information.
 constexpr const char* kLibraryNames[] = {"error(", "errorOutOfLine(",
                                          "ErrorException::", "nuvik::"};
-
-bool startsWith(const std::string& text, const std::string& start) {
-    return text.compare(0, start.size(), start) == 0;
-}
 
 // The installed report: cut to the console's width where there is one.
 std::string reportCutToConsole(const ErrorException& ex) {
