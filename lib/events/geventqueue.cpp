@@ -3,10 +3,11 @@
 #include "geventqueue.h"
 
 #include "error.h"
+#include "eventhooks.h"
 #include "guithread.h"
-#include "gwindow.h"
 #include "queue.h"
 
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -49,6 +50,19 @@ bool waitingForQueue = false;  // guarded by eventQueueLock
 
 // Touched only by the mouse handler, on the GUI thread.
 GMouseEvent lastMouseEvent;
+
+// The graphics window as the shell lets the queue see it: registered at
+// start-up, read by the program thread's waits and the GUI thread's input.
+GWindow* noWindow() {
+    return nullptr;
+}
+void repaintNothing() {}
+std::atomic<GWindow* (*)()> windowHook{noWindow};
+std::atomic<void (*)()> repaintWindow{repaintNothing};
+
+GWindow* windowOfEvents() {
+    return windowHook.load()();
+}
 
 // The interval timer: started and stopped by the program thread, counted
 // down on the GUI thread. timerLock keeps a replacement from overlapping a
@@ -95,6 +109,11 @@ bool getNextEventOfClass(T& e, int eventClass) {
 
 // ---- Posting and taking ----
 
+void nuvik::setEventWindowHooks(GWindow* (*window)(), void (*repaint)()) {
+    windowHook = window != nullptr ? window : noWindow;
+    repaintWindow = repaint != nullptr ? repaint : repaintNothing;
+}
+
 void postEvent(GEvent e) {
     bool wake;
     {
@@ -106,7 +125,7 @@ void postEvent(GEvent e) {
 }
 
 void waitForEvent(GEvent& e) {
-    if (currentWindow != nullptr) repaint();
+    if (windowOfEvents() != nullptr) repaintWindow.load()();
     if (nuvik::isGuiThread()) {
         waitServingGuiEvents(e);
         return;
@@ -157,7 +176,7 @@ bool getNextEvent(GWindowEvent& e) {
 
 void waitForClick(GMouseEvent& e) {
     // Clicks come only from the graphics window: without one the wait would never end.
-    if (currentWindow == nullptr) {
+    if (windowOfEvents() == nullptr) {
         error("waitForClick: there is no graphics window to click; create a GWindow first");
     }
     do {
@@ -241,30 +260,32 @@ GMouseEvent lastMouseEventForTesting() {
 }
 
 void MouseEventHandler(MouseKind kind, double x, double y) {
+    GWindow* window = windowOfEvents();
     GMouseEvent record;
     switch (kind) {
         case MouseKind::DOWN:
-            record = GMouseEvent(MOUSE_PRESSED, currentWindow, x, y);
+            record = GMouseEvent(MOUSE_PRESSED, window, x, y);
             break;
         case MouseKind::UP:
-            record = GMouseEvent(MOUSE_RELEASED, currentWindow, x, y);
+            record = GMouseEvent(MOUSE_RELEASED, window, x, y);
             break;
         case MouseKind::MOVED:
-            record = GMouseEvent(MOUSE_MOVED, currentWindow, x, y);
+            record = GMouseEvent(MOUSE_MOVED, window, x, y);
             break;
         case MouseKind::DRAGGED:
-            record = GMouseEvent(MOUSE_DRAGGED, currentWindow, x, y);
+            record = GMouseEvent(MOUSE_DRAGGED, window, x, y);
             break;
     }
     if (!record) return;
     postEvent(record);
-    if (isClick(record)) postEvent(GMouseEvent(MOUSE_CLICKED, currentWindow, x, y));
+    if (isClick(record)) postEvent(GMouseEvent(MOUSE_CLICKED, window, x, y));
     lastMouseEvent = record;
 }
 
 void KeyEventHandler(bool pressed, int key, bool typesCharacter) {
-    postEvent(GKeyEvent(pressed ? KEY_PRESSED : KEY_RELEASED, currentWindow, key));
-    if (pressed && typesCharacter) postEvent(GKeyEvent(KEY_TYPED, currentWindow, key));
+    GWindow* window = windowOfEvents();
+    postEvent(GKeyEvent(pressed ? KEY_PRESSED : KEY_RELEASED, window, key));
+    if (pressed && typesCharacter) postEvent(GKeyEvent(KEY_TYPED, window, key));
 }
 
 // ---- Interval timer (GUI thread) ----

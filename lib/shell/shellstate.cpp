@@ -53,4 +53,5 @@ void registerShellHooks() {
     setTerminationHook(terminateNow);
     setBeforeReadHook(repaint);
     nuvik::setConsolePlacer(CocoaConsoleResize);
+    nuvik::connectWindowToEvents();
 }

@@ -16,16 +16,27 @@
 #include <mutex>
 
 #include "canvas-qt.h"
-#include "ginput-qt.h"  // deliverMouseEvent, deliverKeyEvent
 #include "gplatform.h"  // osLock, windowCloseRequested
 #include "gwindow-qt.h"
 #include "guithread.h"
+#include "windowinput-qt.h"
 
 namespace nuvik {
 
 namespace {
 
 constexpr int kWindowTop = 60;
+
+// Where input goes: set at start-up, before the widget exists; read on the GUI thread.
+WindowInputSink inputSink;
+
+void passMouseOn(QWidget* content, QMouseEvent* event) {
+    if (inputSink.mouse != nullptr) inputSink.mouse(content, event);
+}
+
+void passKeyOn(QKeyEvent* event) {
+    if (inputSink.key != nullptr) inputSink.key(event);
+}
 
 // Paints of the widget: after the first, the window is on the screen (any thread).
 std::atomic<int> paints{0};
@@ -60,11 +71,11 @@ class GraphicsWidget : public QWidget {
         }
         paints++;
     }
-    void mousePressEvent(QMouseEvent* event) override { deliverMouseEvent(this, event); }
-    void mouseReleaseEvent(QMouseEvent* event) override { deliverMouseEvent(this, event); }
-    void mouseMoveEvent(QMouseEvent* event) override { deliverMouseEvent(this, event); }
-    void keyPressEvent(QKeyEvent* event) override { deliverKeyEvent(event); }
-    void keyReleaseEvent(QKeyEvent* event) override { deliverKeyEvent(event); }
+    void mousePressEvent(QMouseEvent* event) override { passMouseOn(this, event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { passMouseOn(this, event); }
+    void mouseMoveEvent(QMouseEvent* event) override { passMouseOn(this, event); }
+    void keyPressEvent(QKeyEvent* event) override { passKeyOn(event); }
+    void keyReleaseEvent(QKeyEvent* event) override { passKeyOn(event); }
     // The window stays; closing it quits the application, as Quit does.
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
@@ -144,6 +155,10 @@ void copyPixels(const QImage& from, const QRect& rect, QImage& to) {
 }
 
 }  // namespace
+
+void setWindowInputSink(WindowInputSink sink) {
+    inputSink = sink;
+}
 
 namespace gbackend {
 

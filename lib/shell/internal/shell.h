@@ -12,5 +12,14 @@ void setExitStatus(int status);
 void CocoaConsoleResize(int x, int y, int width, int height);
 
 // Registers the shell's services with the modules below it: quitting, the
-// repaint before a console read blocks, placing the console window.
+// repaint before a console read blocks, placing the console window, and the
+// graphics window's link to the event queue.
 void registerShellHooks();
+
+namespace nuvik {
+
+// Connects the graphics window to the event queue above it: the widget's
+// input reaches the queue, and the queue's waits see and repaint the window.
+void connectWindowToEvents();
+
+}  // namespace nuvik
