@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "../tests/foundation/map-inspector.h"
+#include "map-inspector.h"
 #include "fuzz-support.h"
 #include "map.h"
 #include "set.h"

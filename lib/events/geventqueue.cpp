@@ -48,9 +48,6 @@ std::mutex& eventQueueLock = *new std::mutex;
 OneSignalSemaphore& eventQueueSema = *new OneSignalSemaphore;
 bool waitingForQueue = false;  // guarded by eventQueueLock
 
-// Touched only by the mouse handler, on the GUI thread.
-GMouseEvent lastMouseEvent;
-
 // The graphics window as the shell lets the queue see it: registered at
 // start-up, read by the program thread's waits and the GUI thread's input.
 GWindow* noWindow() {
@@ -247,16 +244,14 @@ namespace nuvik {
 
 // ---- Mouse and key input (GUI thread) ----
 
+GMouseEvent lastMouseEvent;
+
 bool isClick(GMouseEvent& e) {
     if (!lastMouseEvent) return false;
     return lastMouseEvent.getEventType() == MOUSE_PRESSED && e.getEventType() == MOUSE_RELEASED &&
            std::fabs(e.getX() - lastMouseEvent.getX()) < 2 &&
            std::fabs(e.getY() - lastMouseEvent.getY()) < 2 &&
            e.getEventTime() - lastMouseEvent.getEventTime() < 500;
-}
-
-GMouseEvent lastMouseEventForTesting() {
-    return lastMouseEvent;
 }
 
 void MouseEventHandler(MouseKind kind, double x, double y) {

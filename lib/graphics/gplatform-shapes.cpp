@@ -1,6 +1,5 @@
 // gplatform-shapes: lines, rectangles, ovals, arcs and polygons in the pen colour,
 // rounded to whole pixels by the pixel-box rule.
-#include "error.h"
 #include "gplatform.h"
 
 using namespace nuvik::gplatform;
@@ -40,10 +39,7 @@ void paintPolygon(int id, const Vector<GPoint>& points, double dx, double dy, bo
     GCanvas* canvas = bracket.target();
     if (canvas == nullptr) return;
     applyPenColor(*canvas);
-    if (!canvas->paintPolygon(outline, fill)) {
-        bracket.leave();
-        error("GPolygon: Can't create region");
-    }
+    canvas->paintPolygon(outline, fill);
 }
 
 }  // namespace

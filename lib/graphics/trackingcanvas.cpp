@@ -56,7 +56,7 @@ void TrackingCanvas::fillArc(const GPixelBox& box, int startAngle, int arcAngle)
 }
 
 // A pixel of the region has its top-left corner inside the outline.
-bool TrackingCanvas::paintPolygon(const std::vector<GPixelPoint>& points, bool fill) {
+void TrackingCanvas::paintPolygon(const std::vector<GPixelPoint>& points, bool fill) {
     if (!points.empty()) {
         GPixelBox bounds{points[0].x, points[0].y, points[0].x, points[0].y};
         for (const GPixelPoint& pt : points) {
@@ -65,7 +65,7 @@ bool TrackingCanvas::paintPolygon(const std::vector<GPixelPoint>& points, bool f
         }
         touch(bounds);
     }
-    return inner->paintPolygon(points, fill);
+    inner->paintPolygon(points, fill);
 }
 
 void TrackingCanvas::erase() {

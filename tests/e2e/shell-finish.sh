@@ -7,10 +7,10 @@ start_display
 
 closing=$'\n\n[Program finished -- Hit RETURN to exit] '
 # An error's report names where it was raised.
-error_line=$(grep -n 'error("boom")' "${SOURCE_DIR}/tests/shell/shell_program.cpp" | cut -d: -f1)
+error_line=$(grep -n 'error("boom")' "${SOURCE_DIR}/tests/shell/shell-program.cpp" | cut -d: -f1)
 declare -A expected=(
     [five]=$'running five\n'"${closing}"
-    [error]=$'running error\nError: boom\n  Main() at '"${SOURCE_DIR}/tests/shell/shell_program.cpp:${error_line}"$'\n'"${closing}"
+    [error]=$'running error\nError: boom\n  Main() at '"${SOURCE_DIR}/tests/shell/shell-program.cpp:${error_line}"$'\n'"${closing}"
     [throw]=$'running throw\nError: uncaught exception (anonymous namespace)::OwnException\n'"${closing}"
 )
 declare -A statuses=([five]=0 [error]=1 [throw]=1)

@@ -2,6 +2,8 @@
 // platform, becomes the expected queued events.
 #include "gevents.h"
 
+#include "eventqueue-inspector.h"
+#include "eventtexts.h"
 #include "geventqueue.h"
 #include "ginput-qt.h"
 #include "guitest.h"
@@ -35,14 +37,6 @@ class InputWidget : public QWidget {
     void keyPressEvent(QKeyEvent* e) override { nuvik::deliverKeyEvent(e); }
     void keyReleaseEvent(QKeyEvent* e) override { nuvik::deliverKeyEvent(e); }
 };
-
-std::vector<std::string> drainQueue() {
-    std::vector<std::string> texts;
-    GEvent e;
-    while (getNextEvent(e))
-        texts.push_back(e.toString());
-    return texts;
-}
 
 class QtInput : public testing::Test {
   protected:

@@ -2,10 +2,12 @@
 // and key records from the portable handlers, and the key-code table.
 #include "gevents.h"
 
+#include "eventqueue-inspector.h"
 #include "geventqueue.h"
 #include "gwindow.h"
 
 #include "errortest.h"
+#include "eventtexts.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +21,6 @@ namespace {
 
 using nuvik::MouseKind;
 using std::chrono::milliseconds;
-
-// Takes every queued event and returns their texts, oldest first.
-std::vector<std::string> drainQueue() {
-    std::vector<std::string> texts;
-    GEvent e;
-    while (getNextEvent(e))
-        texts.push_back(e.toString());
-    return texts;
-}
 
 // waitForClick needs a window to click; these tests post the clicks themselves.
 class AWindowToClick {

@@ -4,6 +4,7 @@
 #include "gwindow.h"
 
 #include "gwindow-qt.h"
+#include "shownwidget.h"
 #include "guitest.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +18,6 @@
 #include <thread>
 
 namespace {
-
-// The shown graphics window's widget, once the GUI thread has shown it.
-QWidget* shownGraphicsWidget() {
-    QWidget* widget = nullptr;
-    guitest::waitUntil([&] {
-        widget = nuvik::graphicsWidget();
-        return widget != nullptr && widget->isVisible();
-    });
-    return widget;
-}
 
 TEST(GraphicsWindowInput, ClickRecordsCarryTheWindowAndEndWaitForClick) {
     GWindow gw(200, 100);

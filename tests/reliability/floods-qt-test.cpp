@@ -16,18 +16,10 @@
 #include "gui-stall.h"
 #include "guitest.h"
 #include "gwindow-qt.h"
+#include "shownwidget.h"
 #include "gwindow.h"
 
 namespace {
-
-QWidget* shownGraphicsWidget() {
-    QWidget* widget = nullptr;
-    guitest::waitUntil([&] {
-        widget = nuvik::graphicsWidget();
-        return widget != nullptr && widget->isVisible();
-    });
-    return widget;
-}
 
 // Mouse moves as the window system delivers them to the widget, one event each.
 void moveAcross(QWidget* widget, int moves) {

@@ -35,8 +35,9 @@ void KeyEventHandler(bool pressed, int key, bool typesCharacter);
 /// True when e, a release, completes a click begun by lastMouseEvent.
 bool isClick(GMouseEvent& e);
 
-/// The last mouse record the handler posted (never a click).
-GMouseEvent lastMouseEventForTesting();
+/// The last mouse record the handler posted (never a click); touched only by
+/// the mouse handler, on the GUI thread.
+extern GMouseEvent lastMouseEvent;
 
 /// An interval timer's identity; every start makes a new one, 0 is none.
 using TimerId = std::uint64_t;

@@ -96,9 +96,8 @@ class GCanvas {
      * The region the closed outline through `points` encloses (even-odd rule),
      * filled or framed just inside its boundary: pixels whose top-left corner
      * lies inside, so none right of or below the rightmost and lowest points.
-     * False when the region could not be made.
      */
-    virtual bool paintPolygon(const std::vector<GPixelPoint>& points, bool fill) = 0;
+    virtual void paintPolygon(const std::vector<GPixelPoint>& points, bool fill) = 0;
 
     /// The whole target in white.
     virtual void erase() = 0;

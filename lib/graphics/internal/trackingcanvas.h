@@ -27,7 +27,7 @@ class TrackingCanvas : public GCanvas {
     void fillOval(const GPixelBox& box) override;
     void frameArc(const GPixelBox& box, int startAngle, int arcAngle) override;
     void fillArc(const GPixelBox& box, int startAngle, int arcAngle) override;
-    bool paintPolygon(const std::vector<GPixelPoint>& points, bool fill) override;
+    void paintPolygon(const std::vector<GPixelPoint>& points, bool fill) override;
     void erase() override;
     void setFont(const GFontChoice& font) override { inner->setFont(font); }
     void drawText(GPixelPoint origin, const std::string& text) override;

@@ -212,9 +212,8 @@ GPixelBox QtCanvas::boundsBox() const {
 }
 
 // Scan lines of the target's rows alone: an outline reaching far outside costs no more.
-bool QtCanvas::paintPolygon(const std::vector<GPixelPoint>& points, bool fill) {
+void QtCanvas::paintPolygon(const std::vector<GPixelPoint>& points, bool fill) {
     fillSpans(polygonSpans(points, boundsBox(), !fill));
-    return true;
 }
 
 // At ratio 1 the pixels are written straight into the image, which costs a

@@ -17,9 +17,9 @@
 
 #include "canvas-qt.h"
 #include "gplatform.h"  // osLock, windowCloseRequested
-#include "gwindow-qt.h"
 #include "guithread.h"
 #include "windowinput-qt.h"
+#include "windowstate-qt.h"
 
 namespace nuvik {
 
@@ -27,25 +27,17 @@ namespace {
 
 constexpr int kWindowTop = 60;
 
-// Where input goes: set at start-up, before the widget exists; read on the GUI thread.
-WindowInputSink inputSink;
+QtWindowState& windowState = qtWindowState();
+std::atomic<int>& paints = windowState.paints;
+QImage& windowImage = windowState.windowImage;
 
 void passMouseOn(QWidget* content, QMouseEvent* event) {
-    if (inputSink.mouse != nullptr) inputSink.mouse(content, event);
+    if (windowState.inputSink.mouse != nullptr) windowState.inputSink.mouse(content, event);
 }
 
 void passKeyOn(QKeyEvent* event) {
-    if (inputSink.key != nullptr) inputSink.key(event);
+    if (windowState.inputSink.key != nullptr) windowState.inputSink.key(event);
 }
-
-// Paints of the widget: after the first, the window is on the screen (any thread).
-std::atomic<int> paints{0};
-
-// The window's copy of the buffer, with the painter's overlay: made beside the
-// buffer, so that a failure to allocate it is reported on the program thread;
-// written by the flush on the GUI thread under osLock, painted from by the
-// widget, and read under osLock when the buffer catches up with it.
-QImage& windowImage = *new QImage;
 
 /// The graphics window: shows the image of the last flush and passes input on.
 class GraphicsWidget : public QWidget {
@@ -83,20 +75,11 @@ class GraphicsWidget : public QWidget {
     }
 };
 
-// Never destroyed, like all platform state: the GUI thread may still flush
-// while another thread ends the process.
-
-// Guarded by osLock: made on the program thread, read by the flush.
-QImage& bufferImage = *new QImage;
-QtCanvas* bufferCanvas = nullptr;
-// Guarded by osLock: a flush took the buffer's pixels, which now hold an older frame.
-bool bufferBehind = false;
-
-// GUI thread only.
-GraphicsWidget* widget = nullptr;
-QtCanvas* windowCanvas = nullptr;
-
-std::atomic<int> flushes{0};
+QImage& bufferImage = windowState.bufferImage;
+QtCanvas*& bufferCanvas = windowState.bufferCanvas;
+bool& bufferBehind = windowState.bufferBehind;
+QWidget*& widget = windowState.widget;
+QtCanvas*& windowCanvas = windowState.windowCanvas;
 
 QScreen* primaryScreen() {
     ensureGuiApplication();
@@ -156,8 +139,14 @@ void copyPixels(const QImage& from, const QRect& rect, QImage& to) {
 
 }  // namespace
 
+QtWindowState& qtWindowState() {
+    static QtWindowState& theState = *new QtWindowState;
+    return theState;
+}
+
+// Called at start-up, maybe before this file's statics are initialised.
 void setWindowInputSink(WindowInputSink sink) {
-    inputSink = sink;
+    qtWindowState().inputSink = sink;
 }
 
 namespace gbackend {
@@ -230,7 +219,7 @@ GCanvas* beginOverlay() {
 void showWindowBoxes(const std::vector<GPixelBox>& boxes) {
     delete windowCanvas;  // ends its painter, so the widget can paint the image
     windowCanvas = nullptr;
-    flushes++;
+    windowState.flushes++;
     if (widget == nullptr) return;
     QRegion region;
     for (const GPixelBox& box : boxes)
@@ -254,27 +243,5 @@ GScreenMetrics screenMetrics() {
 }
 
 }  // namespace gbackend
-
-QImage bufferSnapshot() {
-    std::lock_guard<std::recursive_timed_mutex> lock(gplatform::osLock);
-    gbackend::catchUpBuffer();
-    return bufferImage.copy();
-}
-
-QImage windowSnapshot() {
-    return widget != nullptr ? windowImage.copy() : QImage();
-}
-
-QWidget* graphicsWidget() {
-    return widget;
-}
-
-int flushCount() {
-    return flushes;
-}
-
-int paintCount() {
-    return paints;
-}
 
 }  // namespace nuvik

@@ -83,15 +83,9 @@ class ConsoleTextView : public QPlainTextEdit {
     /// What Return does once the program has finished (TerminateApp by default).
     void setQuitHandler(std::function<void()> quit);
 
-    /// Number of characters at the start that cannot be edited.
-    int commitedLength() const { return _commitedLen; }
-
-    /// The three text formats: typed input, standard output, standard error.
-    const QTextCharFormat& inputFormat() const { return _inAttr; }
+    /// The formats of standard output and standard error.
     const QTextCharFormat& outputFormat() const { return _outAttr; }
     const QTextCharFormat& errorFormat() const { return _errAttr; }
-    /// The format of a line sent while the program was not reading: not sent.
-    const QTextCharFormat& droppedFormat() const { return _droppedAttr; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -103,6 +97,9 @@ class ConsoleTextView : public QPlainTextEdit {
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
+    // Reads the view's state in the tests; defined there alone.
+    friend struct ConsoleTextViewInspector;
+
     struct PipeReader {
         int fd = -1;
         QSocketNotifier* notifier = nullptr;

@@ -1,4 +1,4 @@
-// gwindow-qt: the Qt side of the graphics window, for the tests that read its pixels.
+// gwindow-qt: the Qt side of the graphics window, as the tests read its pixels and counts.
 #pragma once
 
 #include <QImage>

@@ -1,4 +1,4 @@
-// consolelines_test: long lines broken into paragraphs for display and their
+// consolelines-test: long lines broken into paragraphs for display and their
 // text taken out whole, checked on seeded random text and a few fixed cases.
 #include "consolelines-qt.h"
 

@@ -1,4 +1,4 @@
-// shell_program: a program for the shell tests; NUVIK_TEST_MAIN chooses what
+// shell-program: a program for the shell tests; NUVIK_TEST_MAIN chooses what
 // its Main does, NUVIK_TEST_OUT names a file for what it reports.
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-// threadstart_test: every started thread has an alternate signal stack of its
+// threadstart-test: every started thread has an alternate signal stack of its
 // own, freed with it, and threads started by the program's are the program's.
 #include "threadstart.h"
 

@@ -1,4 +1,4 @@
-// stackframes_test: code addresses of this test resolved to functions and lines.
+// stackframes-test: code addresses of this test resolved to functions and lines.
 #include "stackframes.h"
 
 #include <execinfo.h>
@@ -50,10 +50,10 @@ bool endsWith(const std::string& text, const std::string& end) {
 TEST(StackFrames, ResolvesFunctionsFilesAndLines) {
     std::vector<StackFrame> frames = fromRecorder(nuvik::stackframes::resolve(recordedByCaller()));
     ASSERT_GE(frames.size(), 2u);
-    EXPECT_TRUE(endsWith(frames[0].file, "stackframes_test.cpp")) << frames[0].file;
+    EXPECT_TRUE(endsWith(frames[0].file, "stackframes-test.cpp")) << frames[0].file;
     EXPECT_EQ(frames[1].function,
               "(anonymous namespace)::StackFrames_ResolvesFunctionsFilesAndLines_Test::TestBody()");
-    EXPECT_TRUE(endsWith(frames[1].file, "stackframes_test.cpp"));
+    EXPECT_TRUE(endsWith(frames[1].file, "stackframes-test.cpp"));
     EXPECT_EQ(frames.back().file, "");  // the C runtime's start, without debug information here
 }
 
@@ -65,7 +65,7 @@ TEST(StackFrames, InlinedCodeGetsAFrameOfItsOwnAtTheCallsLine) {
     EXPECT_EQ(frames[1].line, kInlinedLine);
     EXPECT_EQ(frames[2].function, "(anonymous namespace)::callsInlined()");
     EXPECT_EQ(frames[2].line, kInlinedLine + 4);
-    EXPECT_TRUE(endsWith(frames[2].file, "stackframes_test.cpp"));
+    EXPECT_TRUE(endsWith(frames[2].file, "stackframes-test.cpp"));
 }
 
 TEST(StackFrames, AnAddressOutsideEveryModuleKeepsOnlyItsNumber) {

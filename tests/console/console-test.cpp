@@ -1,4 +1,4 @@
-// console_test: the read and error-write hooks over private pipes, the
+// console-test: the read and error-write hooks over private pipes, the
 // console settings without a console window, and the console font file.
 #include <poll.h>
 #include <sys/ioctl.h>

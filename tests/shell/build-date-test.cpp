@@ -1,4 +1,4 @@
-// build_date_test: the library's build date, as the About box shows it, is
+// build-date-test: the library's build date, as the About box shows it, is
 // the compiler's own date form.
 #include <gtest/gtest.h>
 

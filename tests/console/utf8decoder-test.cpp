@@ -1,4 +1,4 @@
-// utf8decoder_test: decoding split, invalid and mixed UTF-8 byte streams.
+// utf8decoder-test: decoding split, invalid and mixed UTF-8 byte streams.
 #include "utf8decoder.h"
 
 #include <gtest/gtest.h>

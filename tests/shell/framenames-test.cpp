@@ -1,4 +1,4 @@
-// framenames_test: functions' names rewritten for reading, and cut to fit a line.
+// framenames-test: functions' names rewritten for reading, and cut to fit a line.
 #include "framenames.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// console_stubs_program: a console-mode program linked with the empty console
+// console-stubs-program: a console-mode program linked with the empty console
 // settings beside the whole library. Exits 0 when both settings link and
 // leave the console's font and size as they were, 1 when either changed it.
 #include <QFont>

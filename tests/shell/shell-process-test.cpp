@@ -1,4 +1,4 @@
-// shell_process_test: whole runs of shell-program: the no-console mode's
+// shell-process-test: whole runs of shell-program: the no-console mode's
 // streams and statuses, and the console mode's set-up and quitting.
 #include <fcntl.h>
 #include <spawn.h>
@@ -112,7 +112,7 @@ TEST_F(ShellProcess, NoConsoleErrorEndsWithStatus1) {
     // The error's line, then where it was raised: Main itself, with its line
     // where the build has debug information.
     EXPECT_TRUE(std::regex_match(
-        run.err, std::regex("Error: boom\n  Main\\(\\) (at .*shell_program\\.cpp:[0-9]+|in "
+        run.err, std::regex("Error: boom\n  Main\\(\\) (at .*shell-program\\.cpp:[0-9]+|in "
                             "shell-program)\n")))
         << run.err;
 }

@@ -1,4 +1,4 @@
-// console_stubs_test: a program linked with the empty console settings and
+// console-stubs-test: a program linked with the empty console settings and
 // without the library can call both.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// crashreport_test: the text of crash reports, and the program's frames of a stack.
+// crashreport-test: the text of crash reports, and the program's frames of a stack.
 #include "crashreport.h"
 
 #include <gtest/gtest.h>

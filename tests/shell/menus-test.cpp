@@ -1,4 +1,4 @@
-// menus_test: the menu bar's items, shortcuts and actions, the About box,
+// menus-test: the menu bar's items, shortcuts and actions, the About box,
 // and placing the console window from lower-left screen coordinates.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// exceptionreport_test: the line that names an uncaught exception, and the
+// exceptionreport-test: the line that names an uncaught exception, and the
 // report of an uncaught error with the program's frames where it was raised.
 #include "exceptionreport.h"
 
@@ -176,7 +176,7 @@ TEST(UncaughtError, ReportsTheLineTheDetailAndWhereItWasRaised) {
         "Error: Selection index out of range\n  (index 3, size 3)\n"
         "  (anonymous namespace)::readAt(Vector<int> const&, int) at ";
     ASSERT_EQ(report.substr(0, head.size()), head) << report;
-    const std::string place = "exceptionreport_test.cpp:" + std::to_string(kReadAtLine);
+    const std::string place = "exceptionreport-test.cpp:" + std::to_string(kReadAtLine);
     EXPECT_NE(report.find(place + "\n"), std::string::npos) << report;
 }
 
@@ -208,7 +208,7 @@ TEST(UncaughtException, AStandardExceptionSaysWhereItWasThrown) {
     // The runtime's frames that threw it in one line, then the program's.
     const std::string place = "  (anonymous namespace)::lastOf(std::vector<int> const&) at ";
     EXPECT_NE(report.find(place), std::string::npos) << report;
-    EXPECT_NE(report.find("exceptionreport_test.cpp:" + std::to_string(kLastOfLine) + "\n"),
+    EXPECT_NE(report.find("exceptionreport-test.cpp:" + std::to_string(kLastOfLine) + "\n"),
               std::string::npos)
         << report;
 }
@@ -262,7 +262,7 @@ TEST(UncaughtError, LeavingAThreadIsReportedBeforeTheAbort) {
             std::thread([] { error("on a thread", "the detail"); }).join();
         },
         testing::KilledBySignal(SIGABRT),
-        "^Error: on a thread\n  \\(the detail\\)\n  .*exceptionreport_test.cpp:[0-9]+\n");
+        "^Error: on a thread\n  \\(the detail\\)\n  .*exceptionreport-test.cpp:[0-9]+\n");
 }
 
 TEST(UncaughtError, OtherExceptionsLeavingAThreadGoToTheHandlerBefore) {

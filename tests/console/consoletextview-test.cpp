@@ -1,4 +1,4 @@
-// consoletextview_test: the console view over real pipes on the offscreen
+// consoletextview-test: the console view over real pipes on the offscreen
 // platform: colours, committed text, line input and heavy output.
 #include "consoletextview-qt.h"
 
@@ -26,6 +26,7 @@
 #include "consolehandoff.h"
 #include "consolelines-qt.h"
 #include "consolepriv.h"
+#include "consoletextview-inspector.h"
 #include "guitest.h"
 
 namespace {
@@ -122,7 +123,7 @@ class ConsoleView : public testing::Test {
 
     int commited() {
         int length = 0;
-        onGuiThread([&] { length = view->commitedLength(); });
+        onGuiThread([&] { length = ConsoleTextViewInspector::commitedLength(*view); });
         return length;
     }
 
@@ -220,8 +221,10 @@ TEST_F(ConsoleView, LineSentWhileTheProgramIsNotReadingIsDroppedAndGreyed) {
     press(Qt::Key_Return);
     EXPECT_EQ(readInput(200), "");
     EXPECT_EQ(text(), "early\n");
-    EXPECT_EQ(colourOfLastLine(), view->droppedFormat().foreground().color());
-    EXPECT_NE(view->droppedFormat().foreground().color(), QColor(Qt::blue));
+    EXPECT_EQ(colourOfLastLine(),
+              ConsoleTextViewInspector::droppedFormat(*view).foreground().color());
+    EXPECT_NE(ConsoleTextViewInspector::droppedFormat(*view).foreground().color(),
+              QColor(Qt::blue));
 
     programReading.emplace();
     type("42");

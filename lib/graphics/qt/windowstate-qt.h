@@ -1,0 +1,47 @@
+// windowstate-qt: the Qt graphics window's state in one place: the buffer and
+// the window's copy of it, the widget, its input sink and its counts.
+#pragma once
+
+#include <QImage>
+
+#include <atomic>
+
+#include "windowinput-qt.h"
+
+class QWidget;
+
+namespace nuvik {
+
+class QtCanvas;
+
+/// Never destroyed, like all platform state: the GUI thread may still flush
+/// while another thread ends the process.
+struct QtWindowState {
+    /// Guarded by osLock: made on the program thread, read by the flush.
+    QImage bufferImage;
+    QtCanvas* bufferCanvas = nullptr;
+    /// Guarded by osLock: a flush took the buffer's pixels, which now hold an older frame.
+    bool bufferBehind = false;
+
+    /// The window's copy of the buffer, with the painter's overlay: made beside
+    /// the buffer, so that a failure to allocate it is reported on the program
+    /// thread; written by the flush on the GUI thread under osLock, painted
+    /// from by the widget, and read under osLock when the buffer catches up with it.
+    QImage windowImage;
+
+    /// GUI thread only.
+    QWidget* widget = nullptr;
+    QtCanvas* windowCanvas = nullptr;
+    /// Where input goes: set at start-up, before the widget exists.
+    WindowInputSink inputSink;
+
+    /// Flushes run and paints of the widget (any thread); after the first
+    /// paint, the window is on the screen.
+    std::atomic<int> flushes{0};
+    std::atomic<int> paints{0};
+};
+
+/// The one window's state.
+QtWindowState& qtWindowState();
+
+}  // namespace nuvik

@@ -1,0 +1,13 @@
+// eventqueue-inspector: what the tests read of the event queue's input state.
+#pragma once
+
+#include "geventqueue.h"
+
+namespace nuvik {
+
+/// The last mouse record the handler posted (never a click).
+inline GMouseEvent lastMouseEventForTesting() {
+    return lastMouseEvent;
+}
+
+}  // namespace nuvik
