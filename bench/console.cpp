@@ -28,6 +28,8 @@
 #include "consolepriv.h"
 #include "consoletextview-qt.h"
 
+using namespace nuvik;
+
 namespace {
 
 constexpr int kLineBytes = 100;

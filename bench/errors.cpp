@@ -18,6 +18,8 @@
 #include "strlib.h"
 #include "vector.h"
 
+using namespace nuvik;
+
 namespace {
 
 // A program's stack is some calls deep when it fails; each case raises its

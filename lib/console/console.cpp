@@ -21,6 +21,8 @@
 #include "consoleview.h"
 #include "openfile.h"  // openWithoutWaiting: a FIFO is skipped, not waited on
 
+using namespace nuvik;
+
 namespace {
 
 // Set by the shell at start-up: it repaints the graphics window.
@@ -162,13 +164,13 @@ void hookStandardStreams() {
 
 }  // namespace
 
-std::array<int, 3> gPipesToClose{-1, -1, -1};
+std::array<int, 3> nuvik::gPipesToClose{-1, -1, -1};
 
-void setBeforeReadHook(void (*hook)()) {
+void nuvik::setBeforeReadHook(void (*hook)()) {
     beforeReadHook = hook;
 }
 
-std::size_t takeUntilEndOfInput(std::string& unread, char* buf, std::size_t n) {
+std::size_t nuvik::takeUntilEndOfInput(std::string& unread, char* buf, std::size_t n) {
     if (!unread.empty() && unread.front() == kEndOfInputByte) {
         unread.erase(0, 1);
         return 0;
@@ -179,7 +181,7 @@ std::size_t takeUntilEndOfInput(std::string& unread, char* buf, std::size_t n) {
     return count;
 }
 
-FILE* openHookedInput(int fd) {
+FILE* nuvik::openHookedInput(int fd) {
     auto* input = new HookedInput{fd, {}};
     lastHookedInput = input;
     FILE* stream = fopencookie(input, "r", {patched_read, nullptr, nullptr, closeHookedInput});
@@ -187,7 +189,7 @@ FILE* openHookedInput(int fd) {
     return stream;
 }
 
-FILE* openHookedErrorOutput(int fd, int outputFd) {
+FILE* nuvik::openHookedErrorOutput(int fd, int outputFd) {
     auto* error = new HookedError{fd, outputFd};
     lastHookedError = error;
     FILE* stream = fopencookie(error, "w", {nullptr, patched_errwrite, nullptr, closeHookedError});
@@ -199,7 +201,7 @@ FILE* openHookedErrorOutput(int fd, int outputFd) {
     return stream;
 }
 
-bool ConnectConsoleToStdio() {
+bool nuvik::ConnectConsoleToStdio() {
     int outputPipe[2], errorPipe[2], inputPipe[2];
     if (pipe(outputPipe) != 0) return false;
     if (pipe(errorPipe) != 0) {
@@ -230,7 +232,7 @@ bool ConnectConsoleToStdio() {
     return true;
 }
 
-std::string takeUnflushedOutput() {
+std::string nuvik::takeUnflushedOutput() {
     // A thread stopped inside a write to the stream holds its lock: its
     // buffer is then half made and left alone.
     if (ftrylockfile(stdout) != 0) return "";
@@ -241,7 +243,7 @@ std::string takeUnflushedOutput() {
     return pending;
 }
 
-void closeConsolePipes() {
+void nuvik::closeConsolePipes() {
     nuvik::consoleview::detachPipes();
     for (int& fd : gPipesToClose) {
         if (fd >= 0) close(fd);
@@ -249,13 +251,13 @@ void closeConsolePipes() {
     }
 }
 
-std::string userHomeDirectory() {
+std::string nuvik::userHomeDirectory() {
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
     const passwd* user = getpwuid(getuid());
     return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
 }
 
-std::optional<std::string> readConsoleFontFile(const std::string& homeDirectory) {
+std::optional<std::string> nuvik::readConsoleFontFile(const std::string& homeDirectory) {
     const std::string path = homeDirectory + "/.consoleFont";
     struct stat info {};
     const int fd = nuvik::openWithoutWaiting(path, &info);
@@ -274,6 +276,6 @@ std::optional<std::string> readConsoleFontFile(const std::string& homeDirectory)
     return text.substr(0, text.find('\n'));
 }
 
-void applyConsoleFontFile() {
+void nuvik::applyConsoleFontFile() {
     if (auto font = readConsoleFontFile(userHomeDirectory())) setConsoleFont(*font);
 }

@@ -9,6 +9,8 @@
 #include "consolepriv.h"
 #include "consoleview.h"
 
+using namespace nuvik;
+
 namespace {
 
 // Written by the program thread or the shell, read when applied; the last
@@ -29,15 +31,15 @@ int roundedSize(double size) {
 
 }  // namespace
 
-ConsoleSettings consoleSettings() {
+ConsoleSettings nuvik::consoleSettings() {
     return {pointSize.load(), pixelWidth.load(), pixelHeight.load()};
 }
 
-ConsoleContentSize getContentSize(int, int width, int height) {
+ConsoleContentSize nuvik::getContentSize(int, int width, int height) {
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 
-void mmSetConsoleProps(int points, int width, int height) {
+void nuvik::mmSetConsoleProps(int points, int width, int height) {
     nuvik::consoleview::setProps(points, width, height);
 }
 

@@ -9,10 +9,12 @@
 
 #include "errorpriv.h"
 
+using namespace nuvik;
+
 // Atomic because errors may be raised on any thread after the program thread
 // has set it.
 std::atomic<bool> _errorsAreCatchable{false};
-thread_local std::uintptr_t gOutermostFrameToNote = 0;
+thread_local std::uintptr_t nuvik::gOutermostFrameToNote = 0;
 
 ErrorException::ErrorException(std::string message) : msg(std::move(message)) {
     noteWhereMade();
@@ -54,7 +56,7 @@ void ErrorException::noteWhereMade() {
     stackAddressCount = noteStackAddresses(stackAddresses, kMaxStackAddresses);
 }
 
-std::size_t noteStackAddresses(void** into, std::size_t capacity) {
+std::size_t nuvik::noteStackAddresses(void** into, std::size_t capacity) {
     FramesNoted noted{into, 0, capacity, gOutermostFrameToNote};
     _Unwind_Backtrace(noteFrame, &noted);
     return noted.count;
@@ -80,7 +82,7 @@ std::vector<std::uintptr_t> ErrorException::getStackAddresses() const {
     return addresses;
 }
 
-std::string errorLines(const std::string& message, const std::string& detail) {
+std::string nuvik::errorLines(const std::string& message, const std::string& detail) {
     std::string lines = "Error: " + message + "\n";
     if (!detail.empty()) lines += "  (" + detail + ")\n";
     return lines;
@@ -96,11 +98,11 @@ std::atomic<UncaughtErrorReport> uncaughtErrorReport{errorLinesOf};
 
 }  // namespace
 
-void setUncaughtErrorReport(UncaughtErrorReport report) {
+void nuvik::setUncaughtErrorReport(UncaughtErrorReport report) {
     uncaughtErrorReport = report != nullptr ? report : errorLinesOf;
 }
 
-std::string uncaughtErrorText(const ErrorException& ex) {
+std::string nuvik::uncaughtErrorText(const ErrorException& ex) {
     return uncaughtErrorReport.load()(ex);
 }
 

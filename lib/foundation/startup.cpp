@@ -7,8 +7,10 @@
 #include "errorpriv.h"
 #include "startuppriv.h"
 
+using namespace nuvik;
+
 int _mainFlags = 0;
-std::atomic<bool> gMainEndedByError{false};
+std::atomic<bool> nuvik::gMainEndedByError{false};
 
 int mainWrapper() {
     _errorsAreCatchable = true;

@@ -7,8 +7,10 @@
 
 #include "guithread.h"
 
-std::atomic<bool> gAppTerminating{false};
-std::atomic<bool> gProgramThreadCrashed{false};
+using namespace nuvik;
+
+std::atomic<bool> nuvik::gAppTerminating{false};
+std::atomic<bool> nuvik::gProgramThreadCrashed{false};
 
 namespace {
 
@@ -28,11 +30,11 @@ void terminateNow() {
 
 }  // namespace
 
-void setTerminationHook(void (*hook)()) {
+void nuvik::setTerminationHook(void (*hook)()) {
     terminationHook = hook;
 }
 
-void TerminateApp() {
+void nuvik::TerminateApp() {
     if (!nuvik::hasGuiApplication() || nuvik::isGuiThread()) {
         terminateNow();
     } else {

@@ -23,6 +23,8 @@
 #include "trackingcanvas.h"
 #include "windowhooks.h"
 
+using namespace nuvik;
+
 namespace nuvik::gplatform {
 
 std::recursive_timed_mutex osLock;

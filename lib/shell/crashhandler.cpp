@@ -27,6 +27,8 @@
 #include "stackframes.h"
 #include "threadstart.h"
 
+using namespace nuvik;
+
 namespace nuvik::crashhandler {
 
 namespace {

@@ -16,6 +16,8 @@
 #include "strlib.h"  // startsWith
 #include "throwframes.h"
 
+using namespace nuvik;
+
 namespace nuvik {
 
 std::string uncaughtExceptionLine() {

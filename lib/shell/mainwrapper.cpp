@@ -22,6 +22,8 @@
 #include "startup.h"
 #include "startuppriv.h"
 
+using namespace nuvik;
+
 namespace {
 
 void no_op(int) {}
@@ -87,33 +89,33 @@ void startupMain(int argc, char** argv) {
     std::exit(0);
 }
 
-void runWithoutConsole() {
+void nuvik::runWithoutConsole() {
     nuvik::hostGuiOnDemand([] { startProgramThread(programWithoutConsole); },
                            prepareGuiWithoutConsole);
     TerminateApp();  // the event loop ended without quitting: finish as quitting does
 }
 
-void startProgramThread(void (*body)()) {
+void nuvik::startProgramThread(void (*body)()) {
     std::thread(body).detach();
 }
 
-void programWithoutConsole() {
+void nuvik::programWithoutConsole() {
     runMainWithoutConsole();
     std::exit(0);
 }
 
-void ChdirToAppDirectory() {
+void nuvik::ChdirToAppDirectory() {
     std::error_code failure;
     std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", failure);
     if (failure || !executable.has_parent_path()) return;
     std::filesystem::current_path(executable.parent_path(), failure);
 }
 
-void applicationDidFinishLaunching() {
+void nuvik::applicationDidFinishLaunching() {
     startProgramThread(studentMain);
 }
 
-void studentMain() {
+void nuvik::studentMain() {
     std::signal(SIGINT, no_op);
     // Registered after the GUI's set-up, so it runs before the destructors of
     // what that set-up made.

@@ -10,6 +10,8 @@
 #include "shell.h"
 #include "windowhooks.h"
 
+using namespace nuvik;
+
 namespace {
 
 std::atomic<int> exitStatus{0};
@@ -24,7 +26,7 @@ void terminateNow() {
 
 }  // namespace
 
-void endProcessNow(int status) {
+void nuvik::endProcessNow(int status) {
     bool hadConsole = nuvik::consoleview::exists();
     closeConsolePipes();
     // Without a console the inherited streams may be files; with one, the
@@ -40,7 +42,7 @@ void setExitStatus(int status) {
     exitStatus = status;
 }
 
-void applicationWillTerminate() {
+void nuvik::applicationWillTerminate() {
     gAppTerminating = true;
     closeConsolePipes();
 }

@@ -11,6 +11,8 @@
 #include "errorpriv.h"
 #include "threadstart.h"  // NUVIK_SANITIZER_OWNS_SIGNALS
 
+using namespace nuvik;
+
 namespace nuvik::throwframes {
 
 namespace {

@@ -22,6 +22,8 @@
 #include "consolehandoff.h"
 #include "consolepriv.h"
 
+using namespace nuvik;
+
 namespace {
 
 struct Pipe {

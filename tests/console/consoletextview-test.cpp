@@ -29,6 +29,8 @@
 #include "consoletextview-inspector.h"
 #include "guitest.h"
 
+using namespace nuvik;
+
 namespace {
 
 using guitest::onGuiThread;

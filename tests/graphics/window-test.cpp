@@ -17,6 +17,8 @@
 #include "pixels.h"
 #include "gwindow.h"
 
+using namespace nuvik;
+
 namespace {
 
 using WindowTest = GraphicsTest;

@@ -22,6 +22,8 @@
 #include "consoleviewpriv-qt.h"
 #include "guitest.h"
 
+using namespace nuvik;
+
 namespace {
 
 // The test's own streams go to the console while it runs; these restore them after.

@@ -7,6 +7,8 @@
 
 #include "mainwrapperpriv-qt.h"
 
+using namespace nuvik;
+
 int Main() {
     return 0;  // the shell is linked in; this test never starts it
 }

@@ -13,6 +13,8 @@
 #include "consoleviewpriv-qt.h"
 #include "guithread.h"
 
+using namespace nuvik;
+
 namespace {
 
 struct ConsoleLook {

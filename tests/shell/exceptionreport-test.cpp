@@ -17,6 +17,8 @@
 #include "threadstart.h"
 #include "vector.h"
 
+using namespace nuvik;
+
 namespace {
 
 struct OwnProblem {};

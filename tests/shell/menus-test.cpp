@@ -22,6 +22,8 @@
 #include "mainwrapperpriv-qt.h"
 #include "shell.h"
 
+using namespace nuvik;
+
 int Main() {
     return 0;  // the shell's entry is linked in; these tests never start it
 }

@@ -15,6 +15,8 @@
 #include "gwindow.h"
 #include "shell.h"
 
+using namespace nuvik;
+
 namespace {
 
 std::string mode() {

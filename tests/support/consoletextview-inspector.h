@@ -5,6 +5,8 @@
 
 #include "consoletextview-qt.h"
 
+namespace nuvik {
+
 /// Befriended by ConsoleTextView; only the tests define it.
 struct ConsoleTextViewInspector {
     /// Number of characters at the start that cannot be edited.
@@ -15,3 +17,5 @@ struct ConsoleTextViewInspector {
         return view._droppedAttr;
     }
 };
+
+}  // namespace nuvik

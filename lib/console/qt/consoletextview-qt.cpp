@@ -27,6 +27,8 @@
 #include "consolepriv.h"
 #include "termination.h"  // TerminateApp
 
+using namespace nuvik;
+
 namespace {
 
 // Bytes read from a pipe per event-loop turn: large enough for throughput,

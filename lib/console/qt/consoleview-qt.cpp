@@ -12,6 +12,8 @@
 #include "consoleviewpriv-qt.h"
 #include "guithread.h"
 
+using namespace nuvik;
+
 namespace {
 
 // Set once on the GUI thread before the program thread starts; read by both.
@@ -43,11 +45,11 @@ void placeFrame(QWidget& window, int x, int y, int width, int height) {
 
 }  // namespace
 
-void setConsoleView(ConsoleTextView* view) {
+void nuvik::setConsoleView(ConsoleTextView* view) {
     gConsoleView = view;
 }
 
-ConsoleTextView* consoleView() {
+ConsoleTextView* nuvik::consoleView() {
     return gConsoleView;
 }
 

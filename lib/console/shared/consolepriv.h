@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace nuvik {
+
 /// The console's three settings: font size and content size, in pixels.
 struct ConsoleSettings {
     int pointSize;
@@ -85,3 +87,5 @@ std::string userHomeDirectory();
 
 /// Applies the console font file, when there is one, through setConsoleFont.
 void applyConsoleFontFile();
+
+}  // namespace nuvik

@@ -8,6 +8,8 @@
 
 class ErrorException;
 
+namespace nuvik {
+
 /// The thread's outermost frame an ErrorException notes: the address of
 /// mainWrapper's own frame while Main runs on this thread, 0 (every frame) otherwise.
 extern thread_local std::uintptr_t gOutermostFrameToNote;
@@ -49,3 +51,5 @@ void setUncaughtErrorReport(UncaughtErrorReport report);
 
 /// The installed report of `ex`.
 std::string uncaughtErrorText(const ErrorException& ex);
+
+}  // namespace nuvik

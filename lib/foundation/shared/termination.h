@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+namespace nuvik {
+
 // Set once, on the GUI thread, when the application starts to terminate.
 extern std::atomic<bool> gAppTerminating;
 
@@ -19,3 +21,5 @@ void TerminateApp();
 // must end the process. Until then quitting sets gAppTerminating, flushes
 // the standard streams and exits.
 void setTerminationHook(void (*terminateNow)());
+
+}  // namespace nuvik

@@ -1,6 +1,8 @@
 // mainwrapperpriv: the shell's steps, shared by its portable logic and its Qt back end.
 #pragma once
 
+namespace nuvik {
+
 /// Console-mode set-up and event loop (Qt back end); the process ends in it.
 void CustomApplicationMain(int argc, char** argv);
 
@@ -42,3 +44,5 @@ void studentMain();
 /// First step of quitting, on the GUI thread: sets gAppTerminating, then
 /// closes the shell's ends of the console pipes.
 void applicationWillTerminate();
+
+}  // namespace nuvik

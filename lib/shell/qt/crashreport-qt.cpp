@@ -18,6 +18,8 @@
 #include "mainwrapperpriv-qt.h"
 #include "shell.h"
 
+using namespace nuvik;
+
 namespace {
 
 // How many characters of the console's font a line holds before it wraps.
@@ -71,7 +73,7 @@ void showCrashInConsole(const nuvik::crashhandler::CrashReportText& report, int 
 
 }  // namespace
 
-void installConsoleCrashReports() {
+void nuvik::installConsoleCrashReports() {
     nuvik::crashhandler::setProgramCrashSink(showCrashInConsole);
     if (ConsoleTextView* view = consoleView()) new ReportWidthFollower(*view);  // owned by the view
 }

@@ -34,6 +34,8 @@
 #include "mainwrapperpriv.h"
 #include "shell.h"
 
+using namespace nuvik;
+
 namespace {
 
 const QString kApplicationName = QStringLiteral("Nuvik Project");
@@ -231,11 +233,11 @@ void paintOnce(QWidget* window) {
 
 }  // namespace
 
-void endWhenTheDisplayBreaks() {
+void nuvik::endWhenTheDisplayBreaks() {
     previousMessageHandler = qInstallMessageHandler(endAfterDisplayWarning);
 }
 
-void warmUpPainting() {
+void nuvik::warmUpPainting() {
     QLabel sample(QStringLiteral("Nuvik"));
     sample.adjustSize();
     paintOnce(&sample);
@@ -243,15 +245,15 @@ void warmUpPainting() {
 
 // The day the compiler built this unit, rather than the day CMake configured
 // the build tree, which an incremental build may be long past.
-const char* libraryBuildDate() {
+const char* nuvik::libraryBuildDate() {
     return __DATE__;
 }
 
-void installApplicationShortcuts() {
+void nuvik::installApplicationShortcuts() {
     qApp->installEventFilter(new ApplicationShortcuts);  // lives until the process ends
 }
 
-QMenuBar* CreateMenus() {
+QMenuBar* nuvik::CreateMenus() {
     auto* menuBar = new QMenuBar;
 
     static const menuitem applicationItems[] = {
@@ -276,7 +278,7 @@ QMenuBar* CreateMenus() {
     return menuBar;
 }
 
-void CustomApplicationMain(int argc, char** argv) {
+void nuvik::CustomApplicationMain(int argc, char** argv) {
     requireDisplay();
     nuvik::readFontConfigurationAhead();
     static int applicationArgc = argc;  // QApplication keeps a reference to it

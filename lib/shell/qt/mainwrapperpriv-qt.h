@@ -4,6 +4,8 @@
 
 class QMenuBar;
 
+namespace nuvik {
+
 /// The menu bar: the application menu (About, Hide, Quit) and Edit (Cut,
 /// Copy, Paste, Select All), acting on the console view.
 QMenuBar* CreateMenus();
@@ -18,3 +20,5 @@ void installConsoleCrashReports();
 /// The day this unit was compiled, as the About box shows it: the compiler's
 /// form, month, day padded with a space, and year ("Jan  5 2027").
 const char* libraryBuildDate();
+
+}  // namespace nuvik

@@ -13,6 +13,8 @@
 class QMenuBar;
 class QSocketNotifier;
 
+namespace nuvik {
+
 /**
  * A plain-text view over three pipes: output text in black, error text in
  * red, typed text in blue. Text that has been shown or sent is committed and
@@ -143,3 +145,5 @@ class ConsoleTextView : public QPlainTextEdit {
     bool _studentProgramCompleted = false;
     std::function<void()> _quit;
 };
+
+}  // namespace nuvik
