@@ -15,7 +15,7 @@
 #include <cstring>
 
 #include "fuzz-support.h"
-#include "gbackend.h"
+#include "gbackend-qt.h"
 #include "guithread.h"
 
 // Qt is not instrumented, so its decoders add no coverage of their own. These counters,

@@ -38,8 +38,13 @@ std::mutex imagesMutex;
 std::vector<ImageRun>& imageRuns = *new std::vector<ImageRun>;
 int imageCount = 0;
 
+nuvik::GDecodeStatus decodeThroughBackend(const std::string& path,
+                                          std::shared_ptr<const nuvik::GImageData>* image) {
+    return nuvik::graphicsBackend().decodeImage(path, image);
+}
+
 nuvik::ImageCache& imageCache =
-    *new nuvik::ImageCache(nuvik::kImageCacheBudget, nuvik::gbackend::decodeImage);
+    *new nuvik::ImageCache(nuvik::kImageCacheBudget, decodeThroughBackend);
 
 // Resolves folder + "/" + name as getFSSpec does, keeping the file's status.
 int findFile(const std::string& folder, const std::string& name, std::string* path,

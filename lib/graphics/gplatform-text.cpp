@@ -50,7 +50,7 @@ int lookUpPlatformFont(const std::string& family) {
     std::lock_guard<std::mutex> lock(fontNumberMutex);
     auto found = fontNumbers.find(family);
     if (found != fontNumbers.end()) return found->second;
-    std::string resolved = family.empty() ? "" : gbackend::resolveFontFamily(family);
+    std::string resolved = family.empty() ? "" : graphicsBackend().resolveFontFamily(family);
     int number = -1;
     if (!resolved.empty()) {
         resolvedFamilies.push_back(resolved);
@@ -61,7 +61,7 @@ int lookUpPlatformFont(const std::string& family) {
 }
 
 std::string familyOfNumber(int number) {
-    if (number == kSystemFont) return gbackend::systemFontFamily();
+    if (number == kSystemFont) return graphicsBackend().systemFontFamily();
     std::lock_guard<std::mutex> lock(fontNumberMutex);
     return resolvedFamilies[number - 1];
 }

@@ -17,7 +17,6 @@
 #include "error.h"
 #include "errorpriv.h"  // a painter's error reported with where it was raised
 #include "gplatform.h"
-#include "guithread.h"  // runOnGuiThread, sleepMilliseconds
 #include "gwindow.h"
 #include "termination.h"  // gAppTerminating, gProgramThreadCrashed, TerminateApp
 #include "trackingcanvas.h"
@@ -91,18 +90,18 @@ void placeConsole();
 
 // GUI thread: the first showing; then the console goes below the window.
 void showWindows() {
-    gbackend::showWindow(static_cast<int>(windowWidth), static_cast<int>(windowHeight));
+    graphicsBackend().showWindow(static_cast<int>(windowWidth), static_cast<int>(windowHeight));
     bool wasSet = false;
     std::string title = currentTitle(&wasSet);
     // A title set before the window existed would otherwise never reach it.
-    if (wasSet) gbackend::setWindowTitle(title);
+    if (wasSet) graphicsBackend().setWindowTitle(title);
     placeConsole();
 }
 
 // Below the graphics window where the console fits there, else beside it or
 // over its lower part; never off the screen.
 void placeConsole() {
-    const GScreenMetrics screen = gbackend::screenMetrics();
+    const GScreenMetrics screen = graphicsBackend().screenMetrics();
     const double screenHeight = Round(screen.height);
     // Origin at the screen's lower left, as the console placer takes it.
     const int consoleY = static_cast<int>(screenHeight - 48 - windowHeight - 20 - kConsoleHeight);
@@ -117,7 +116,7 @@ void placeConsole() {
 }
 
 void updateTitle() {
-    gbackend::setWindowTitle(currentTitle(nullptr));
+    graphicsBackend().setWindowTitle(currentTitle(nullptr));
 }
 
 // Restores the drawing target and shows the window even when the painter fails.
@@ -129,7 +128,7 @@ class ScreenTarget {
     }
     ~ScreenTarget() {
         currentTarget = saved;
-        gbackend::showWindowBoxes(shown);
+        graphicsBackend().showWindowBoxes(shown);
     }
     ScreenTarget(const ScreenTarget&) = delete;
     ScreenTarget& operator=(const ScreenTarget&) = delete;
@@ -186,7 +185,7 @@ std::vector<GPixelBox> boxesToFlush() {
 void drawOverlay(const std::vector<GPixelBox>& shown) {
     flushing = true;
     {
-        ScreenTarget target(gbackend::beginOverlay(), shown);
+        ScreenTarget target(graphicsBackend().beginOverlay(), shown);
         callPainter();
     }
     flushing = false;
@@ -216,7 +215,7 @@ void copyBitsOnscreen() {
     if (!lockUnlessProgramCrashed(lock)) return;
     if (buffer == nullptr) return;
     std::vector<GPixelBox> boxes = boxesToFlush();
-    if (!gbackend::copyToWindow(boxes, painter != nullptr)) {
+    if (!graphicsBackend().copyToWindow(boxes, painter != nullptr)) {
         changed.addWhole();  // no window yet: its first flush copies everything
         return;
     }
@@ -227,12 +226,12 @@ void copyBitsOnscreen() {
         return;
     }
     lock.unlock();
-    gbackend::showWindowBoxes(boxes);
+    graphicsBackend().showWindowBoxes(boxes);
 }
 
 void requestFlush() {
     if (!initialized) return;
-    if (!flushPending.exchange(true)) nuvik::runOnGuiThread(copyBitsOnscreen);
+    if (!flushPending.exchange(true)) graphicsBackend().runOnGuiThread(copyBitsOnscreen);
 }
 
 // The window appears on the GUI thread; the program goes on once it has been
@@ -240,9 +239,9 @@ void requestFlush() {
 // Polled finely off the GUI thread: each poll's delay adds to the first frame.
 void waitForFirstShowing() {
     auto deadline = std::chrono::steady_clock::now() + kMaxShowingWait;
-    while (!gbackend::windowShown() && std::chrono::steady_clock::now() < deadline) {
-        if (nuvik::isGuiThread()) {
-            nuvik::sleepMilliseconds(1);  // serves the events that show the window
+    while (!graphicsBackend().windowShown() && std::chrono::steady_clock::now() < deadline) {
+        if (graphicsBackend().isGuiThread()) {
+            graphicsBackend().sleepMilliseconds(1);  // serves the events that show the window
         } else {
             std::this_thread::sleep_for(kShowingPoll);
         }
@@ -258,8 +257,8 @@ bool isCreatableSize(double width, double height) {
 
 void createWindow() {
     if (!isCreatableSize(windowWidth, windowHeight)) error("initGraphics: Can't create window");
-    GCanvas* made =
-        gbackend::createBuffer(static_cast<int>(windowWidth), static_cast<int>(windowHeight));
+    GCanvas* made = graphicsBackend().createBuffer(static_cast<int>(windowWidth),
+                                                   static_cast<int>(windowHeight));
     if (made == nullptr) error("initGraphics: Can't create buffer for window");
     {
         std::lock_guard<std::recursive_timed_mutex> lock(osLock);
@@ -267,7 +266,7 @@ void createWindow() {
         currentTarget = buffer;
         changed.resize(static_cast<int>(windowWidth), static_cast<int>(windowHeight));
     }
-    nuvik::runOnGuiThread(showWindows);
+    graphicsBackend().runOnGuiThread(showWindows);
     waitForFirstShowing();
 }
 
@@ -355,7 +354,7 @@ int GPlatform::createGWindow(double width, double height) {
     if (initialized) return 1;
     windowWidth = width;
     windowHeight = height;
-    nuvik::GScreenMetrics screen = nuvik::gbackend::screenMetrics();
+    nuvik::GScreenMetrics screen = graphicsBackend().screenMetrics();
     xResolution = screen.xResolution;
     yResolution = screen.yResolution;
     initialized = true;
@@ -382,7 +381,7 @@ void GPlatform::setWindowTitle(int, std::string title) {
         windowTitle = std::move(title);
         titleWasSet = true;
     }
-    nuvik::runOnGuiThread(updateTitle);
+    graphicsBackend().runOnGuiThread(updateTitle);
 }
 
 double GPlatform::getWindowWidth(int id) {
@@ -409,9 +408,9 @@ void GPlatform::pause(double milliseconds) {
     initCheck(1);
     if (milliseconds < 0) error("Cannot call pause() with a negative value");
     // Its sleep would serve the next flush, which calls the painter again, for ever.
-    if (nuvik::isGuiThread() && flushing) error("Cannot call pause() in a painter");
+    if (graphicsBackend().isGuiThread() && flushing) error("Cannot call pause() in a painter");
     requestFlush();
-    nuvik::sleepMilliseconds(pauseMilliseconds(milliseconds));
+    graphicsBackend().sleepMilliseconds(pauseMilliseconds(milliseconds));
 }
 
 void GPlatform::setPainter(GPainter* p) {
@@ -432,21 +431,21 @@ void eraseWindow() {
 }
 
 double getScreenWidth() {
-    return nuvik::gbackend::screenMetrics().width;
+    return graphicsBackend().screenMetrics().width;
 }
 
 double getScreenHeight() {
-    return nuvik::gbackend::screenMetrics().height;
+    return graphicsBackend().screenMetrics().height;
 }
 
 double getScreenResolution() {
     if (initialized) return xResolution;
-    return nuvik::gbackend::screenMetrics().xResolution;
+    return graphicsBackend().screenMetrics().xResolution;
 }
 
 double getYResolution() {
     if (initialized) return yResolution;
-    return nuvik::gbackend::screenMetrics().yResolution;
+    return graphicsBackend().screenMetrics().yResolution;
 }
 
 void exitGraphics() {

@@ -14,7 +14,7 @@ constexpr int kPenReach = 1;
 }  // namespace
 
 void TrackingCanvas::touch(const GPixelBox& box) {
-    gbackend::catchUpBuffer();
+    graphicsBackend().catchUpBuffer(false);
     changed->add(box);
 }
 
@@ -69,7 +69,7 @@ void TrackingCanvas::paintPolygon(const std::vector<GPixelPoint>& points, bool f
 }
 
 void TrackingCanvas::erase() {
-    gbackend::catchUpBuffer(true);  // every pixel is overwritten
+    graphicsBackend().catchUpBuffer(true);  // every pixel is overwritten
     changed->addWhole();
     inner->erase();
 }

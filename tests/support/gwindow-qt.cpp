@@ -3,7 +3,7 @@
 
 #include <mutex>
 
-#include "gbackend.h"
+#include "gbackend-qt.h"
 #include "gplatform.h"  // osLock
 #include "windowstate-qt.h"
 

@@ -2,6 +2,7 @@
 // The portable side hands over whole pixels and resolved fonts; the back end draws.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,59 +143,88 @@ enum class GDecodeStatus { Ok, UnknownFormat, ReadFailed, NotRegularFile };
 
 }  // namespace nuvik
 
-/// The back end's operations. Threads are as each says; none waits for another thread.
-namespace nuvik::gbackend {
+namespace nuvik {
 
 /**
- * Program thread: makes the offscreen buffer, erased to white, at the screen's
- * pixel ratio, and the window's image beside it; null when either cannot be allocated.
+ * The drawing back end: the buffer and the window, the screen, fonts, image
+ * decoding and the GUI thread's hand-off. Threads are as each says; none
+ * waits for another thread.
  */
-GCanvas* createBuffer(int width, int height);
+class GraphicsBackend {
+  public:
+    virtual ~GraphicsBackend() = default;
 
-/// GUI thread: creates the window widget with that content size at (0, 60) and shows it.
-void showWindow(int width, int height);
+    /**
+     * Program thread: makes the offscreen buffer, erased to white, at the screen's
+     * pixel ratio, and the window's image beside it; null when either cannot be allocated.
+     */
+    virtual GCanvas* createBuffer(int width, int height) = 0;
 
-/// Any thread: true once the window has been painted on the screen for the first time.
-bool windowShown();
+    /// GUI thread: creates the window with that content size at (0, 60) and shows it.
+    virtual void showWindow(int width, int height) = 0;
 
-/// GUI thread: applies `title` to the window, if it exists.
-void setWindowTitle(const std::string& title);
+    /// Any thread: true once the window has been painted on the screen for the first time.
+    virtual bool windowShown() = 0;
 
-/**
- * GUI thread, under the offscreen lock: copies the `boxes` of the buffer onto
- * the window's image, or the whole buffer when the image's size differs. When
- * the boxes are the whole window and no overlay follows, the window takes the
- * buffer's pixels instead and the buffer is behind until `catchUpBuffer`.
- * Returns false when there is no window yet.
- */
-bool copyToWindow(const std::vector<GPixelBox>& boxes, bool overlayFollows);
+    /// GUI thread: applies `title` to the window, if it exists.
+    virtual void setWindowTitle(const std::string& title) = 0;
 
-/**
- * Any thread, under the offscreen lock: before the buffer is drawn on or read,
- * brings it level with the window's image if a flush took its pixels; before
- * the whole buffer is erased (`erasing`), only forgets that it was behind.
- */
-void catchUpBuffer(bool erasing = false);
+    /**
+     * GUI thread, under the offscreen lock: copies the `boxes` of the buffer onto
+     * the window's image, or the whole buffer when the image's size differs. When
+     * the boxes are the whole window and no overlay follows, the window may take the
+     * buffer's pixels instead, and the buffer is behind until `catchUpBuffer`.
+     * Returns false when there is no window yet.
+     */
+    virtual bool copyToWindow(const std::vector<GPixelBox>& boxes, bool overlayFollows) = 0;
 
-/// GUI thread, under the offscreen lock: a canvas on the window's image, for the painter.
-GCanvas* beginOverlay();
+    /**
+     * Any thread, under the offscreen lock: before the buffer is drawn on or read,
+     * brings it level with the window's image if a flush took its pixels; before
+     * the whole buffer is erased (`erasing`), only forgets that it was behind.
+     */
+    virtual void catchUpBuffer(bool erasing) = 0;
 
-/// GUI thread: ends the painter's canvas, if any, and shows the `boxes` of the window's image.
-void showWindowBoxes(const std::vector<GPixelBox>& boxes);
+    /// GUI thread, under the offscreen lock: a canvas on the window's image, for the painter.
+    virtual GCanvas* beginOverlay() = 0;
 
-/// Any thread: the primary screen's size and resolution.
-GScreenMetrics screenMetrics();
+    /// GUI thread: ends the painter's canvas, if any, and shows the `boxes` of the window's image.
+    virtual void showWindowBoxes(const std::vector<GPixelBox>& boxes) = 0;
 
-/**
- * Any thread: the installed family that draws `family` when it is installed or
- * mapped to an installed family by an alias rule; empty when it only falls back.
- */
-std::string resolveFontFamily(const std::string& family);
+    /// Any thread: the primary screen's size and resolution.
+    virtual GScreenMetrics screenMetrics() = 0;
 
-/// Any thread: the system font's family.
-std::string systemFontFamily();
+    /**
+     * Any thread: the installed family that draws `family` when it is installed or
+     * mapped to an installed family by an alias rule; empty when it only falls back.
+     */
+    virtual std::string resolveFontFamily(const std::string& family) = 0;
 
-/// Any thread: decodes the file at `path` into `*image`.
-GDecodeStatus decodeImage(const std::string& path, std::shared_ptr<const GImageData>* image);
+    /// Any thread: the system font's family.
+    virtual std::string systemFontFamily() = 0;
 
-}  // namespace nuvik::gbackend
+    /// Any thread: decodes the file at `path` into `*image`.
+    virtual GDecodeStatus decodeImage(const std::string& path,
+                                      std::shared_ptr<const GImageData>* image) = 0;
+
+    /// Any thread: runs `fn` on the GUI thread later, returning at once.
+    virtual void runOnGuiThread(std::function<void()> fn) = 0;
+
+    /// True on the GUI thread.
+    virtual bool isGuiThread() = 0;
+
+    /// Sleeps for `ms` milliseconds; on the GUI thread, serves its work meanwhile.
+    virtual void sleepMilliseconds(int ms) = 0;
+};
+
+/// The back end the graphics logic draws through: Qt's unless a test set another.
+GraphicsBackend& graphicsBackend();
+
+/// The back end on Qt.
+GraphicsBackend& qtGraphicsBackend();
+
+/// Makes the graphics logic draw through `backend`, which must outlive its use;
+/// nullptr restores Qt's. Set before the window is made. For tests.
+void setGraphicsBackend(GraphicsBackend* backend);
+
+}  // namespace nuvik

@@ -8,7 +8,7 @@
 
 #include <mutex>
 
-#include "gbackend.h"
+#include "gbackend-qt.h"
 #include "guithread.h"
 
 namespace nuvik::gbackend {

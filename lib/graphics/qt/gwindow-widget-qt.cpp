@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "canvas-qt.h"
+#include "gbackend-qt.h"
 #include "gplatform.h"  // osLock, windowCloseRequested
 #include "guithread.h"
 #include "windowinput-qt.h"

@@ -12,6 +12,7 @@
 #include <QImageReader>
 
 #include "openfile.h"  // openWithoutWaiting: a FIFO is refused, not waited on
+#include "gbackend-qt.h"
 #include "stbdecode-qt.h"
 
 namespace nuvik::gbackend {

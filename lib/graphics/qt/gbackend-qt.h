@@ -1,0 +1,31 @@
+// gbackend-qt: the Qt graphics back end's operations, behind the GraphicsBackend
+// interface (graphicsbackend-qt.cpp), which says what each does and on which thread.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gbackend.h"
+
+namespace nuvik::gbackend {
+
+// The window (gwindow-widget-qt.cpp).
+GCanvas* createBuffer(int width, int height);
+void showWindow(int width, int height);
+bool windowShown();
+void setWindowTitle(const std::string& title);
+bool copyToWindow(const std::vector<GPixelBox>& boxes, bool overlayFollows);
+void catchUpBuffer(bool erasing = false);
+GCanvas* beginOverlay();
+void showWindowBoxes(const std::vector<GPixelBox>& boxes);
+GScreenMetrics screenMetrics();
+
+// Fonts (fonts-qt.cpp).
+std::string resolveFontFamily(const std::string& family);
+std::string systemFontFamily();
+
+// Image decoding (images-qt.cpp).
+GDecodeStatus decodeImage(const std::string& path, std::shared_ptr<const GImageData>* image);
+
+}  // namespace nuvik::gbackend
