@@ -11,9 +11,8 @@
 
 namespace nuvik::gplatform {
 
-int penColor = 0;
-
 void applyPenColor(GCanvas& canvas) {
+    const int penColor = platform().penColor;
     int red = (penColor >> 16) & 0xFF;  // arithmetic shift: -1 draws white
     int green = (penColor >> 8) & 0xFF;
     int blue = penColor & 0xFF;
@@ -105,12 +104,12 @@ std::string convertRGBToColor(int rgb) {
 
 int GPlatform::getColor(int id) {
     nuvik::gplatform::initCheck(id);
-    std::lock_guard<std::recursive_timed_mutex> lock(nuvik::gplatform::osLock);
-    return nuvik::gplatform::penColor;
+    std::lock_guard<std::recursive_timed_mutex> lock(nuvik::gplatform::platform().osLock);
+    return nuvik::gplatform::platform().penColor;
 }
 
 void GPlatform::setColor(int id, int rgb) {
     nuvik::gplatform::initCheck(id);
-    std::lock_guard<std::recursive_timed_mutex> lock(nuvik::gplatform::osLock);
-    nuvik::gplatform::penColor = rgb;
+    std::lock_guard<std::recursive_timed_mutex> lock(nuvik::gplatform::platform().osLock);
+    nuvik::gplatform::platform().penColor = rgb;
 }

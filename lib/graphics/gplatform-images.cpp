@@ -184,7 +184,8 @@ void drawNamedPicture(int id, std::string name) {
     GCanvas* canvas = bracket.target();
     if (canvas == nullptr) return;
     applyPenColor(*canvas);
-    nuvik::GPixelPoint penPosition{static_cast<int>(std::trunc(cx)),
-                                   static_cast<int>(std::trunc(cy))};
+    const PlatformState& state = platform();
+    nuvik::GPixelPoint penPosition{static_cast<int>(std::trunc(state.cx)),
+                                   static_cast<int>(std::trunc(state.cy))};
     canvas->drawImage(*picture, penPosition, picture->width(), picture->height());
 }

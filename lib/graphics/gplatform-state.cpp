@@ -14,21 +14,20 @@ struct GState {
 
 Stack<GState>& stateStack = *new Stack<GState>;  // guarded by osLock, never destroyed
 
+nuvik::gplatform::PlatformState& state = nuvik::gplatform::platform();
+
 }  // namespace
 
 namespace nuvik::gplatform {
 
-double cx = 0;
-double cy = 0;
-
 void initGraphicsState() {
-    std::lock_guard<std::recursive_timed_mutex> lock(osLock);
-    cx = 0;
-    cy = 0;
-    textStyle = 0;
-    penColor = 0;
-    textFont = "Default";
-    pointSize = 10;
+    std::lock_guard<std::recursive_timed_mutex> lock(state.osLock);
+    state.cx = 0;
+    state.cy = 0;
+    state.textStyle = 0;
+    state.penColor = 0;
+    state.textFont = "Default";
+    state.pointSize = 10;
 }
 
 }  // namespace nuvik::gplatform
@@ -37,51 +36,51 @@ using namespace nuvik::gplatform;
 
 void GPlatform::saveGraphicsState(int id) {
     initCheck(id);
-    std::lock_guard<std::recursive_timed_mutex> lock(osLock);
-    GState state;
-    state.savedColor = penColor;
-    state.savedFont = textFont;
-    stateStack.push(state);
+    std::lock_guard<std::recursive_timed_mutex> lock(state.osLock);
+    GState saved;
+    saved.savedColor = state.penColor;
+    saved.savedFont = state.textFont;
+    stateStack.push(saved);
 }
 
 void GPlatform::restoreGraphicsState(int id) {
     initCheck(id);
-    std::lock_guard<std::recursive_timed_mutex> lock(osLock);
-    GState state = stateStack.pop();
-    setColor(id, state.savedColor);
-    setFont(id, state.savedFont);  // a bare family: style and size stay
+    std::lock_guard<std::recursive_timed_mutex> lock(state.osLock);
+    GState saved = stateStack.pop();
+    setColor(id, saved.savedColor);
+    setFont(id, saved.savedFont);  // a bare family: style and size stay
 }
 
 int getStyle() {
     initCheck(1);
-    std::lock_guard<std::recursive_timed_mutex> lock(osLock);
-    return textStyle;
+    std::lock_guard<std::recursive_timed_mutex> lock(state.osLock);
+    return state.textStyle;
 }
 
 void setStyle(int style) {
     initCheck(1);
-    std::lock_guard<std::recursive_timed_mutex> lock(osLock);
-    textStyle = style;
+    std::lock_guard<std::recursive_timed_mutex> lock(state.osLock);
+    state.textStyle = style;
 }
 
 int getPointSize() {
     initCheck(1);
-    std::lock_guard<std::recursive_timed_mutex> lock(osLock);
-    return pointSize;
+    std::lock_guard<std::recursive_timed_mutex> lock(state.osLock);
+    return state.pointSize;
 }
 
 void setPointSize(int size) {
     initCheck(1);
-    std::lock_guard<std::recursive_timed_mutex> lock(osLock);
-    pointSize = size;
+    std::lock_guard<std::recursive_timed_mutex> lock(state.osLock);
+    state.pointSize = size;
 }
 
 double getCurrentX() {
     initCheck(1);
-    return cx;
+    return state.cx;
 }
 
 double getCurrentY() {
     initCheck(1);
-    return cy;
+    return state.cy;
 }

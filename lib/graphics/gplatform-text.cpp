@@ -11,11 +11,9 @@
 
 namespace nuvik::gplatform {
 
-std::string& textFont = *new std::string("Default");  // never destroyed
-int textStyle = 0;
-int pointSize = 10;
-
 namespace {
+
+PlatformState& state = platform();
 
 constexpr int kBold = 1;
 constexpr int kItalic = 2;
@@ -98,14 +96,14 @@ void setFontFromList(const std::string& font) {
     while (start < list.size()) {
         size_t end = list.find(';', start);
         std::string alternative = skipLeadingSpace(list.substr(start, end - start));
-        std::string family = textFont;
-        int style = textStyle;
-        int size = pointSize;
+        std::string family = state.textFont;
+        int style = state.textStyle;
+        int size = state.pointSize;
         parseFont(alternative, family, style, size);
         if (getFontNumber(family) != -1) {
-            textFont = family;
-            textStyle = style;
-            pointSize = size;
+            state.textFont = family;
+            state.textStyle = style;
+            state.pointSize = size;
             return;
         }
         start = end + 1;
@@ -175,20 +173,20 @@ void prepareToDrawText(GCanvas& canvas, DrawingBracket& bracket) {
     static std::string& lastTextFont = *new std::string;
     static std::string& lastFamily = *new std::string;
     applyPenColor(canvas);
-    if (textFont != lastTextFont || lastFamily.empty()) {
-        int number = getFontNumber(textFont);
+    if (state.textFont != lastTextFont || lastFamily.empty()) {
+        int number = getFontNumber(state.textFont);
         if (number == -1) {
             bracket.leave();
             error("Internal error: illegal font");
         }
         lastFamily = familyOfNumber(number);
-        lastTextFont = textFont;
+        lastTextFont = state.textFont;
     }
     GFontChoice choice;
     choice.family = lastFamily;
-    choice.pixelSize = pointSize;
-    choice.bold = (textStyle & kBold) != 0;
-    choice.italic = (textStyle & kItalic) != 0;
+    choice.pixelSize = state.pointSize;
+    choice.bold = (state.textStyle & kBold) != 0;
+    choice.italic = (state.textStyle & kItalic) != 0;
     canvas.setFont(choice);
 }
 
@@ -198,10 +196,10 @@ using namespace nuvik::gplatform;
 
 void GPlatform::setFont(int id, std::string font) {
     initCheck(id);
-    std::lock_guard<std::recursive_timed_mutex> lock(osLock);
+    std::lock_guard<std::recursive_timed_mutex> lock(state.osLock);
     if (font.find('-') == std::string::npos) {
         // A bare family name: taken as written when known, else ignored.
-        if (getFontNumber(font) != -1) textFont = font;
+        if (getFontNumber(font) != -1) state.textFont = font;
         return;
     }
     setFontFromList(font);
@@ -209,11 +207,11 @@ void GPlatform::setFont(int id, std::string font) {
 
 std::string GPlatform::getFont(int id) {
     initCheck(id);
-    std::lock_guard<std::recursive_timed_mutex> lock(osLock);
-    std::string style = styleText(textStyle);
-    std::string font = textFont;
+    std::lock_guard<std::recursive_timed_mutex> lock(state.osLock);
+    std::string style = styleText(state.textStyle);
+    std::string font = state.textFont;
     if (!style.empty()) font += "-" + style;
-    return font + "-" + integerToString(pointSize);
+    return font + "-" + integerToString(state.pointSize);
 }
 
 void GPlatform::drawString(int id, std::string text, double x, double y) {

@@ -1,24 +1,19 @@
-// gplatform-window: the one graphics window, its offscreen buffer, the drawing
-// bracket, the flush onto the screen, repaint, pause, title and screen metrics.
+// gplatform-window: the one graphics window's life: making it and its buffer,
+// its first showing, the console placed below it, its title and size, and
+// the screen's metrics; and the platform state they all share.
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <limits>
 #include <thread>
-#include <optional>
-#include <vector>
 
 #include "consoleplacement.h"
-#include "currentexception.h"  // a painter's exception, named
-#include "dirtyregion.h"
 #include "error.h"
-#include "errorpriv.h"  // a painter's error reported with where it was raised
 #include "gplatform.h"
 #include "gwindow.h"
-#include "termination.h"  // gAppTerminating, gProgramThreadCrashed, TerminateApp
+#include "termination.h"  // gAppTerminating, TerminateApp
 #include "trackingcanvas.h"
 #include "windowhooks.h"
 
@@ -26,10 +21,14 @@ using namespace nuvik;
 
 namespace nuvik::gplatform {
 
-std::recursive_timed_mutex osLock;
-std::atomic<bool> initialized{false};
+PlatformState& platform() {
+    static PlatformState& shared = *new PlatformState;
+    return shared;
+}
 
 namespace {
+
+PlatformState& state = platform();
 
 constexpr int kConsoleHeight = 250;
 // The window's content rectangle starts this far below the top of the screen.
@@ -43,54 +42,19 @@ constexpr auto kShowingPoll = std::chrono::microseconds(100);
 // together (1 GB at a device pixel ratio of 2): a mistyped size is refused at
 // once instead of taking gigabytes and seconds to erase.
 constexpr double kMaxWindowArea = 8192.0 * 4096.0;
-// How often a flush waiting for the graphics lock checks for a crash.
-constexpr auto kCrashCheckInterval = std::chrono::milliseconds(20);
-
-double windowWidth = 0;
-double windowHeight = 0;
-int xResolution = 0;
-int yResolution = 0;
-
-// Platform state is never destroyed: the GUI thread may still use it while
-// the process exits.
-
-// The title is written on the program thread and read on the GUI thread.
-std::mutex titleMutex;
-std::string& windowTitle = *new std::string("Graphics Window");
-bool titleWasSet = false;
-
-// The shell's placing of the console, set at start-up.
-std::atomic<void (*)(int, int, int, int)> consolePlacer{nullptr};
-
-// Guarded by osLock. The buffer's canvas notes what each drawing changes.
-GCanvas* buffer = nullptr;
-DirtyRegion& changed = *new DirtyRegion;
-GCanvas* currentTarget = nullptr;
-std::vector<GCanvas*>& savedTargets = *new std::vector<GCanvas*>;
-GPainter* painter = nullptr;
-
-std::atomic<bool> needsFlush{false};
-// Set when a flush has been posted and has not started yet, so requests merge.
-std::atomic<bool> flushPending{false};
-
-// Pauses take a signed 32-bit count of milliseconds.
-int pauseMilliseconds(double milliseconds) {
-    if (!(milliseconds >= 1)) return 0;
-    if (milliseconds >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    return static_cast<int>(milliseconds);
-}
 
 std::string currentTitle(bool* wasSet) {
-    std::lock_guard<std::mutex> lock(titleMutex);
-    if (wasSet != nullptr) *wasSet = titleWasSet;
-    return windowTitle;
+    std::lock_guard<std::mutex> lock(state.titleMutex);
+    if (wasSet != nullptr) *wasSet = state.titleWasSet;
+    return state.windowTitle;
 }
 
 void placeConsole();
 
 // GUI thread: the first showing; then the console goes below the window.
 void showWindows() {
-    graphicsBackend().showWindow(static_cast<int>(windowWidth), static_cast<int>(windowHeight));
+    graphicsBackend().showWindow(static_cast<int>(state.windowWidth),
+                                 static_cast<int>(state.windowHeight));
     bool wasSet = false;
     std::string title = currentTitle(&wasSet);
     // A title set before the window existed would otherwise never reach it.
@@ -104,134 +68,21 @@ void placeConsole() {
     const GScreenMetrics screen = graphicsBackend().screenMetrics();
     const double screenHeight = Round(screen.height);
     // Origin at the screen's lower left, as the console placer takes it.
-    const int consoleY = static_cast<int>(screenHeight - 48 - windowHeight - 20 - kConsoleHeight);
-    const int width = static_cast<int>(windowWidth);
+    const int consoleY =
+        static_cast<int>(screenHeight - 48 - state.windowHeight - 20 - kConsoleHeight);
+    const int width = static_cast<int>(state.windowWidth);
     const int flip = static_cast<int>(screenHeight);
     const GPixelBox below{0, flip - consoleY - kConsoleHeight, width, flip - consoleY};
-    const GPixelBox graphics{0, kWindowTop, width, kWindowTop + static_cast<int>(windowHeight)};
+    const GPixelBox graphics{0, kWindowTop, width,
+                             kWindowTop + static_cast<int>(state.windowHeight)};
     const GPixelBox place = placeConsoleWindow(screen.available, graphics, below);
-    if (auto placer = consolePlacer.load()) {
+    if (auto placer = state.consolePlacer.load()) {
         placer(place.left, flip - place.bottom, place.right - place.left, place.bottom - place.top);
     }
 }
 
 void updateTitle() {
     graphicsBackend().setWindowTitle(currentTitle(nullptr));
-}
-
-// Restores the drawing target and shows the window even when the painter fails.
-class ScreenTarget {
-  public:
-    ScreenTarget(GCanvas* screen, const std::vector<GPixelBox>& boxes)
-        : saved(currentTarget), shown(boxes) {
-        currentTarget = screen;
-    }
-    ~ScreenTarget() {
-        currentTarget = saved;
-        graphicsBackend().showWindowBoxes(shown);
-    }
-    ScreenTarget(const ScreenTarget&) = delete;
-    ScreenTarget& operator=(const ScreenTarget&) = delete;
-
-  private:
-    GCanvas* saved;
-    const std::vector<GPixelBox>& shown;
-};
-
-// "std::range_error: what" for the exception being handled, named by its type.
-std::string describeCurrentException() {
-    const std::optional<nuvik::CurrentException> current = nuvik::currentException();
-    if (!current) return "an unknown exception";
-    return current->what ? current->type + ": " + *current->what : current->type;
-}
-
-// Nobody above the GUI thread's event loop could catch a painter's failure:
-// report it and drop the painter, which would fail again at every flush.
-void dropFailedPainter(const std::string& report) {
-    std::cerr << report << std::flush;
-    delete painter;
-    painter = nullptr;
-}
-
-void callPainter() {
-    if (painter == nullptr) return;
-    try {
-        OutermostFrameToNote below(__builtin_frame_address(0));
-        GWindow view(-1);
-        painter->repaint(view);
-    } catch (ErrorException& ex) {
-        dropFailedPainter(uncaughtErrorText(ex));
-    } catch (...) {
-        dropFailedPainter("Error: The painter threw " + describeCurrentException() + "\n");
-    }
-}
-
-void requestFlush();
-
-// GUI thread only: true while the painter runs. A painter that waits for an
-// event serves the GUI events, a flush among them.
-bool flushing = false;
-// GUI thread only: the window's image holds a painter's overlay.
-bool overlayShown = false;
-
-// GUI thread, under osLock: the boxes this flush copies. An overlay covers the
-// whole window, so a flush with a painter, and the flush after one, copy it all.
-std::vector<GPixelBox> boxesToFlush() {
-    if (painter != nullptr || overlayShown) changed.addWhole();
-    return changed.take();
-}
-
-// GUI thread, under osLock: the painter draws over the copied buffer.
-void drawOverlay(const std::vector<GPixelBox>& shown) {
-    flushing = true;
-    {
-        ScreenTarget target(graphicsBackend().beginOverlay(), shown);
-        callPainter();
-    }
-    flushing = false;
-}
-
-// GUI thread: takes osLock unless the program thread has crashed holding it.
-// That thread then never lets it go, and a GUI thread waiting for it could
-// never show the crash report: the window keeps what it last showed.
-bool lockUnlessProgramCrashed(std::unique_lock<std::recursive_timed_mutex>& lock) {
-    // A deadline on the system clock: libstdc++ waits for a steady one with a
-    // call ThreadSanitizer does not know.
-    while (!lock.try_lock_until(std::chrono::system_clock::now() + kCrashCheckInterval)) {
-        if (gProgramThreadCrashed) return false;
-    }
-    return true;
-}
-
-// GUI thread: copies the changed part of the buffer onto the window, then the
-// painter draws over it. Without a painter the lock is held for the copy alone.
-void copyBitsOnscreen() {
-    flushPending = false;  // before the copy, so a later request posts a new flush
-    if (flushing) {
-        requestFlush();  // the window's image is being drawn: flush again afterwards
-        return;
-    }
-    std::unique_lock<std::recursive_timed_mutex> lock(osLock, std::defer_lock);
-    if (!lockUnlessProgramCrashed(lock)) return;
-    if (buffer == nullptr) return;
-    std::vector<GPixelBox> boxes = boxesToFlush();
-    if (!graphicsBackend().copyToWindow(boxes, painter != nullptr)) {
-        changed.addWhole();  // no window yet: its first flush copies everything
-        return;
-    }
-    needsFlush = false;
-    overlayShown = painter != nullptr;
-    if (overlayShown) {
-        drawOverlay(boxes);
-        return;
-    }
-    lock.unlock();
-    graphicsBackend().showWindowBoxes(boxes);
-}
-
-void requestFlush() {
-    if (!initialized) return;
-    if (!flushPending.exchange(true)) graphicsBackend().runOnGuiThread(copyBitsOnscreen);
 }
 
 // The window appears on the GUI thread; the program goes on once it has been
@@ -256,15 +107,17 @@ bool isCreatableSize(double width, double height) {
 }
 
 void createWindow() {
-    if (!isCreatableSize(windowWidth, windowHeight)) error("initGraphics: Can't create window");
-    GCanvas* made = graphicsBackend().createBuffer(static_cast<int>(windowWidth),
-                                                   static_cast<int>(windowHeight));
+    if (!isCreatableSize(state.windowWidth, state.windowHeight))
+        error("initGraphics: Can't create window");
+    GCanvas* made = graphicsBackend().createBuffer(static_cast<int>(state.windowWidth),
+                                                   static_cast<int>(state.windowHeight));
     if (made == nullptr) error("initGraphics: Can't create buffer for window");
     {
-        std::lock_guard<std::recursive_timed_mutex> lock(osLock);
-        buffer = new TrackingCanvas(made, &changed);  // lives until the process ends
-        currentTarget = buffer;
-        changed.resize(static_cast<int>(windowWidth), static_cast<int>(windowHeight));
+        std::lock_guard<std::recursive_timed_mutex> lock(state.osLock);
+        state.buffer = new TrackingCanvas(made, &state.changed);  // lives until the process ends
+        state.currentTarget = state.buffer;
+        state.changed.resize(static_cast<int>(state.windowWidth),
+                             static_cast<int>(state.windowHeight));
     }
     graphicsBackend().runOnGuiThread(showWindows);
     waitForFirstShowing();
@@ -272,28 +125,12 @@ void createWindow() {
 
 }  // namespace
 
-int Round(double v) {
-    // Keeps the conversion defined; such coordinates lie far outside any window.
-    constexpr double kLimit = 1 << 24;
-    if (std::isnan(v)) return 0;
-    double r = std::floor(v + 0.5);
-    if (r > kLimit) return static_cast<int>(kLimit);
-    if (r < -kLimit) return static_cast<int>(-kLimit);
-    return static_cast<int>(r);
-}
-
-GPixelBox pixelBox(double x, double y, double width, double height) {
-    int left = Round(x);
-    int top = Round(y);
-    return {left, top, left + Round(width) + 1, top + Round(height) + 1};
-}
-
 void windowCloseRequested() {
     TerminateApp();
 }
 
 void initCheck(int id) {
-    if (!initialized) error("initGraphics has not been called");
+    if (!state.initialized) error("initGraphics has not been called");
     if (id == 0) error("Graphics window has been closed");
     if (gAppTerminating) {
         std::cout.flush();
@@ -302,62 +139,22 @@ void initCheck(int id) {
     }
 }
 
-bool beginDrawing() {
-    osLock.lock();
-    savedTargets.push_back(currentTarget);
-    currentTarget = buffer;
-    return true;
-}
-
-void endDrawing() {
-    needsFlush = true;
-    currentTarget = savedTargets.back();
-    savedTargets.pop_back();
-    osLock.unlock();
-}
-
-DrawingBracket::DrawingBracket(int id) : bracketed(id >= 0), held(true) {
-    if (bracketed) {
-        beginDrawing();
-    } else {
-        osLock.lock();
-    }
-}
-
-DrawingBracket::~DrawingBracket() {
-    leave();
-}
-
-GCanvas* DrawingBracket::target() const {
-    return held ? currentTarget : nullptr;
-}
-
-void DrawingBracket::leave() {
-    if (!held) return;
-    held = false;
-    if (bracketed) {
-        endDrawing();
-    } else {
-        osLock.unlock();
-    }
-}
-
 }  // namespace nuvik::gplatform
 
 using namespace nuvik::gplatform;
 
 void nuvik::setConsolePlacer(void (*place)(int x, int y, int width, int height)) {
-    consolePlacer = place;
+    state.consolePlacer = place;
 }
 
 int GPlatform::createGWindow(double width, double height) {
-    if (initialized) return 1;
-    windowWidth = width;
-    windowHeight = height;
+    if (state.initialized) return 1;
+    state.windowWidth = width;
+    state.windowHeight = height;
     nuvik::GScreenMetrics screen = graphicsBackend().screenMetrics();
-    xResolution = screen.xResolution;
-    yResolution = screen.yResolution;
-    initialized = true;
+    state.xResolution = screen.xResolution;
+    state.yResolution = screen.yResolution;
+    state.initialized = true;
     createWindow();
     initGraphicsState();
     return 1;
@@ -377,57 +174,27 @@ std::string GPlatform::getWindowTitle(int) {
 
 void GPlatform::setWindowTitle(int, std::string title) {
     {
-        std::lock_guard<std::mutex> lock(titleMutex);
-        windowTitle = std::move(title);
-        titleWasSet = true;
+        std::lock_guard<std::mutex> lock(state.titleMutex);
+        state.windowTitle = std::move(title);
+        state.titleWasSet = true;
     }
     graphicsBackend().runOnGuiThread(updateTitle);
 }
 
 double GPlatform::getWindowWidth(int id) {
     initCheck(id);
-    return windowWidth;
+    return state.windowWidth;
 }
 
 double GPlatform::getWindowHeight(int id) {
     initCheck(id);
-    return windowHeight;
-}
-
-void GPlatform::repaint(int) {
-    requestFlush();
-}
-
-void GPlatform::clear(int id) {
-    initCheck(id);
-    needsFlush = true;
-    eraseWindow();
-}
-
-void GPlatform::pause(double milliseconds) {
-    initCheck(1);
-    if (milliseconds < 0) error("Cannot call pause() with a negative value");
-    // Its sleep would serve the next flush, which calls the painter again, for ever.
-    if (graphicsBackend().isGuiThread() && flushing) error("Cannot call pause() in a painter");
-    requestFlush();
-    graphicsBackend().sleepMilliseconds(pauseMilliseconds(milliseconds));
-}
-
-void GPlatform::setPainter(GPainter* p) {
-    std::lock_guard<std::recursive_timed_mutex> lock(osLock);
-    delete painter;
-    painter = p;
+    return state.windowHeight;
 }
 
 void setWindowSize(double width, double height) {
-    if (initialized) return;
-    windowWidth = width;
-    windowHeight = height;
-}
-
-void eraseWindow() {
-    DrawingBracket bracket(1);
-    if (nuvik::GCanvas* canvas = bracket.target()) canvas->erase();
+    if (state.initialized) return;
+    state.windowWidth = width;
+    state.windowHeight = height;
 }
 
 double getScreenWidth() {
@@ -439,12 +206,12 @@ double getScreenHeight() {
 }
 
 double getScreenResolution() {
-    if (initialized) return xResolution;
+    if (state.initialized) return state.xResolution;
     return graphicsBackend().screenMetrics().xResolution;
 }
 
 double getYResolution() {
-    if (initialized) return yResolution;
+    if (state.initialized) return state.yResolution;
     return graphicsBackend().screenMetrics().yResolution;
 }
 

@@ -10,7 +10,7 @@
 namespace nuvik {
 
 QImage bufferSnapshot() {
-    std::lock_guard<std::recursive_timed_mutex> lock(gplatform::osLock);
+    std::lock_guard<std::recursive_timed_mutex> lock(gplatform::platform().osLock);
     gbackend::catchUpBuffer();
     return qtWindowState().bufferImage.copy();
 }

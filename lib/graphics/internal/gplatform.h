@@ -2,11 +2,11 @@
 // shapes, text, colours, images and the graphics state. Portable: no Qt here.
 #pragma once
 
-#include <atomic>
 #include <mutex>
 #include <string>
 
 #include "gbackend.h"
+#include "platformstate.h"
 #include "gtypes.h"
 #include "vector.h"
 
@@ -20,7 +20,8 @@ class GPainter;
  */
 class GPlatform {
   public:
-    // Window (gplatform-window.cpp)
+    // Window (gplatform-window.cpp; repaint and the painter in gplatform-flush.cpp,
+    // clear and pause in gplatform-drawing.cpp)
     int createGWindow(double width, double height);
     void closeGWindow(int id);
     void setVisible(int id, bool flag);
@@ -91,7 +92,8 @@ GPixelBox pixelBox(double x, double y, double width, double height);
  */
 void initCheck(int id);
 
-/// Enters the offscreen lock and makes the buffer the drawing target; always true.
+/// Enters the offscreen lock (`platform().osLock`) and makes the buffer the drawing target; always
+/// true.
 bool beginDrawing();
 
 /// Marks the buffer as changed, brings back the previous target and leaves the lock.
@@ -120,35 +122,18 @@ class DrawingBracket {
     bool held;
 };
 
-/// Guards the buffer, the drawing target and the graphics state. Timed, so
-/// that the GUI thread can give up on it once the program thread has crashed
-/// holding it.
-extern std::recursive_timed_mutex osLock;
-
 /// GUI thread: the window manager asks to close the graphics window (its
 /// close button, Alt+F4). Quits the application, as the Quit item does.
 void windowCloseRequested();
 
-/// True once `createGWindow` has run.
-extern std::atomic<bool> initialized;
+/// Asks for a flush; requests merge until the flush starts (gplatform-flush.cpp).
+void requestFlush();
 
 /// Sets the graphics state to its defaults (gplatform-state.cpp).
 void initGraphicsState();
 
-/// The pen colour, 0xRRGGBB or -1 (gplatform-color.cpp); read and written under osLock.
-extern int penColor;
-
 /// Sets the pen colour on `canvas` as drawing uses it: -1 draws white.
 void applyPenColor(GCanvas& canvas);
-
-// The font state (gplatform-text.cpp); read and written under osLock.
-extern std::string& textFont;
-extern int textStyle;
-extern int pointSize;
-
-/// The pen position (gplatform-state.cpp); nothing moves it.
-extern double cx;
-extern double cy;
 
 /**
  * Font number of a family: 0 the system font, a positive number an installed

@@ -157,7 +157,7 @@ GCanvas* createBuffer(int width, int height) {
     QImage image = makeImage(width, height, ratio);
     QImage shown = makeImage(width, height, ratio);
     if (image.isNull() || shown.isNull()) return nullptr;
-    std::lock_guard<std::recursive_timed_mutex> lock(gplatform::osLock);
+    std::lock_guard<std::recursive_timed_mutex> lock(gplatform::platform().osLock);
     bufferImage = std::move(image);
     windowImage = std::move(shown);
     windowImage.fill(Qt::white);

@@ -1,0 +1,72 @@
+// platformstate: the graphics platform's shared state in one place: the lock,
+// the window, the buffer and drawing target, the flush and the graphics state.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "dirtyregion.h"
+#include "gbackend.h"
+
+class GPainter;
+
+namespace nuvik::gplatform {
+
+/// Made on first use and never destroyed: the GUI thread may still flush
+/// while another thread ends the process.
+struct PlatformState {
+    /// Guards the buffer, the drawing target and the graphics state. Timed, so
+    /// that the GUI thread can give up on it once the program thread has
+    /// crashed holding it.
+    std::recursive_timed_mutex osLock;
+    /// True once `createGWindow` has run.
+    std::atomic<bool> initialized{false};
+
+    // The window (gplatform-window.cpp): its size and the screen's resolution,
+    // set once when it is made.
+    double windowWidth = 0;
+    double windowHeight = 0;
+    int xResolution = 0;
+    int yResolution = 0;
+    /// The title: written on the program thread, read on the GUI thread.
+    std::mutex titleMutex;
+    std::string windowTitle{"Graphics Window"};
+    bool titleWasSet = false;
+    /// The shell's placing of the console, set at start-up.
+    std::atomic<void (*)(int, int, int, int)> consolePlacer{nullptr};
+
+    // Drawing (gplatform-drawing.cpp), guarded by osLock. The buffer's canvas
+    // notes what each drawing changes.
+    GCanvas* buffer = nullptr;
+    DirtyRegion changed;
+    GCanvas* currentTarget = nullptr;
+    std::vector<GCanvas*> savedTargets;
+
+    // The flush (gplatform-flush.cpp).
+    GPainter* painter = nullptr;  ///< guarded by osLock
+    std::atomic<bool> needsFlush{false};
+    /// Set when a flush has been posted and has not started yet, so requests merge.
+    std::atomic<bool> flushPending{false};
+    /// GUI thread only: true while the painter runs. A painter that waits for
+    /// an event serves the GUI events, a flush among them.
+    bool flushing = false;
+    /// GUI thread only: the window's image holds a painter's overlay.
+    bool overlayShown = false;
+
+    // The graphics state (gplatform-state.cpp, -color, -text), guarded by osLock.
+    /// The pen colour, 0xRRGGBB or -1.
+    int penColor = 0;
+    std::string textFont{"Default"};
+    int textStyle = 0;
+    int pointSize = 10;
+    /// The pen position; nothing moves it.
+    double cx = 0;
+    double cy = 0;
+};
+
+/// The one window's platform state.
+PlatformState& platform();
+
+}  // namespace nuvik::gplatform
