@@ -198,4 +198,18 @@ std::string systemFontFamily();
 /// Any thread: decodes the file at `path` into `*image`.
 GDecodeStatus decodeImage(const std::string& path, std::shared_ptr<const GImageData>* image);
 
+/// Any thread, under the offscreen lock: the buffer's colour 0xRRGGBB at the
+/// window pixel (x, y), which lies inside the window.
+int bufferPixel(int x, int y);
+
+/// Any thread, under the offscreen lock: a copy of the buffer, one pixel per window pixel.
+std::shared_ptr<const GImageData> copyBuffer();
+
+/**
+ * Any thread: writes `image` (from `copyBuffer`) to `path` in the format its
+ * suffix names where the back end writes it, PNG otherwise, replacing the
+ * file whole or leaving it as it was. Empty on success, else the reason.
+ */
+std::string writeImageFile(const GImageData& image, const std::string& path);
+
 }  // namespace nuvik::gbackend

@@ -72,6 +72,10 @@ class GPlatform {
     GDimension getImageSize(std::string name);  // by name, taking no image id
     void drawImage(int id, std::string name, double x, double y);
     void drawImage(int id, std::string name, double x, double y, double width, double height);
+
+    // Reading the buffer back (gplatform-pixels.cpp)
+    void saveWindowImage(int id, std::string filename);
+    int getPixel(int id, double x, double y);
 };
 
 /// The platform layer's shared helpers and state, used across its files.

@@ -10,6 +10,9 @@ namespace nuvik {
 /// A deep copy of the offscreen buffer, taken under the offscreen lock (any thread).
 QImage bufferSnapshot();
 
+/// The offscreen buffer itself, level with the window's image (caller holds the offscreen lock).
+const QImage& lockedBufferImage();
+
 /// The window's image as the last flush left it (GUI thread).
 QImage windowSnapshot();
 

@@ -246,6 +246,11 @@ QImage bufferSnapshot() {
     return bufferImage.copy();
 }
 
+const QImage& lockedBufferImage() {
+    gbackend::catchUpBuffer();
+    return bufferImage;
+}
+
 QImage windowSnapshot() {
     return widget != nullptr ? windowImage.copy() : QImage();
 }
