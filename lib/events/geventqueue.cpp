@@ -6,7 +6,9 @@
 #include "guithread.h"
 #include "gwindow.h"
 #include "queue.h"
+#include "runsettings.h"  // the pause scale
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -59,11 +61,21 @@ nuvik::TimerId intervalTimer = 0;  // the running timer, 0 for none
 nuvik::TimerId lastTimerId = 0;
 int timerCount = -1;
 
+// Above 0, so that the back end keeps the timer repeating.
+constexpr double kShortestScaledInterval = 1e-3;
+
 // Waiting on the GUI thread itself (no console): the GUI must keep running,
 // so poll the queue while serving its events instead of blocking.
 void waitServingGuiEvents(GEvent& e) {
     while (!getNextEvent(e))
         nuvik::sleepMilliseconds(2);
+}
+
+// An interval scaled as pauses are. A repeating timer stays repeating: at a
+// scale of 0 it ticks as often as the back end can, in the same order.
+double scaledInterval(double milliseconds) {
+    if (!(milliseconds > 0)) return milliseconds;
+    return std::max(milliseconds * nuvik::runsettings::pauseScale(), kShortestScaledInterval);
 }
 
 template <typename T>
@@ -160,6 +172,9 @@ void waitForClick(GMouseEvent& e) {
     if (currentWindow == nullptr) {
         error("waitForClick: there is no graphics window to click; create a GWindow first");
     }
+    // No input ever arrives without a display: the click comes at once, after
+    // what is already queued, as a user's click at the top left would.
+    if (nuvik::runsettings::headless()) postEvent(GMouseEvent(MOUSE_CLICKED, currentWindow, 0, 0));
     do {
         waitForEvent(e);
     } while (e.getEventType() != MOUSE_CLICKED);
@@ -183,7 +198,7 @@ void startIntervalTimer(double milliseconds, int count) {
         timerCount = count;
     }
     if (replaced != 0) nuvik::removePlatformTimer(replaced);
-    nuvik::installPlatformTimer(started, milliseconds);
+    nuvik::installPlatformTimer(started, scaledInterval(milliseconds));
 }
 
 void startIntervalTimer(double milliseconds) {

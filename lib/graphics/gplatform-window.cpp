@@ -17,7 +17,8 @@
 #include "error.h"
 #include "errorpriv.h"  // a painter's error reported with where it was raised
 #include "gplatform.h"
-#include "guithread.h"  // runOnGuiThread, sleepMilliseconds
+#include "guithread.h"    // runOnGuiThread, sleepMilliseconds
+#include "runsettings.h"  // the pause scale
 #include "gwindow.h"
 #include "termination.h"  // gAppTerminating, gProgramThreadCrashed, TerminateApp
 #include "trackingcanvas.h"
@@ -69,6 +70,8 @@ std::vector<GCanvas*>& savedTargets = *new std::vector<GCanvas*>;
 GPainter* painter = nullptr;
 
 std::atomic<bool> needsFlush{false};
+// Flushes that have copied the buffer onto the window.
+std::atomic<unsigned> flushesCopied{0};
 // Set when a flush has been posted and has not started yet, so requests merge.
 std::atomic<bool> flushPending{false};
 
@@ -219,6 +222,7 @@ void copyBitsOnscreen() {
         return;
     }
     needsFlush = false;
+    flushesCopied++;
     overlayShown = painter != nullptr;
     if (overlayShown) {
         drawOverlay(boxes);
@@ -245,6 +249,13 @@ void waitForFirstShowing() {
             std::this_thread::sleep_for(kShowingPoll);
         }
     }
+}
+
+// Bounded as the first showing is: a window that never flushes costs a pause this much.
+void waitForFlushAfter(unsigned flushesBefore) {
+    auto deadline = std::chrono::steady_clock::now() + kMaxShowingWait;
+    while (flushesCopied == flushesBefore && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(kShowingPoll);
 }
 
 bool isCreatableSize(double width, double height) {
@@ -408,8 +419,12 @@ void GPlatform::pause(double milliseconds) {
     if (milliseconds < 0) error("Cannot call pause() with a negative value");
     // Its sleep would serve the next flush, which calls the painter again, for ever.
     if (nuvik::isGuiThread() && flushing) error("Cannot call pause() in a painter");
+    const unsigned flushesBefore = flushesCopied;
     requestFlush();
-    nuvik::sleepMilliseconds(pauseMilliseconds(milliseconds));
+    const double scaled = milliseconds * nuvik::runsettings::pauseScale();
+    nuvik::sleepMilliseconds(pauseMilliseconds(scaled));
+    // A pause cut short by the scale still shows its frame, as the whole pause would.
+    if (scaled < milliseconds && !nuvik::isGuiThread()) waitForFlushAfter(flushesBefore);
 }
 
 void GPlatform::setPainter(GPainter* p) {
