@@ -92,6 +92,30 @@ expect_run no-walk 0 "${opening}"$'\nNo solution could be found.\n' "" \
 expect_run walk-0.05 0 "$(cat "$WORK_DIR/puzzle.out")"$'\n' "" \
     NUVIK_PAUSE_SCALE=0.05 "$puzzle" "$data/walk-10.txt"
 
+# The grading script of the README on the saved-drawing example: its own
+# picture passes, one pixel changed fails, and a program that saves nothing fails.
+grade="$SOURCE_DIR/scripts/grade-drawing.sh"
+example="$BUILD_DIR/examples/example-saved-drawing"
+run_in reference NUVIK_PAUSE_SCALE=0 "$example"
+[[ "$(cat "$WORK_DIR/reference.out")" == "Saved flag.png; its pixel at (10, 10) is #0055A4." ]] ||
+    fail "saved-drawing: $(cat "$WORK_DIR/reference.out" "$WORK_DIR/reference.err")"
+cp "$WORK_DIR/reference/flag.png" "$WORK_DIR/flag.png"
+convert "$WORK_DIR/flag.png" -fill red -draw "point 150,100" "$WORK_DIR/changed.png"
+for row in "flag.png|0|PASSED: 0 pixels differ from the reference (status 0)" \
+    "changed.png|1|FAILED: 1 pixel differs from the reference (marked in flag.png-diff.png)"; do
+    IFS='|' read -r picture expected_status verdict <<<"$row"
+    status=0
+    verdict_seen=$(bash "$grade" "$example" flag.png "$WORK_DIR/$picture") || status=$?
+    [[ "$status" == "$expected_status" && "$verdict_seen" == "$verdict" ]] ||
+        fail "grading against $picture: $status $verdict_seen"
+done
+status=0
+verdict_seen=$(NUVIK_TEST_MAIN=random bash "$grade" "$program" flag.png "$WORK_DIR/flag.png") ||
+    status=$?
+[[ "$status" == 1 && "$verdict_seen" == "FAILED: the program saved no flag.png (status 0: )" ]] ||
+    fail "grading a program that saves nothing: $status $verdict_seen"
+rm -f "$BUILD_DIR/examples/flag.png"* "$BUILD_DIR/tests/graphics/flag.png"*
+
 # A mistyped setting ends the run before it starts, in one line.
 for row in "NUVIK_PAUSE_SCALE=-1|NUVIK_PAUSE_SCALE must be a number of 0 or more, such as 0 or 0.1 (it is \"-1\")" \
     "NUVIK_PAUSE_SCALE=fast|NUVIK_PAUSE_SCALE must be a number of 0 or more, such as 0 or 0.1 (it is \"fast\")" \
