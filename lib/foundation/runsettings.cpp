@@ -52,19 +52,25 @@ void noteSeed(Settings& settings, const char* text) {
 
 void noteHeadless(Settings& settings, const char* text) {
     const std::string value = text;
-    if (value == "1" || value == "0" || value.empty()) {
+    if (value == "1" || value == "0") {
         settings.headlessAsked = value == "1";
         return;
     }
     settings.problem = "NUVIK_HEADLESS must be 1 or 0 (it is \"" + value + "\")";
 }
 
+// The variable's value; null when it is unset or empty, which leaves the default.
+const char* valueOf(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
 Settings read() {
     Settings settings;
     // Read in reverse, so that the first setting's problem is the one reported.
-    if (const char* seed = std::getenv("NUVIK_SEED")) noteSeed(settings, seed);
-    if (const char* scale = std::getenv("NUVIK_PAUSE_SCALE")) notePause(settings, scale);
-    if (const char* headless = std::getenv("NUVIK_HEADLESS")) noteHeadless(settings, headless);
+    if (const char* seed = valueOf("NUVIK_SEED")) noteSeed(settings, seed);
+    if (const char* scale = valueOf("NUVIK_PAUSE_SCALE")) notePause(settings, scale);
+    if (const char* headless = valueOf("NUVIK_HEADLESS")) noteHeadless(settings, headless);
     return settings;
 }
 

@@ -28,8 +28,9 @@ run_in() {
     elapsed=$(($(now_ms) - start))
 }
 
-# NAME SETTINGS... -- checks that the run ended with STATUS and printed EXPECTED
-# on standard output and nothing on standard error (or ERROR's first line).
+# NAME STATUS EXPECTED ERROR SETTINGS... COMMAND...: the run ends with STATUS,
+# prints EXPECTED on standard output, and nothing on standard error (or, when
+# ERROR is not empty, a first line that is ERROR).
 expect_run() {
     local name=$1 expected_status=$2 expected=$3 expected_error=$4
     shift 4
@@ -37,7 +38,8 @@ expect_run() {
     [[ "$status" == "$expected_status" ]] || fail "$name: status $status"
     [[ "$(cat "$WORK_DIR/$name.out"; printf x)" == "${expected}x" ]] ||
         fail "$name: output $(printf '%q' "$(cat "$WORK_DIR/$name.out")")"
-    [[ "$(head -n 1 "$WORK_DIR/$name.err")" == "$expected_error" ]] ||
+    [[ "$(head -n 1 "$WORK_DIR/$name.err")" == "$expected_error" ]] &&
+        [[ -n "$expected_error" || ! -s "$WORK_DIR/$name.err" ]] ||
         fail "$name: errors $(printf '%q' "$(cat "$WORK_DIR/$name.err")")"
 }
 
@@ -51,6 +53,12 @@ expect_run seeded 0 "$(NUVIK_TEST_MAIN=seeded "$program")"$'\n' "" \
     NUVIK_SEED=42 NUVIK_TEST_MAIN=random "$program"
 [[ "$(cat "$WORK_DIR/drawing/drawing.png" | head -c 4 | tail -c 3)" == PNG ]] ||
     fail "drawing.png is not a PNG file"
+
+# Sounds play silently for their length, with nothing said about a device.
+mkdir -p "$WORK_DIR/sounds"
+cp -r "$BUILD_DIR/examples/Sounds" "$WORK_DIR/sounds/"
+expect_run sounds 0 $'Playing a beep...\n...and then a hum.\nBoth sounds have played.\n' "" \
+    "$BUILD_DIR/examples/example-two-sounds"
 
 # The seed replays a run: the same numbers as setRandomSeed(42), and others without it.
 run_in unseeded NUVIK_TEST_MAIN=random "$program"
