@@ -67,6 +67,25 @@ TEST_F(ReadbackTest, GetPixelAgreesWithTheBufferEverywhere) {
     EXPECT_GT(compared, 5000);
 }
 
+// A flush of a whole frame takes the buffer's pixels for the window; what is
+// read back afterwards must still be that frame.
+TEST_F(ReadbackTest, ReadingAfterAWholeFrameFlushGivesThatFrame) {
+    GWindow window(40, 30);
+    window.setColor("red");
+    window.fillRect(0, 0, 39, 29);
+    window.repaint();
+    ASSERT_FALSE(windowAfterFlushes(1).isNull());
+    EXPECT_EQ(window.getPixel(20, 15), 0xFF0000);
+    window.setColor("blue");
+    window.fillRect(0, 0, 39, 29);
+    window.repaint();
+    ASSERT_FALSE(windowAfterFlushes(2).isNull());
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("frame.png").toStdString();
+    window.saveWindowImage(path);
+    EXPECT_EQ(QImage(QString::fromStdString(path)).pixel(20, 15) & 0xFFFFFF, 0x0000FFu);
+}
+
 TEST_F(ReadbackTest, GetPixelOutsideTheWindowIsAnError) {
     GWindow window(100, 60);
     for (auto [x, y, text] : {std::tuple{-1.0, 0.0, "(-1, 0)"},
