@@ -17,7 +17,8 @@
 #include "error.h"
 #include "errorpriv.h"  // a painter's error reported with where it was raised
 #include "gplatform.h"
-#include "guithread.h"    // runOnGuiThread, sleepMilliseconds
+#include "guithread.h"  // runOnGuiThread, sleepMilliseconds
+#include "programclock.h"
 #include "runsettings.h"  // the pause scale
 #include "gwindow.h"
 #include "termination.h"  // gAppTerminating, gProgramThreadCrashed, TerminateApp
@@ -425,6 +426,7 @@ void GPlatform::pause(double milliseconds) {
     nuvik::sleepMilliseconds(pauseMilliseconds(scaled));
     // A pause cut short by the scale still shows its frame, as the whole pause would.
     if (scaled < milliseconds && !nuvik::isGuiThread()) waitForFlushAfter(flushesBefore);
+    if (scaled == 0) nuvik::programclock::skip(milliseconds);  // timers keep pace
 }
 
 void GPlatform::setPainter(GPainter* p) {

@@ -1,11 +1,10 @@
 // Pauses and interval timers at NUVIK_PAUSE_SCALE=0: a pause returns without
-// its wait yet shows its own frame, and a repeating timer keeps repeating.
+// its wait yet shows its own frame, and timers keep their count and their
+// pace against the pauses.
 #include <QImage>
 
-#include <chrono>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "gevents.h"
@@ -49,23 +48,36 @@ TEST_F(PauseScaleTest, EachShortenedPauseShowsItsOwnFrame) {
     EXPECT_EQ(shown, drawn);
 }
 
-TEST_F(PauseScaleTest, ARepeatingTimerKeepsItsCount) {
+// Waiting for a tick takes no time either, and the count holds: a pause far
+// longer than every interval left brings no tick past it.
+TEST_F(PauseScaleTest, ATimerKeepsItsCount) {
     GWindow window(60, 40);
-    startIntervalTimer(1000, 5);  // five seconds of ticks at scale 1
-    int ticks = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (ticks < 5 && std::chrono::steady_clock::now() < deadline) {
+    startIntervalTimer(60000, 5);  // five minutes of ticks at scale 1
+    for (int tick = 0; tick < 5; tick++) {
         GEvent event;
-        if (getNextEvent(event)) {
-            ticks += event.getEventClass() == TIMER_EVENT;
-        } else {
-            pause(1);
-        }
+        waitForEvent(event);
+        ASSERT_EQ(event.getEventClass(), TIMER_EVENT);
     }
-    EXPECT_EQ(ticks, 5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // fifty intervals at scale 0
+    pause(3600000);
     GEvent extra;
     EXPECT_FALSE(getNextEvent(extra)) << "a tick past the count";
+}
+
+// Ticks keep their pace against the pauses: a 100 ms timer ticks once in
+// every five pauses of 20 ms, as at scale 1, whatever the real time taken.
+TEST_F(PauseScaleTest, TicksKeepTheirPaceAgainstPauses) {
+    GWindow window(60, 40);
+    startIntervalTimer(100);
+    int ticks = 0;
+    for (int frame = 0; frame < 50; frame++) {
+        pause(20);
+        GEvent event;
+        while (getNextEvent(event))
+            ticks += event.getEventClass() == TIMER_EVENT;
+    }
+    stopIntervalTimer();
+    EXPECT_GE(ticks, 10);
+    EXPECT_LE(ticks, 11) << "the real time of 50 frames adds at most one tick";
 }
 
 }  // namespace
