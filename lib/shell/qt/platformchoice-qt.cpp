@@ -99,7 +99,7 @@ void passOn(QtMsgType type, const QMessageLogContext& context, const QString& me
 }
 
 // The first capture of `pattern` in the held messages and `fatal`, or a null string.
-QString find(const QString& pattern, const QString& fatal) {
+QString firstCapture(const QString& pattern, const QString& fatal) {
     const QRegularExpression expression(pattern);
     for (const QString& message : held + QStringList{fatal}) {
         const QRegularExpressionMatch match = expression.match(message);
@@ -110,13 +110,14 @@ QString find(const QString& pattern, const QString& fatal) {
 
 // What went wrong, said for the user rather than for Qt's developers.
 QString failureLine(const QString& fatal) {
-    const QString display = find(QStringLiteral("could not connect to display (.*)$"), fatal);
+    const QString display =
+        firstCapture(QStringLiteral("could not connect to display (.*)$"), fatal);
     if (!display.isNull()) {
         return display.isEmpty() ? QStringLiteral("Cannot open the display (DISPLAY is not set)")
                                  : QStringLiteral("Cannot open the display ") + display;
     }
     const QString missing =
-        find(QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""), fatal);
+        firstCapture(QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""), fatal);
     if (missing == QLatin1String("wayland")) {
         return QStringLiteral("The Wayland platform plugin is not installed (package qt6-wayland)");
     }
