@@ -157,6 +157,9 @@ class Playback {
         if (pipeline != nullptr) {
             gst_element_set_state(pipeline, GST_STATE_NULL);
             gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+            // Messages left on the bus hold their sources, and so the
+            // pipeline that holds the bus: a cycle that would keep both.
+            gst_bus_set_flushing(bus, TRUE);
             gst_object_unref(bus);
             gst_object_unref(pipeline);
         }
@@ -384,12 +387,13 @@ nuvik::PlayOutcome Playback::playToEnd() {
     return outcome;
 }
 
-// Messages are dropped, but for the end and errors, which stay on the bus
-// for a failed start to find.
+// Messages are dropped (a handler that drops one unrefs it), but for the end
+// and errors, which stay on the bus for a failed start to find.
 GstBusSyncReply Playback::watchForEnd(GstBus*, GstMessage* message, gpointer self) {
     auto* playback = static_cast<Playback*>(self);
     if (GST_MESSAGE_TYPE(message) != GST_MESSAGE_EOS &&
         GST_MESSAGE_TYPE(message) != GST_MESSAGE_ERROR) {
+        gst_message_unref(message);
         return GST_BUS_DROP;
     }
     if (!playback->endReported.exchange(true)) playback->endCallback();
