@@ -399,6 +399,17 @@ TEST_F(SoundPlaybackTest, StartReportsASoundItCannotPlay) {
     EXPECT_EQ(nuvik::startedSounds().held(), 0u);
 }
 
+// The output fails at its first write, once the sound plays: the start
+// succeeds, and the sound is gone well before its length without a word.
+TEST_F(SoundPlaybackTest, SoundThatFailsOncePlayingIsDroppedQuietly) {
+    soundtest::writeWav(sound("tone.wav"), soundtest::sineSamples(440, 2));
+    setenv("NUVIK_AUDIO_SINK", "filesink location=/dev/full", 1);
+    auto start = Clock::now();
+    EXPECT_EQ(errorOf([] { startNamedSound("tone.wav"); }), "");
+    EXPECT_TRUE(within(1, [] { return nuvik::startedSounds().held() == 0; }));
+    std::cout << "dropped after " << secondsSince(start) << " s\n";
+}
+
 // What the process holds: open descriptors, threads, resident kilobytes.
 struct Resources {
     size_t descriptors = 0;
