@@ -31,6 +31,15 @@ using Clock = std::chrono::steady_clock;
 // Plays in real time without a sound card.
 constexpr const char* kRealTimeSink = "fakesink sync=true";
 
+// AddressSanitizer unwinds the stack at every allocation and holds freed
+// memory back in quarantine: how long a start takes and how much memory the
+// process keeps say nothing there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -363,12 +372,14 @@ TEST_F(SoundPlaybackTest, StartedSoundsPlayBesideTheCallerAllAtOnce) {
         EXPECT_EQ(errorOf([i] { startNamedSound("level" + std::to_string(i) + ".wav"); }), "");
         slowest = std::max(slowest, secondsSince(call));
     }
-    std::cout << "slowest start " << slowest * 1000 << " ms\n";
-    EXPECT_LT(slowest, kSeconds / 4) << "a start waits for its sound";
     ASSERT_TRUE(within(5, [] { return nuvik::startedSounds().held() == 0; }));
     double allEnded = secondsSince(start);
-    std::cout << "eight sounds of " << kSeconds << " s ended after " << allEnded << " s\n";
-    EXPECT_LT(allEnded, 2 * kSeconds) << "the sounds played one after another";
+    std::cout << "slowest start " << slowest * 1000 << " ms; eight sounds of " << kSeconds
+              << " s ended after " << allEnded << " s\n";
+    if (!kSanitized) {
+        EXPECT_LT(slowest, kSeconds / 4) << "a start waits for its sound";
+        EXPECT_LT(allEnded, 2 * kSeconds) << "the sounds played one after another";
+    }
 
     std::string played = soundtest::readBytes(recording);
     ASSERT_EQ(played.size(), kSounds * frames * 2);
@@ -443,16 +454,19 @@ TEST_F(SoundPlaybackTest, AThousandStartsLeaveDescriptorsThreadsAndMemoryFlat) {
     ASSERT_TRUE(startMany(100));  // plugins loaded, GStreamer's thread pools grown
     Resources before = currentResources();
     auto start = Clock::now();
-    ASSERT_TRUE(startMany(1000));
+    const int starts = kSanitized ? 200 : 1000;
+    ASSERT_TRUE(startMany(starts));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // threads let go
     Resources after = currentResources();
-    std::cout << "1000 starts and ends in " << secondsSince(start) << " s; descriptors "
+    std::cout << starts << " starts and ends in " << secondsSince(start) << " s; descriptors "
               << before.descriptors << " -> " << after.descriptors << ", threads " << before.threads
               << " -> " << after.threads << ", resident " << before.residentKb << " -> "
               << after.residentKb << " kB\n";
     EXPECT_LE(after.descriptors, before.descriptors);
     EXPECT_LE(after.threads, before.threads + 2);
-    EXPECT_LT(after.residentKb - before.residentKb, 8 * 1024);
+    if (!kSanitized) {
+        EXPECT_LT(after.residentKb - before.residentKb, 8 * 1024);
+    }
 }
 
 }  // namespace
