@@ -1,10 +1,12 @@
 // bench-sound: processor time spent while a sound plays, for playNamedSound
-// (which blocks on the bus) against a busy wait that polls the bus.
+// (which blocks on the bus) against a busy wait that polls the bus; and the
+// time startNamedSound takes, against the blocking call for the same sound.
 #include "sound.h"
 
 #include <benchmark/benchmark.h>
 #include <gst/gst.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <map>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -21,7 +24,8 @@ constexpr int kRate = 16000;
 constexpr double kSoundSeconds = 0.2;
 constexpr const char* kRealTimeSink = "fakesink sync=true";
 
-std::map<std::string, double> cpuShare;  // processor seconds per second of wall time
+std::map<std::string, double> cpuShare;       // processor seconds per second of wall time
+std::map<std::string, double> medianSeconds;  // wall time of one call
 
 double processCpuSeconds() {
     timespec now{};
@@ -111,6 +115,37 @@ void BM_BusyWaitBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyWaitBaseline)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The median wall time of `call`, run once per iteration; `after` runs
+// untimed after each.
+template <typename Call, typename After>
+void timeCalls(benchmark::State& state, const char* name, Call call, After after) {
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        double start = wallSeconds();
+        call();
+        double elapsed = wallSeconds() - start;
+        state.SetIterationTime(elapsed);
+        seconds.push_back(elapsed);
+        state.PauseTiming();
+        after();
+        state.ResumeTiming();
+    }
+    std::sort(seconds.begin(), seconds.end());
+    medianSeconds[name] = seconds[seconds.size() / 2];
+}
+
+void BM_StartNamedSound(benchmark::State& state) {
+    timeCalls(
+        state, "startNamedSound", [] { startNamedSound("tone.wav"); }, [] { stopNamedSounds(); });
+}
+BENCHMARK(BM_StartNamedSound)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PlayNamedSoundWhole(benchmark::State& state) {
+    timeCalls(
+        state, "playNamedSound", [] { playNamedSound("tone.wav"); }, [] {});
+}
+BENCHMARK(BM_PlayNamedSoundWhole)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,6 +165,14 @@ int main(int argc, char** argv) {
             "busy wait %.3f; ratio %.3f\n",
             kSoundSeconds, cpuShare["playNamedSound"], cpuShare["busy wait"],
             cpuShare["playNamedSound"] / cpuShare["busy wait"]);
+    }
+    if (medianSeconds.count("startNamedSound") != 0 && medianSeconds.count("playNamedSound") != 0) {
+        std::printf(
+            "startNamedSound returns after %.2f ms (median), playNamedSound of the same %.1f s "
+            "sound after %.1f ms; ratio %.4f\n",
+            medianSeconds["startNamedSound"] * 1000, kSoundSeconds,
+            medianSeconds["playNamedSound"] * 1000,
+            medianSeconds["startNamedSound"] / medianSeconds["playNamedSound"]);
     }
     std::filesystem::current_path("/");
     std::filesystem::remove_all(root);

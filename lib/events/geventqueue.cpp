@@ -5,8 +5,11 @@
 #include "error.h"
 #include "eventhooks.h"
 #include "guithread.h"
+#include "programclock.h"
 #include "queue.h"
+#include "runsettings.h"  // the pause scale
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -70,11 +73,63 @@ nuvik::TimerId intervalTimer = 0;  // the running timer, 0 for none
 nuvik::TimerId lastTimerId = 0;
 int timerCount = -1;
 
+// At a pause scale of 0 the interval timer runs on the program's clock, on
+// which pauses, and waits for its next tick, take their whole length in no
+// time: ticks keep their pace against the pauses. They are posted on the
+// program thread when it next looks at the queue. Guarded by timerLock.
+double clockInterval = 0;
+double clockDue = 0;
+// A wait that would pile up more ticks than this posts these and drops the
+// rest, rather than filling the memory.
+constexpr int kMostTicksAtOnce = 100000;
+
 // Waiting on the GUI thread itself (no console): the GUI must keep running,
 // so poll the queue while serving its events instead of blocking.
 void waitServingGuiEvents(GEvent& e) {
     while (!getNextEvent(e))
         nuvik::sleepMilliseconds(2);
+}
+
+bool onProgramClock() {
+    return nuvik::runsettings::pauseScale() == 0;
+}
+
+// An interval scaled as pauses are; a positive one stays positive, so that
+// the back end keeps the timer repeating.
+double scaledInterval(double milliseconds) {
+    if (!(milliseconds > 0)) return milliseconds;
+    return std::max(milliseconds * nuvik::runsettings::pauseScale(), 1e-3);
+}
+
+// Program thread: posts the ticks of the program clock's timer that are due.
+void postDueTicks() {
+    if (!onProgramClock()) return;
+    std::lock_guard<std::mutex> lock(timerLock);
+    const double now = nuvik::programclock::now();
+    for (int posted = 0; intervalTimer != 0 && clockDue <= now; posted++) {
+        if (posted == kMostTicksAtOnce) {
+            clockDue = now + clockInterval;
+            return;
+        }
+        postEvent(GTimerEvent(TIMER_TICKED));
+        if (timerCount > 0) --timerCount;
+        // Without an interval a timer fires once, as on the back end.
+        if (timerCount == 0 || clockInterval <= 0) intervalTimer = 0;
+        clockDue += clockInterval;
+    }
+}
+
+// Program thread, on an empty queue: skips the wait for the program clock's
+// next tick and posts it; false when no such timer runs.
+bool skipToNextTick() {
+    if (!onProgramClock()) return false;
+    {
+        std::lock_guard<std::mutex> lock(timerLock);
+        if (intervalTimer == 0) return false;
+        nuvik::programclock::skip(clockDue - nuvik::programclock::now());
+    }
+    postDueTicks();
+    return true;
 }
 
 template <typename T>
@@ -91,6 +146,7 @@ void waitForEventOfClass(T& e, int eventClass) {
 
 template <typename T>
 bool getNextEventOfClass(T& e, int eventClass) {
+    postDueTicks();
     std::lock_guard<std::mutex> lock(eventQueueLock);
     while (!eventQueue.isEmpty()) {
         GEvent next = eventQueue.dequeue();
@@ -127,8 +183,13 @@ void waitForEvent(GEvent& e) {
         waitServingGuiEvents(e);
         return;
     }
+    postDueTicks();
     std::unique_lock<std::mutex> lock(eventQueueLock);
     while (eventQueue.isEmpty()) {
+        lock.unlock();
+        const bool ticked = skipToNextTick();
+        lock.lock();
+        if (ticked) continue;
         waitingForQueue = true;
         lock.unlock();
         eventQueueSema.wait();
@@ -152,6 +213,7 @@ void waitForEvent(GWindowEvent& e) {
 }
 
 bool getNextEvent(GEvent& e) {
+    postDueTicks();
     std::lock_guard<std::mutex> lock(eventQueueLock);
     if (eventQueue.isEmpty()) return false;
     e = eventQueue.dequeue();
@@ -176,6 +238,10 @@ void waitForClick(GMouseEvent& e) {
     if (windowOfEvents() == nullptr) {
         error("waitForClick: there is no graphics window to click; create a GWindow first");
     }
+    // No input ever arrives without a display: the click comes at once, after
+    // what is already queued, as a user's click at the top left would.
+    if (nuvik::runsettings::headless())
+        postEvent(GMouseEvent(MOUSE_CLICKED, windowOfEvents(), 0, 0));
     do {
         waitForEvent(e);
     } while (e.getEventType() != MOUSE_CLICKED);
@@ -197,9 +263,12 @@ void startIntervalTimer(double milliseconds, int count) {
         started = ++lastTimerId;
         intervalTimer = started;
         timerCount = count;
+        clockInterval = milliseconds > 0 ? milliseconds : 0;
+        clockDue = nuvik::programclock::now() + clockInterval;
     }
+    if (onProgramClock()) return;
     if (replaced != 0) nuvik::removePlatformTimer(replaced);
-    nuvik::installPlatformTimer(started, milliseconds);
+    nuvik::installPlatformTimer(started, scaledInterval(milliseconds));
 }
 
 void startIntervalTimer(double milliseconds) {
@@ -212,7 +281,7 @@ void stopIntervalTimer() {
         std::lock_guard<std::mutex> lock(timerLock);
         stopped = std::exchange(intervalTimer, 0);
     }
-    if (stopped != 0) nuvik::removePlatformTimer(stopped);
+    if (stopped != 0 && !onProgramClock()) nuvik::removePlatformTimer(stopped);
 }
 
 // ---- Key codes ----

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <random>
 
 #include "error.h"
 #include "randompriv.h"
+#include "runsettings.h"  // NUVIK_SEED
 #include "strlib.h"
 
 namespace {
@@ -41,12 +43,20 @@ std::uint64_t freshSeed() {
     return seed;
 }
 
+// The seed NUVIK_SEED gives, as setRandomSeed would take it, so that a run
+// replays; else a fresh one.
+std::uint64_t firstSeed() {
+    if (std::optional<int> seed = nuvik::runsettings::seed())
+        return static_cast<std::uint64_t>(*seed);
+    return freshSeed();
+}
+
 // The generator's next word, seeding it first when nothing has yet.
 std::uint64_t nextWord() {
     Generator& shared = generator();
     std::lock_guard<std::mutex> lock(shared.mutex);
     if (!shared.seeded) {
-        shared.engine.seed(freshSeed());
+        shared.engine.seed(firstSeed());
         shared.seeded = true;
     }
     return shared.engine();

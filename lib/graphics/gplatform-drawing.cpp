@@ -7,6 +7,8 @@
 #include "error.h"
 #include "gplatform.h"
 #include "gwindow.h"
+#include "programclock.h"
+#include "runsettings.h"  // the pause scale
 
 using namespace nuvik;
 
@@ -97,8 +99,13 @@ void GPlatform::pause(double milliseconds) {
     // Its sleep would serve the next flush, which calls the painter again, for ever.
     if (graphicsBackend().isGuiThread() && state.flushing)
         error("Cannot call pause() in a painter");
+    const unsigned flushesBefore = state.flushesCopied;
     requestFlush();
-    graphicsBackend().sleepMilliseconds(pauseMilliseconds(milliseconds));
+    const double scaled = milliseconds * nuvik::runsettings::pauseScale();
+    graphicsBackend().sleepMilliseconds(pauseMilliseconds(scaled));
+    // A pause cut short by the scale still shows its frame, as the whole pause would.
+    if (scaled < milliseconds && !graphicsBackend().isGuiThread()) waitForFlushAfter(flushesBefore);
+    if (scaled == 0) nuvik::programclock::skip(milliseconds);  // timers keep pace
 }
 
 void eraseWindow() {

@@ -118,6 +118,7 @@ void copyBitsOnscreen() {
         return;
     }
     state.needsFlush = false;
+    state.flushesCopied++;
     state.overlayShown = state.painter != nullptr;
     if (state.overlayShown) {
         drawOverlay(boxes);

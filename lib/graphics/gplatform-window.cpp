@@ -99,6 +99,17 @@ void waitForFirstShowing() {
     }
 }
 
+}  // namespace
+
+// Bounded as the first showing is: a window that never flushes costs a pause this much.
+void waitForFlushAfter(unsigned flushesBefore) {
+    auto deadline = std::chrono::steady_clock::now() + kMaxShowingWait;
+    while (state.flushesCopied == flushesBefore && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(kShowingPoll);
+}
+
+namespace {
+
 bool isCreatableSize(double width, double height) {
     if (!(width >= 1 && height >= 1 && width <= kMaxWindowSide && height <= kMaxWindowSide)) {
         return false;

@@ -250,3 +250,11 @@ void repaint() {
 void pause(double milliseconds) {
     gp.pause(milliseconds);
 }
+
+void GWindow::saveWindowImage(std::string filename) {
+    gp.saveWindowImage(windowId, filename);
+}
+
+int GWindow::getPixel(double x, double y) const {
+    return gp.getPixel(windowId, x, y);
+}

@@ -230,6 +230,23 @@ class GWindow {
     /// The rectangle (0, 0, width, height) of the image file `name`.
     GRectangle getImageBounds(std::string name);
 
+    /**
+     * Writes the buffer as it is now (without a painter's overlay) to the file
+     * `filename`, one pixel per window pixel at any screen scale: in the format
+     * its suffix names where one can be written ("png", "jpg", "bmp", "ppm",
+     * ...), PNG otherwise. The file appears whole or not at all; a file that
+     * cannot be written reports "saveWindowImage: Cannot write " + `filename`
+     * and the reason in brackets.
+     */
+    void saveWindowImage(std::string filename);
+
+    /**
+     * The buffer's colour at the window pixel (x, y), rounded as drawing
+     * rounds, as a packed 0xRRGGBB. A pixel outside the window reports
+     * "getPixel: (x, y) is outside the window of WIDTH by HEIGHT pixels".
+     */
+    int getPixel(double x, double y) const;
+
   private:
     int windowId;
     std::string colorName;

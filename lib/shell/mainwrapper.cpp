@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <string>
 #include <thread>
 
 #include "consolepriv.h"  // closeConsolePipes
@@ -18,6 +19,8 @@
 #include "guithread.h"
 #include "gwindow.h"  // repaint() after Main returns
 #include "mainwrapperpriv.h"
+#include "platformchoice.h"
+#include "runsettings.h"
 #include "shell.h"
 #include "startup.h"
 #include "startuppriv.h"
@@ -40,6 +43,7 @@ void stopGuiAtExit() {
 
 // GUI thread, without the console, once the application object exists.
 void prepareGuiWithoutConsole() {
+    nuvik::platformchoice::platformStarted();
     warmUpPainting();
     endWhenTheDisplayBreaks();
     // Registered after that set-up, so it runs before the destructors of what it made.
@@ -75,13 +79,25 @@ void runMainInConsole() {
     }
 }
 
+// A mistyped setting would make a grader's run differ from the one asked for.
+void refuseUnusableSettings() {
+    const std::string problem = nuvik::runsettings::problem();
+    if (problem.empty()) return;
+    std::fputs(("Error: " + problem + "\n").c_str(), stderr);
+    std::exit(1);
+}
+
 }  // namespace
 
 void startupMain(int argc, char** argv) {
+    refuseUnusableSettings();
+    // Before any thread starts: the choice sets the environment Qt reads.
+    const bool headless = nuvik::platformchoice::chooseHeadlessRun();
+    nuvik::platformchoice::reportStartFailuresInOneLine();
     nuvik::crashhandler::installCrashHandlers();
     nuvik::exceptionreport::installErrorReports();
     registerShellHooks();
-    if (std::getenv("NOCONSOLE") != nullptr) {
+    if (headless || std::getenv("NOCONSOLE") != nullptr) {
         runWithoutConsole();
     } else {
         CustomApplicationMain(argc, argv);

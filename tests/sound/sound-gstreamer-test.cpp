@@ -2,6 +2,7 @@
 // time and a sink that records what was played.
 #include "sound.h"
 #include "soundtest-support.h"
+#include "startedsounds.h"
 
 #include <gst/gst.h>
 #include <gtest/gtest.h>
@@ -18,7 +19,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <thread>
 
 namespace {
 
@@ -27,6 +30,15 @@ using Clock = std::chrono::steady_clock;
 
 // Plays in real time without a sound card.
 constexpr const char* kRealTimeSink = "fakesink sync=true";
+
+// AddressSanitizer unwinds the stack at every allocation and holds freed
+// memory back in quarantine: how long a start takes and how much memory the
+// process keeps say nothing there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -321,6 +333,140 @@ TEST_F(SoundPlaybackTest, StalledStartIsReportedRatherThanAwaitedForEver) {
     setenv("NUVIK_AUDIO_SINK", "valve drop=true ! fakesink", 1);
     EXPECT_EQ(errorOf([] { playNamedSound("tone.wav"); }),
               "playNamedSound: Cannot play tone.wav: GStreamer did not get ready to play it");
+}
+
+// Waits up to `seconds` for `done`.
+bool within(double seconds, const std::function<bool()>& done) {
+    auto start = Clock::now();
+    while (!done() && secondsSince(start) < seconds)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return done();
+}
+
+// Eight sounds started at once all play in full, side by side: each is a
+// constant of its own, recorded in real time through sinks that append to one
+// file, so every sample of each must be there, and all within about the
+// length of one.
+TEST_F(SoundPlaybackTest, StartedSoundsPlayBesideTheCallerAllAtOnce) {
+    constexpr int kSounds = 8;
+    constexpr double kSeconds = 0.4;
+    const size_t frames = static_cast<size_t>(kSeconds * soundtest::kRate);
+    for (int i = 0; i < kSounds; i++) {
+        soundtest::writeWav(sound("level" + std::to_string(i) + ".wav"),
+                            std::vector<int16_t>(frames, static_cast<int16_t>(1000 * (i + 1))));
+    }
+    std::filesystem::path recording = root / "played.raw";
+    std::string sink =
+        "audioconvert ! audio/x-raw,format=S16LE,channels=1 ! filesink append=true sync=true "
+        "buffer-mode=unbuffered location=" +
+        recording.string();
+    setenv("NUVIK_AUDIO_SINK", sink.c_str(), 1);
+    startNamedSound("level0.wav");  // GStreamer starts and loads its plugins
+    stopNamedSounds();
+    std::filesystem::remove(recording);
+
+    auto start = Clock::now();
+    double slowest = 0;
+    for (int i = 0; i < kSounds; i++) {
+        auto call = Clock::now();
+        EXPECT_EQ(errorOf([i] { startNamedSound("level" + std::to_string(i) + ".wav"); }), "");
+        slowest = std::max(slowest, secondsSince(call));
+    }
+    ASSERT_TRUE(within(5, [] { return nuvik::startedSounds().held() == 0; }));
+    double allEnded = secondsSince(start);
+    std::cout << "slowest start " << slowest * 1000 << " ms; eight sounds of " << kSeconds
+              << " s ended after " << allEnded << " s\n";
+    if (!kSanitized) {
+        EXPECT_LT(slowest, kSeconds / 4) << "a start waits for its sound";
+        EXPECT_LT(allEnded, 2 * kSeconds) << "the sounds played one after another";
+    }
+
+    std::string played = soundtest::readBytes(recording);
+    ASSERT_EQ(played.size(), kSounds * frames * 2);
+    std::vector<size_t> count(kSounds);
+    for (size_t at = 0; at < played.size(); at += 2) {
+        int16_t sample = 0;
+        std::memcpy(&sample, played.data() + at, 2);
+        if (sample % 1000 == 0 && sample >= 1000 && sample <= 1000 * kSounds)
+            count[static_cast<size_t>(sample / 1000 - 1)]++;
+    }
+    for (int i = 0; i < kSounds; i++)
+        EXPECT_EQ(count[static_cast<size_t>(i)], frames) << "sound " << i;
+}
+
+TEST_F(SoundPlaybackTest, StartReportsASoundItCannotPlay) {
+    soundtest::writeText(sound("notes.txt"), "A text, not a sound.\n");
+    EXPECT_EQ(errorOf([] { startNamedSound("gone.wav"); }),
+              "Cannot find sound named gone.wav.  Make sure that it exists and is in the Sounds "
+              "folder.");
+    EXPECT_TRUE(errorOf([] {
+                    startNamedSound("notes.txt");
+                }).starts_with("Not a sound file: notes.txt. error: "));
+    setenv("NUVIK_AUDIO_SINK", "nosuchsink", 1);
+    soundtest::writeWav(sound("tone.wav"), soundtest::sineSamples(440, 0.05));
+    EXPECT_TRUE(errorOf([] {
+                    startNamedSound("tone.wav");
+                }).starts_with("startNamedSound: Cannot play tone.wav: the sink in "));
+    EXPECT_EQ(nuvik::startedSounds().held(), 0u);
+}
+
+// The output fails at its first write, once the sound plays: the start
+// succeeds, and the sound is gone well before its length without a word.
+TEST_F(SoundPlaybackTest, SoundThatFailsOncePlayingIsDroppedQuietly) {
+    soundtest::writeWav(sound("tone.wav"), soundtest::sineSamples(440, 2));
+    setenv("NUVIK_AUDIO_SINK", "filesink location=/dev/full", 1);
+    auto start = Clock::now();
+    EXPECT_EQ(errorOf([] { startNamedSound("tone.wav"); }), "");
+    EXPECT_TRUE(within(1, [] { return nuvik::startedSounds().held() == 0; }));
+    std::cout << "dropped after " << secondsSince(start) << " s\n";
+}
+
+// What the process holds: open descriptors, threads, resident kilobytes.
+struct Resources {
+    size_t descriptors = 0;
+    size_t threads = 0;
+    long residentKb = 0;
+};
+
+Resources currentResources() {
+    Resources now;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        now.descriptors++;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/task"))
+        now.threads++;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:")) now.residentKb = std::stol(line.substr(6));
+    return now;
+}
+
+// Sounds started faster than they end: as many as the limit play at once,
+// the oldest are stopped beyond it, the rest end by themselves, and the
+// process holds what it held before.
+TEST_F(SoundPlaybackTest, AThousandStartsLeaveDescriptorsThreadsAndMemoryFlat) {
+    soundtest::writeWav(sound("tick.wav"), soundtest::sineSamples(880, 0.2));
+    auto startMany = [](int count) {
+        for (int i = 0; i < count; i++)
+            startNamedSound("tick.wav");
+        return within(10, [] { return nuvik::startedSounds().held() == 0; });
+    };
+    ASSERT_TRUE(startMany(100));  // plugins loaded, GStreamer's thread pools grown
+    Resources before = currentResources();
+    auto start = Clock::now();
+    const int starts = kSanitized ? 200 : 1000;
+    ASSERT_TRUE(startMany(starts));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // threads let go
+    Resources after = currentResources();
+    std::cout << starts << " starts and ends in " << secondsSince(start) << " s; descriptors "
+              << before.descriptors << " -> " << after.descriptors << ", threads " << before.threads
+              << " -> " << after.threads << ", resident " << before.residentKb << " -> "
+              << after.residentKb << " kB\n";
+    EXPECT_LE(after.descriptors, before.descriptors);
+    EXPECT_LE(after.threads, before.threads + 2);
+    if (!kSanitized) {
+        EXPECT_LT(after.residentKb - before.residentKb, 8 * 1024);
+    }
 }
 
 }  // namespace

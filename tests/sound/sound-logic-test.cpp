@@ -1,17 +1,42 @@
-// The sound unit's switch, one-time start, lookup and messages, against a fake back end.
+// The sound unit's switch, one-time start, lookup and messages, and the
+// sounds started beside the program, against a fake back end.
 #include "sound.h"
 #include "soundbackend.h"
 #include "soundtest-support.h"
+#include "startedsounds.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using nuvik::PlayOutcome;
 using soundtest::errorOf;
+
+// A started sound of the fake: notes its number when it is stopped or freed.
+class FakeSound : public nuvik::PlayingSound {
+  public:
+    FakeSound(int index, std::vector<int>* freedList, std::mutex* freedLock)
+        : number(index), freed(freedList), lock(freedLock) {}
+    ~FakeSound() override {
+        std::lock_guard<std::mutex> guard(*lock);
+        freed->push_back(number);
+    }
+
+  private:
+    int number;
+    std::vector<int>* freed;
+    std::mutex* lock;
+};
 
 class FakeBackend : public nuvik::SoundBackend {
   public:
@@ -26,13 +51,35 @@ class FakeBackend : public nuvik::SoundBackend {
         played.push_back(path);
         return outcome;
     }
+    PlayOutcome startPlaying(const std::string& path, std::function<void()> onEnd,
+                             std::unique_ptr<nuvik::PlayingSound>* sound) override {
+        played.push_back(path);
+        if (outcome.kind != PlayOutcome::PLAYED) return outcome;
+        if (endsAtOnce) onEnd();
+        ends.push_back(std::move(onEnd));
+        *sound = std::make_unique<FakeSound>(static_cast<int>(ends.size()) - 1, &freed, &lock);
+        return outcome;
+    }
+    bool hasAudioDevice() override { return device; }
+
+    std::vector<int> freedSounds() {
+        std::lock_guard<std::mutex> guard(lock);
+        return freed;
+    }
 
     int startCode = 0;
     std::string startDetail;
     bool playable = true;
     PlayOutcome outcome;
+    bool device = true;
+    bool endsAtOnce = false;  // the end is reported before the start returns
     int starts = 0;
     std::vector<std::string> played;
+    std::vector<std::function<void()>> ends;  // of each started sound, in order
+
+  private:
+    std::mutex lock;
+    std::vector<int> freed;
 };
 
 class SoundLogicTest : public soundtest::SoundFolderTest {
@@ -43,6 +90,7 @@ class SoundLogicTest : public soundtest::SoundFolderTest {
         nuvik::setSoundBackend(&fake);
     }
     void TearDown() override {
+        setSoundOn(true);
         nuvik::setSoundBackend(nullptr);
         SoundFolderTest::TearDown();
     }
@@ -121,6 +169,99 @@ TEST_F(SoundLogicTest, EachOutcomeOfPlayingHasItsMessage) {
         fake.outcome = c.outcome;
         EXPECT_EQ(errorOf([] { playNamedSound("ding.wav"); }), c.message) << c.message;
     }
+}
+
+// Ended sounds are freed on a thread of their own: waits, within bounds, for `done`.
+bool eventually(const std::function<bool()>& done) {
+    for (int i = 0; i < 500 && !done(); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return done();
+}
+
+TEST_F(SoundLogicTest, StartedSoundsAreFreedWhenTheyEndOrAreStopped) {
+    nuvik::StartedSounds& started = nuvik::startedSounds();
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(errorOf([] { startNamedSound("ding.wav"); }), "");
+    EXPECT_EQ(started.held(), 3u);
+
+    fake.ends[1]();  // as from a streaming thread
+    EXPECT_TRUE(eventually([&] { return started.held() == 2; }));
+    EXPECT_EQ(fake.freedSounds(), std::vector<int>{1});
+
+    fake.ends[1]();  // a second report of the same end changes nothing
+    stopNamedSounds();
+    EXPECT_EQ(started.held(), 0u);
+    EXPECT_EQ(fake.freedSounds(), (std::vector<int>{1, 0, 2}));
+    fake.ends[0]();  // an end that comes after the stop finds nothing
+    stopNamedSounds();
+    EXPECT_EQ(fake.freedSounds().size(), 3u);
+}
+
+TEST_F(SoundLogicTest, SoundThatEndsBeforeItsStartReturnsIsFreedToo) {
+    fake.endsAtOnce = true;
+    EXPECT_EQ(errorOf([] { startNamedSound("ding.wav"); }), "");
+    EXPECT_TRUE(eventually([] { return nuvik::startedSounds().held() == 0; }));
+    EXPECT_EQ(fake.freedSounds(), std::vector<int>{0});
+}
+
+TEST_F(SoundLogicTest, StartBeyondTheLimitStopsTheOldest) {
+    const int limit = static_cast<int>(nuvik::StartedSounds::kMaxPlaying);
+    for (int i = 0; i < limit + 3; i++)
+        startNamedSound("ding.wav");
+    EXPECT_EQ(nuvik::startedSounds().held(), nuvik::StartedSounds::kMaxPlaying);
+    EXPECT_EQ(fake.freedSounds(), (std::vector<int>{0, 1, 2}));
+    stopNamedSounds();
+}
+
+TEST_F(SoundLogicTest, StartReportsWhatPlayReportsUnderItsOwnName) {
+    EXPECT_EQ(errorOf([] { startNamedSound("nosuch.wav"); }), kMissingMessage);
+    const std::pair<PlayOutcome, std::string> cases[] = {
+        {{PlayOutcome::NOT_MEDIA_FILE, 4, ""}, "Not a sound file: ding.wav. error: 4"},
+        {{PlayOutcome::NO_AUDIO, 0, ""}, "Not a wave file: ding.wav"},
+        {{PlayOutcome::PLAYBACK_FAILED, 0, "busy"}, "startNamedSound: Cannot play ding.wav: busy"},
+    };
+    for (const auto& [outcome, message] : cases) {
+        fake.outcome = outcome;
+        EXPECT_EQ(errorOf([] { startNamedSound("ding.wav"); }), message);
+    }
+    EXPECT_EQ(nuvik::startedSounds().held(), 0u);
+}
+
+TEST_F(SoundLogicTest, SoundOffStopsStartedSoundsAndSilencesLaterStarts) {
+    startNamedSound("ding.wav");
+    startNamedSound("ding.wav");
+    setSoundOn(false);
+    EXPECT_EQ(fake.freedSounds().size(), 2u);
+    EXPECT_EQ(errorOf([] { startNamedSound("nosuch.wav"); }), "");
+    startNamedSound("ding.wav");
+    EXPECT_EQ(fake.played.size(), 2u);
+    EXPECT_EQ(nuvik::startedSounds().held(), 0u);
+}
+
+// Captures what the unit writes to standard error.
+class CapturedErrors {
+  public:
+    CapturedErrors() : previous(std::cerr.rdbuf(text.rdbuf())) {}
+    ~CapturedErrors() { std::cerr.rdbuf(previous); }
+    std::string str() const { return text.str(); }
+
+  private:
+    std::ostringstream text;
+    std::streambuf* previous;
+};
+
+TEST_F(SoundLogicTest, NoDeviceIsSaidOnceAndEverySoundStillPlays) {
+    for (bool device : {false, true}) {
+        fake.device = device;
+        nuvik::setSoundBackend(&fake);  // a new run of the audio system
+        CapturedErrors errors;
+        playNamedSound("ding.wav");
+        startNamedSound("ding.wav");
+        playNamedSound("ding.wav");
+        EXPECT_EQ(errors.str(), device ? "" : "Sounds are silent: no audio device\n");
+    }
+    EXPECT_EQ(fake.played.size(), 6u);
+    stopNamedSounds();
 }
 
 }  // namespace

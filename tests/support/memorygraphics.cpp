@@ -219,6 +219,17 @@ std::string MemoryGraphicsBackend::resolveFontFamily(const std::string& family) 
     return std::find(known.begin(), known.end(), family) != known.end() ? family : "";
 }
 
+std::shared_ptr<const GImageData> MemoryGraphicsBackend::copyBuffer() {
+    return std::make_shared<MemoryImage>(bufferCanvas->width(), bufferCanvas->height());
+}
+
+std::string MemoryGraphicsBackend::writeImageFile(const GImageData& image,
+                                                  const std::string& path) {
+    std::ofstream out(path, std::ios::trunc);
+    if (!(out << image.width() << ' ' << image.height() << '\n')) return "cannot write the file";
+    return "";
+}
+
 GDecodeStatus MemoryGraphicsBackend::decodeImage(const std::string& path,
                                                  std::shared_ptr<const GImageData>* image) {
     std::ifstream in(path);

@@ -1,6 +1,7 @@
 // memorygraphics: a graphics back end in plain memory, for testing the
 // graphics logic without Qt: pixels in arrays, the GUI thread's work in a
 // queue the test runs, and a record of what each flush copied and showed.
+// Its image files hold their width and height as text.
 #pragma once
 
 #include <deque>
@@ -111,6 +112,9 @@ class MemoryGraphicsBackend final : public GraphicsBackend {
     std::string systemFontFamily() override { return "Sans"; }
     GDecodeStatus decodeImage(const std::string& path,
                               std::shared_ptr<const GImageData>* image) override;
+    int bufferPixel(int x, int y) override { return bufferCanvas->pixel(x, y); }
+    std::shared_ptr<const GImageData> copyBuffer() override;
+    std::string writeImageFile(const GImageData& image, const std::string& path) override;
     void runOnGuiThread(std::function<void()> fn) override;
     bool isGuiThread() override { return onGuiThread; }
     void sleepMilliseconds(int ms) override { slept += ms; }

@@ -207,6 +207,20 @@ class GraphicsBackend {
     virtual GDecodeStatus decodeImage(const std::string& path,
                                       std::shared_ptr<const GImageData>* image) = 0;
 
+    /// Any thread, under the offscreen lock: the buffer's colour 0xRRGGBB at the
+    /// window pixel (x, y), which lies inside the window.
+    virtual int bufferPixel(int x, int y) = 0;
+
+    /// Any thread, under the offscreen lock: a copy of the buffer, one pixel per window pixel.
+    virtual std::shared_ptr<const GImageData> copyBuffer() = 0;
+
+    /**
+     * Any thread: writes `image` (from `copyBuffer`) to `path` in the format its
+     * suffix names where the back end writes it, PNG otherwise, replacing the
+     * file whole or leaving it as it was. Empty on success, else the reason.
+     */
+    virtual std::string writeImageFile(const GImageData& image, const std::string& path) = 0;
+
     /// Any thread: runs `fn` on the GUI thread later, returning at once.
     virtual void runOnGuiThread(std::function<void()> fn) = 0;
 

@@ -73,6 +73,10 @@ class GPlatform {
     GDimension getImageSize(std::string name);  // by name, taking no image id
     void drawImage(int id, std::string name, double x, double y);
     void drawImage(int id, std::string name, double x, double y, double width, double height);
+
+    // Reading the buffer back (gplatform-pixels.cpp)
+    void saveWindowImage(int id, std::string filename);
+    int getPixel(int id, double x, double y);
 };
 
 /// The platform layer's shared helpers and state, used across its files.
@@ -128,6 +132,10 @@ void windowCloseRequested();
 
 /// Asks for a flush; requests merge until the flush starts (gplatform-flush.cpp).
 void requestFlush();
+
+/// Waits, as long as the window's first showing at most, until a flush after
+/// `flushesBefore` (a count of `platform().flushesCopied`) has copied the buffer.
+void waitForFlushAfter(unsigned flushesBefore);
 
 /// Sets the graphics state to its defaults (gplatform-state.cpp).
 void initGraphicsState();

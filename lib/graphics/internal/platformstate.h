@@ -47,6 +47,8 @@ struct PlatformState {
     // The flush (gplatform-flush.cpp).
     GPainter* painter = nullptr;  ///< guarded by osLock
     std::atomic<bool> needsFlush{false};
+    /// Flushes that have copied the buffer onto the window.
+    std::atomic<unsigned> flushesCopied{0};
     /// Set when a flush has been posted and has not started yet, so requests merge.
     std::atomic<bool> flushPending{false};
     /// GUI thread only: true while the painter runs. A painter that waits for

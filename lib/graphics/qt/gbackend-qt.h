@@ -28,4 +28,9 @@ std::string systemFontFamily();
 // Image decoding (images-qt.cpp).
 GDecodeStatus decodeImage(const std::string& path, std::shared_ptr<const GImageData>* image);
 
+// Reading the buffer back and writing it to files (pixels-qt.cpp).
+int bufferPixel(int x, int y);
+std::shared_ptr<const GImageData> copyBuffer();
+std::string writeImageFile(const GImageData& image, const std::string& path);
+
 }  // namespace nuvik::gbackend

@@ -32,6 +32,11 @@ class QtGraphicsBackend final : public GraphicsBackend {
                               std::shared_ptr<const GImageData>* image) override {
         return gbackend::decodeImage(path, image);
     }
+    int bufferPixel(int x, int y) override { return gbackend::bufferPixel(x, y); }
+    std::shared_ptr<const GImageData> copyBuffer() override { return gbackend::copyBuffer(); }
+    std::string writeImageFile(const GImageData& image, const std::string& path) override {
+        return gbackend::writeImageFile(image, path);
+    }
     void runOnGuiThread(std::function<void()> fn) override { nuvik::runOnGuiThread(std::move(fn)); }
     bool isGuiThread() override { return nuvik::isGuiThread(); }
     void sleepMilliseconds(int ms) override { nuvik::sleepMilliseconds(ms); }

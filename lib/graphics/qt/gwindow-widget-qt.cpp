@@ -245,4 +245,9 @@ GScreenMetrics screenMetrics() {
 
 }  // namespace gbackend
 
+const QImage& lockedBufferImage() {
+    gbackend::catchUpBuffer();
+    return bufferImage;
+}
+
 }  // namespace nuvik

@@ -44,4 +44,7 @@ struct QtWindowState {
 /// The one window's state.
 QtWindowState& qtWindowState();
 
+/// The buffer, level with the window's image, for reading under the offscreen lock.
+const QImage& lockedBufferImage();
+
 }  // namespace nuvik

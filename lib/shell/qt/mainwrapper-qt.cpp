@@ -32,6 +32,7 @@
 #include "fontsahead-qt.h"
 #include "mainwrapperpriv-qt.h"
 #include "mainwrapperpriv.h"
+#include "platformchoice.h"
 #include "shell.h"
 
 using namespace nuvik;
@@ -283,6 +284,7 @@ void nuvik::CustomApplicationMain(int argc, char** argv) {
     nuvik::readFontConfigurationAhead();
     static int applicationArgc = argc;  // QApplication keeps a reference to it
     auto* application = new QApplication(applicationArgc, argv);  // lives until the process ends
+    nuvik::platformchoice::platformStarted();
     application->setApplicationName(kApplicationName);
     // The graphics window may close; only quitting ends the application.
     application->setQuitOnLastWindowClosed(false);

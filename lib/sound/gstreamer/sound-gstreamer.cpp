@@ -16,6 +16,7 @@
 // decoder's padding is cut off.
 #include "soundbackend.h"
 
+#include "audiooutput.h"
 #include "guithread.h"  // isGuiThread, sleepMilliseconds: keep the GUI alive while waiting
 #include "openfile.h"   // openWithoutWaiting: a FIFO is refused, not waited on
 #include "soundheader.h"
@@ -28,12 +29,12 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace {
-
-constexpr const char* kSinkVariable = "NUVIK_AUDIO_SINK";
 
 // How long one wait on the bus lasts when the caller is the GUI thread, which
 // must serve its events between waits.
@@ -135,28 +136,6 @@ nuvik::PlayOutcome outcomeOfFailedChange(GstBus* bus, GstElement* pipeline) {
     return outcome;
 }
 
-// The sink NUVIK_AUDIO_SINK describes, nullptr for the desktop's default, or
-// nullptr with `*problem` set when the description is unusable.
-GstElement* makeChosenSink(std::string* problem) {
-    const char* description = std::getenv(kSinkVariable);
-    if (description == nullptr || *description == '\0') return nullptr;
-    GError* gerror = nullptr;
-    GstElement* sink = gst_parse_bin_from_description(description, TRUE, &gerror);
-    if (sink == nullptr || gerror != nullptr) {
-        *problem = std::string("the sink in ") + kSinkVariable +
-                   " cannot be made: " + (gerror != nullptr ? gerror->message : "no element") +
-                   " (" + description + ")";
-    } else if (!GST_OBJECT_FLAG_IS_SET(sink, GST_ELEMENT_FLAG_SINK)) {
-        // Without a sink nothing would ever end the sound: the wait would not return.
-        *problem =
-            std::string("the pipeline in ") + kSinkVariable + " has no sink (" + description + ")";
-    }
-    if (gerror != nullptr) g_error_free(gerror);
-    if (problem->empty()) return sink;
-    if (sink != nullptr) gst_object_unref(gst_object_ref_sink(sink));
-    return nullptr;
-}
-
 // Elements that fetch from the network or open sources of their own:
 // adaptive streaming demuxers (HLS, DASH, Smooth Streaming), RTP sessions
 // from SDP files, and any source.
@@ -177,6 +156,10 @@ class Playback {
     ~Playback() {
         if (pipeline != nullptr) {
             gst_element_set_state(pipeline, GST_STATE_NULL);
+            gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+            // Messages left on the bus hold their sources, and so the
+            // pipeline that holds the bus: a cycle that would keep both.
+            gst_bus_set_flushing(bus, TRUE);
             gst_object_unref(bus);
             gst_object_unref(pipeline);
         }
@@ -186,13 +169,18 @@ class Playback {
     // Builds the pipeline for the file at `path`, or says in `*problem` why it cannot.
     bool build(const std::string& path, std::string_view head, std::string* problem);
 
-    // Pauses the pipeline so that it opens the file and finds its streams;
-    // then plays it to its end.
-    nuvik::PlayOutcome run();
+    // Pauses the pipeline so that it opens the file and finds its streams.
+    nuvik::PlayOutcome preroll();
+
+    // Plays the prerolled pipeline to its end.
+    nuvik::PlayOutcome playToEnd();
+
+    // Plays the prerolled pipeline beside the caller; `onEnd` is called once,
+    // on a streaming thread, when the end or an error reaches the bus.
+    nuvik::PlayOutcome playBeside(std::function<void()> onEnd);
 
   private:
-    nuvik::PlayOutcome preroll();
-    nuvik::PlayOutcome playToEnd();
+    static GstBusSyncReply watchForEnd(GstBus*, GstMessage* message, gpointer self);
     GstElement* makeAudioChain(std::string* problem);
     void linkDecodedPad(GstPad* pad);
     void refuse(GstElement* element);
@@ -209,22 +197,25 @@ class Playback {
     GstElement* audioChain = nullptr;
     std::optional<nuvik::WavTagFix> wavTagFix;
     std::atomic<bool> audioLinked{false};
+    std::function<void()> endCallback;
+    std::atomic<bool> endReported{false};
 };
 
 GstElement* Playback::makeAudioChain(std::string* problem) {
-    GstElement* sink = makeChosenSink(problem);
-    if (!problem->empty()) return nullptr;
-    if (sink == nullptr) sink = gst_element_factory_make("autoaudiosink", nullptr);
+    GstElement* sink = nuvik::makeOutputSink(problem);
+    if (sink == nullptr) return nullptr;
     GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
     GstElement* resample = gst_element_factory_make("audioresample", nullptr);
     GstElement* chain = gst_bin_new("audio");
-    if (sink == nullptr || convert == nullptr || resample == nullptr) {
-        *problem = "GStreamer lacks audioconvert, audioresample or autoaudiosink";
-        for (GstElement* e : {sink, convert, resample, chain})
+    if (convert == nullptr || resample == nullptr) {
+        *problem = "GStreamer lacks audioconvert or audioresample";
+        for (GstElement* e : {convert, resample, chain})
             if (e != nullptr) gst_object_unref(gst_object_ref_sink(e));
+        gst_object_unref(sink);
         return nullptr;
     }
     gst_bin_add_many(GST_BIN(chain), convert, resample, sink, nullptr);
+    gst_object_unref(sink);  // the chain holds it now
     gst_element_link_many(convert, resample, sink, nullptr);
     GstPad* input = gst_element_get_static_pad(convert, "sink");
     gst_pad_add_probe(input, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, fixChannelMask, nullptr, nullptr);
@@ -362,7 +353,9 @@ GstPadProbeReturn Playback::fixChannelMask(GstPad*, GstPadProbeInfo* info, gpoin
     return GST_PAD_PROBE_OK;
 }
 
+// The sink opens its device here: its libraries' messages go to the log.
 nuvik::PlayOutcome Playback::preroll() {
+    nuvik::QuietAudioLibraries quiet;
     GstStateChangeReturn change = gst_element_set_state(pipeline, GST_STATE_PAUSED);
     if (change == GST_STATE_CHANGE_FAILURE) return outcomeOfFailedChange(bus, pipeline);
     auto wanted = static_cast<GstMessageType>(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR);
@@ -394,10 +387,28 @@ nuvik::PlayOutcome Playback::playToEnd() {
     return outcome;
 }
 
-nuvik::PlayOutcome Playback::run() {
-    nuvik::PlayOutcome outcome = preroll();
-    if (outcome.kind != nuvik::PlayOutcome::PLAYED) return outcome;
-    return playToEnd();
+// Messages are dropped (a handler that drops one unrefs it), but for the end
+// and errors, which stay on the bus for a failed start to find.
+GstBusSyncReply Playback::watchForEnd(GstBus*, GstMessage* message, gpointer self) {
+    auto* playback = static_cast<Playback*>(self);
+    if (GST_MESSAGE_TYPE(message) != GST_MESSAGE_EOS &&
+        GST_MESSAGE_TYPE(message) != GST_MESSAGE_ERROR) {
+        gst_message_unref(message);
+        return GST_BUS_DROP;
+    }
+    if (!playback->endReported.exchange(true)) playback->endCallback();
+    return GST_BUS_PASS;
+}
+
+nuvik::PlayOutcome Playback::playBeside(std::function<void()> onEnd) {
+    endCallback = std::move(onEnd);
+    gst_bus_set_flushing(bus, TRUE);  // the preroll's messages go
+    gst_bus_set_flushing(bus, FALSE);
+    gst_bus_set_sync_handler(bus, watchForEnd, this, nullptr);
+    if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        return outcomeOfFailedChange(bus, pipeline);
+    }
+    return {};
 }
 
 // Opens the file without blocking (a FIFO would wait for a writer) and reads
@@ -437,22 +448,57 @@ class GStreamerSoundBackend final : public nuvik::SoundBackend {
     }
 
     nuvik::PlayOutcome play(const std::string& path) override {
-        std::string head;
-        if (!readHead(path, &head)) return notMedia(GST_RESOURCE_ERROR_OPEN_READ);
-        for (int attempt = 1;; ++attempt) {
-            nuvik::PlayOutcome outcome = playOnce(path, head);
-            bool stalled =
-                outcome.kind == nuvik::PlayOutcome::PLAYBACK_FAILED && outcome.detail == kNotReady;
-            if (!stalled || attempt == kPrerollAttempts) return outcome;
-        }
+        nuvik::PlayOutcome outcome;
+        std::unique_ptr<Playback> playback = prerolled(path, &outcome);
+        return playback != nullptr ? playback->playToEnd() : outcome;
     }
 
+    nuvik::PlayOutcome startPlaying(const std::string& path, std::function<void()> onEnd,
+                                    std::unique_ptr<nuvik::PlayingSound>* sound) override {
+        nuvik::PlayOutcome outcome;
+        std::unique_ptr<Playback> playback = prerolled(path, &outcome);
+        if (playback == nullptr) return outcome;
+        outcome = playback->playBeside(std::move(onEnd));
+        if (outcome.kind == nuvik::PlayOutcome::PLAYED)
+            *sound = std::make_unique<StartedPlayback>(std::move(playback));
+        return outcome;
+    }
+
+    bool hasAudioDevice() override { return nuvik::outputReachesDevice(); }
+
   private:
-    static nuvik::PlayOutcome playOnce(const std::string& path, const std::string& head) {
-        Playback playback;
-        std::string problem;
-        if (!playback.build(path, head, &problem)) return failedPlayback(problem);
-        return playback.run();
+    // A started sound: stopping it ends its pipeline.
+    class StartedPlayback final : public nuvik::PlayingSound {
+      public:
+        explicit StartedPlayback(std::unique_ptr<Playback> started)
+            : playback(std::move(started)) {}
+
+      private:
+        std::unique_ptr<Playback> playback;
+    };
+
+    // The file's pipeline, ready to play; nullptr with `*outcome` saying why
+    // not. A preroll that stalls is tried again with a fresh pipeline.
+    static std::unique_ptr<Playback> prerolled(const std::string& path,
+                                               nuvik::PlayOutcome* outcome) {
+        std::string head;
+        if (!readHead(path, &head)) {
+            *outcome = notMedia(GST_RESOURCE_ERROR_OPEN_READ);
+            return nullptr;
+        }
+        for (int attempt = 1;; ++attempt) {
+            auto playback = std::make_unique<Playback>();
+            std::string problem;
+            if (!playback->build(path, head, &problem)) {
+                *outcome = failedPlayback(problem);
+                return nullptr;
+            }
+            *outcome = playback->preroll();
+            if (outcome->kind == nuvik::PlayOutcome::PLAYED) return playback;
+            bool stalled = outcome->kind == nuvik::PlayOutcome::PLAYBACK_FAILED &&
+                           outcome->detail == kNotReady;
+            if (!stalled || attempt == kPrerollAttempts) return nullptr;
+        }
     }
 };
 

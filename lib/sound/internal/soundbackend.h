@@ -1,6 +1,8 @@
 // soundbackend: the seam between the sound unit's portable logic and its audio back end.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace nuvik {
@@ -18,7 +20,14 @@ struct PlayOutcome {
     std::string detail;  ///< what went wrong, for PLAYBACK_FAILED
 };
 
-/// An audio system that plays files to their end.
+/// A sound that plays beside the program. Destroying it stops it and frees
+/// what it holds; its end is no longer reported after that.
+class PlayingSound {
+  public:
+    virtual ~PlayingSound() = default;
+};
+
+/// An audio system that plays files, to their end or beside the caller.
 class SoundBackend {
   public:
     virtual ~SoundBackend() = default;
@@ -32,6 +41,17 @@ class SoundBackend {
 
     /// Plays the file at `path` and returns only when it has ended or failed.
     virtual PlayOutcome play(const std::string& path) = 0;
+
+    /// Starts the file at `path` and returns once it plays, with the sound in
+    /// `*sound`; or, when it cannot start, the outcome that says why. `onEnd`
+    /// is called once, on any thread, when the started sound has ended or
+    /// failed; it must not destroy the sound itself.
+    virtual PlayOutcome startPlaying(const std::string& path, std::function<void()> onEnd,
+                                     std::unique_ptr<PlayingSound>* sound) = 0;
+
+    /// True when sounds reach an audio device; false when they play silently,
+    /// each for its length, because none can be opened.
+    virtual bool hasAudioDevice() = 0;
 };
 
 /// The back end that plays through GStreamer.

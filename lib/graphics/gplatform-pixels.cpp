@@ -1,0 +1,45 @@
+// gplatform-pixels: reading the buffer back, a pixel at a time or saved whole
+// to an image file, under the offscreen lock as drawing is.
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "error.h"
+#include "gplatform.h"
+#include "strlib.h"  // realToString
+
+using namespace nuvik::gplatform;
+
+namespace {
+
+// The buffer's copy is taken under the lock; encoding and writing the file,
+// the slow part, happen after it is released.
+std::shared_ptr<const nuvik::GImageData> copyOfBuffer() {
+    std::lock_guard<std::recursive_timed_mutex> lock(platform().osLock);
+    return nuvik::graphicsBackend().copyBuffer();
+}
+
+}  // namespace
+
+void GPlatform::saveWindowImage(int id, std::string filename) {
+    initCheck(id);
+    std::shared_ptr<const nuvik::GImageData> image = copyOfBuffer();
+    const std::string reason = nuvik::graphicsBackend().writeImageFile(*image, filename);
+    if (!reason.empty()) error("saveWindowImage: Cannot write " + filename + " (" + reason + ")");
+}
+
+int GPlatform::getPixel(int id, double x, double y) {
+    const int width = static_cast<int>(getWindowWidth(id));  // runs the window check
+    const int height = static_cast<int>(getWindowHeight(id));
+    const int column = Round(x);
+    const int row = Round(y);
+    if (!std::isfinite(x) || !std::isfinite(y) || column < 0 || row < 0 || column >= width ||
+        row >= height) {
+        error("getPixel: (" + realToString(x) + ", " + realToString(y) +
+              ") is outside the window of " + integerToString(width) + " by " +
+              integerToString(height) + " pixels");
+    }
+    std::lock_guard<std::recursive_timed_mutex> lock(platform().osLock);
+    return nuvik::graphicsBackend().bufferPixel(column, row);
+}
