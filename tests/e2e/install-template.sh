@@ -4,8 +4,11 @@
 # program that includes glibc's <error.h> beside Nuvik's headers, and one
 # linked with the console stubs; unpacks the Debian packages CPack makes,
 # checks what each holds, and builds the template against them with
-# pkg-config; runs both templates under Xvfb: each draws its window, and a
-# click ends it.
+# pkg-config; checks the packages with lintian and the AppStream metainfo
+# with appstreamcli where they are installed, failing on any error or
+# warning; runs both templates under Xvfb: each draws its window, and a
+# click ends it; runs the packaged puzzle program from another folder: it
+# finds its installed puzzle, and both its windows carry its icon.
 source "$(dirname "$0")/common.sh"
 
 # A library built with sanitizers needs programs built with the same ones.
@@ -25,11 +28,12 @@ cmake --install "$BUILD_DIR" --prefix "$prefix" >"$WORK_DIR/install.log" ||
 for private_only in guithread.h shell.h soundbackend.h; do
     [[ ! -e "$prefix/include/nuvik/private/$private_only" ]] || fail "$private_only was installed"
 done
-[[ -x "$prefix/bin/zintu-solve" ]] || fail "zintu-solve is not installed in bin"
+[[ -x "$prefix/games/zintu-solve" && -x "$prefix/games/zintu-puzzle" ]] ||
+    fail "the puzzle programs are not installed in games"
 [[ -n "$(find "$prefix/lib" -name 'console-stubs*.o')" ]] || fail "console-stubs objects are not installed"
 # The reference is built and installed wherever Doxygen is.
 if grep -q '^DOXYGEN_EXECUTABLE:FILEPATH=/' "$BUILD_DIR/CMakeCache.txt"; then
-    [[ -f "$prefix/share/doc/nuvik/html/index.html" ]] || fail "the HTML reference is not installed"
+    [[ -f "$prefix/share/doc/libnuvik-dev/html/index.html" ]] || fail "the HTML reference is not installed"
 fi
 
 template="$WORK_DIR/template"
@@ -134,12 +138,32 @@ dpkg-deb -f "$packages"/libnuvik-dev_*.deb Depends | grep -q qt6-base-dev ||
 zintu_deb=$(compgen -G "$packages/zintu-puzzle_*.deb") || fail "no zintu-puzzle package: $(ls "$packages")"
 dpkg-deb -f "$zintu_deb" Depends | grep -q libqt6widgets6 ||
     fail "zintu-puzzle does not declare its libraries"
-[[ -x "$root/usr/bin/zintu-puzzle" && -f "$root/usr/lib/zintu-puzzle/zintu-puzzle.txt" &&
+[[ -x "$root/usr/games/zintu-puzzle" && -f "$root/usr/share/games/zintu-puzzle/zintu-puzzle.txt" &&
     -f "$root/usr/share/applications/zintu-puzzle.desktop" ]] ||
     fail "zintu-puzzle package lacks its program, puzzle or menu entry"
-dpkg-deb -c "$zintu_deb" | grep ' ./usr/bin/zintu-solve$' >/dev/null || fail "zintu-puzzle package lacks zintu-solve"
-"$root/usr/bin/zintu-solve" "$root/usr/lib/zintu-puzzle/zintu-puzzle.txt" >"$WORK_DIR/solve.out" 2>&1 ||
+dpkg-deb -c "$zintu_deb" | grep ' ./usr/games/zintu-solve$' >/dev/null || fail "zintu-puzzle package lacks zintu-solve"
+"$root/usr/games/zintu-solve" "$root/usr/share/games/zintu-puzzle/zintu-puzzle.txt" >"$WORK_DIR/solve.out" 2>&1 ||
     fail "the packaged zintu-solve does not solve the packaged puzzle"
+for package in libnuvik-dev zintu-puzzle; do
+    grep -q '^License: Expat' "$root/usr/share/doc/$package/copyright" || fail "$package carries no licence"
+done
+[[ -n "$(find "$root/usr/lib" -path '*/pkgconfig/nuvik.pc')" ]] || fail "no nuvik.pc in the package"
+[[ -z "$(find "$root/usr/lib" -maxdepth 2 -path '*/lib/pkgconfig')" ]] ||
+    fail "the pkg-config files are not in the multiarch folder"
+
+# A packager's and a desktop's checks, where their tools are installed.
+if command -v lintian >/dev/null; then
+    lintian --pedantic --fail-on error,warning "$packages"/*.deb >"$WORK_DIR/lintian.out" 2>&1 ||
+        fail "lintian: $(grep -E '^[EW]:' "$WORK_DIR/lintian.out" || tail -5 "$WORK_DIR/lintian.out")"
+fi
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$WORK_DIR/appstream.out" 2>&1 ||
+        fail "appstreamcli: $(cat "$WORK_DIR/appstream.out")"
+fi
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$root/usr/share/applications/zintu-puzzle.desktop" >"$WORK_DIR/desktop.out" 2>&1 &&
+        [[ ! -s "$WORK_DIR/desktop.out" ]] || fail "desktop-file-validate: $(cat "$WORK_DIR/desktop.out")"
+fi
 
 pc_dir=$(dirname "$(find "$root" -name nuvik.pc | head -1)")
 pc_flags=$(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs nuvik-main)
@@ -176,4 +200,25 @@ run_and_click() {
 }
 run_and_click "$template/hello"
 run_and_click "$WORK_DIR/hello-pc"
-echo "template builds against the installed library and runs"
+
+# The packaged puzzle program, started from another folder, finds its installed
+# puzzle; both its windows carry its own icon, read from the package's PNG files (the
+# library's drawn icon has no 128-pixel size).
+has_own_icon() {
+    xprop -id "$1" -notype _NET_WM_ICON | grep -q 'Icon (128 x 128)'
+}
+env -C "$WORK_DIR" NOCONSOLE=1 "$root/usr/games/zintu-puzzle" >"$WORK_DIR/packaged.out" 2>&1 &
+packaged=$!
+for _ in $(seq 100); do
+    grep -q "Click the mouse" "$WORK_DIR/packaged.out" && break
+    sleep 0.1
+done
+grep -q "Click the mouse" "$WORK_DIR/packaged.out" || fail "the packaged program read no puzzle"
+has_own_icon "$(wait_for_window '^ $')" || fail "the board has not the program's icon"
+kill "$packaged" && wait "$packaged" || true
+"$root/usr/games/zintu-puzzle" >"$WORK_DIR/packaged-console.out" 2>&1 &
+packaged=$!
+has_own_icon "$(wait_for_window '^Console Window$')" || fail "the console has not the program's icon"
+has_own_icon "$(wait_for_window '^ $')" || fail "the board has not the program's icon in console mode"
+kill "$packaged" && wait "$packaged" || true
+echo "template builds against the installed library and runs; the packages are clean"
