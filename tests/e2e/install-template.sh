@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the library into a scratch prefix and builds examples/template
-# against it with CMake, with nothing but Nuvik's include folder; builds a
+# against it with CMake, with nothing but Nuvik's include folder, its media
+# copied beside the executable; builds a
 # program that includes glibc's <error.h> beside Nuvik's headers, and one
 # linked with the console stubs; unpacks the Debian packages CPack makes,
 # checks what each holds, and builds the template against them with
@@ -36,12 +37,29 @@ if grep -q '^DOXYGEN_EXECUTABLE:FILEPATH=/' "$BUILD_DIR/CMakeCache.txt"; then
     [[ -f "$prefix/share/doc/libnuvik-dev/html/index.html" ]] || fail "the HTML reference is not installed"
 fi
 
+# A copy of the template, as a learner makes it, with media beside its source.
+template_source="$WORK_DIR/template-source"
+cp -r "$SOURCE_DIR/examples/template" "$template_source"
+mkdir -p "$template_source/images" "$template_source/Sounds/effects"
+echo image >"$template_source/images/ball.png"
+echo sound >"$template_source/Sounds/effects/a beep.wav"
 template="$WORK_DIR/template"
-cmake -S "$SOURCE_DIR/examples/template" -B "$template" -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+cmake -S "$template_source" -B "$template" -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
     -DCMAKE_PREFIX_PATH="$prefix" "${cmake_sanitize[@]}" >"$WORK_DIR/configure.log" 2>&1 ||
     fail "template does not configure: $(tail -20 "$WORK_DIR/configure.log")"
 cmake --build "$template" >"$WORK_DIR/build.log" 2>&1 ||
     fail "template does not build: $(tail -20 "$WORK_DIR/build.log")"
+# Its build copies images/, Pictures/ and Sounds/ beside the executable, and picks up
+# files and folders added later.
+[[ -f "$template/images/ball.png" && -f "$template/Sounds/effects/a beep.wav" ]] ||
+    fail "the template's build does not copy its media: $(find "$template" -maxdepth 3 -name '*.png' -o -name '*.wav')"
+mkdir "$template_source/Pictures"
+echo later >"$template_source/Pictures/later.pict"
+echo changed >"$template_source/images/ball.png"
+cmake --build "$template" >"$WORK_DIR/build.log" 2>&1 ||
+    fail "template does not build again: $(tail -20 "$WORK_DIR/build.log")"
+[[ -f "$template/Pictures/later.pict" && "$(cat "$template/images/ball.png")" == changed ]] ||
+    fail "the template's build misses media added or changed after the first"
 
 # The template compiles with Nuvik's include folder alone: the installed
 # package brings neither Qt's nor GLib's folders, defines or -fPIC.
