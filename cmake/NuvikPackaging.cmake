@@ -68,4 +68,12 @@ if(DOXYGEN_FOUND)
   add_custom_target(docs ALL DEPENDS ${NUVIK_DOCS_INDEX})
   install(DIRECTORY ${PROJECT_BINARY_DIR}/docs/html/
     DESTINATION ${NUVIK_INSTALL_LIBRARY_DOCDIR}/html COMPONENT library)
+  # Its registration with doc-base names the files by their place in the
+  # package, so it is installed only into the package's prefix.
+  install(CODE "
+    if(CMAKE_INSTALL_PREFIX STREQUAL \"${NUVIK_PACKAGE_PREFIX}\")
+      file(INSTALL ${PROJECT_SOURCE_DIR}/packaging/debian/libnuvik-dev.doc-base
+        DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/doc-base\"
+        RENAME libnuvik-dev.nuvik-reference)
+    endif()" COMPONENT library)
 endif()
