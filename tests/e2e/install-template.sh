@@ -210,6 +210,8 @@ run_and_click() {
         sleep 0.05
     done
     [[ "$colour" == "#0000FF" ]] || { screenshot "$WORK_DIR/fail.png"; fail "no blue disc: $colour"; }
+    # A program without icon files of its own shows the library's.
+    xprop -id "$window" -notype _NET_WM_ICON | grep -q 'Icon (16 x 16)' || fail "$program's window has no icon"
     xdotool mousemove --window "$window" 200 140 click 1
     local status
     wait_exit_into status "$pid" 10
