@@ -4,19 +4,19 @@
 # zintu-solve with their puzzle file, manual pages, menu entry, AppStream
 # metainfo and icons; each package's copyright and changelog.
 
-# Debian's multiarch layout for every prefix, not only /usr, where
-# GNUInstallDirs would choose it: the Debian packages are made from the
-# same build, whose prefix is not theirs. A folder given by hand stays; so
-# does one chosen by GNUInstallDirs in a build configured before this rule
-# (known by its help text), which the rule replaces.
-if(CMAKE_LIBRARY_ARCHITECTURE AND EXISTS /etc/debian_version AND NOT CMAKE_CROSSCOMPILING)
-  get_property(libdir_help CACHE CMAKE_INSTALL_LIBDIR PROPERTY HELPSTRING)
-  if(NOT DEFINED CMAKE_INSTALL_LIBDIR OR libdir_help STREQUAL "Object code libraries (lib)")
-    set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH
-      "Object code libraries (Debian's multiarch folder)" FORCE)
-  endif()
-endif()
 include(GNUInstallDirs)
+# Debian's multiarch library folder for every prefix, not only for /usr, where
+# GNUInstallDirs chooses it: the Debian packages are made from the same build,
+# whose prefix is not theirs. Applied after GNUInstallDirs, which may set its
+# plain "lib" again when the prefix changes; another folder chosen by hand stays.
+if(CMAKE_LIBRARY_ARCHITECTURE AND EXISTS /etc/debian_version AND NOT CMAKE_CROSSCOMPILING)
+  set(debian_system ON)
+endif()
+option(NUVIK_DEBIAN_LAYOUT "Install libraries into lib/<multiarch> for every prefix" ${debian_system})
+if(NUVIK_DEBIAN_LAYOUT AND CMAKE_INSTALL_LIBDIR STREQUAL "lib")
+  set_property(CACHE CMAKE_INSTALL_LIBDIR PROPERTY VALUE lib/${CMAKE_LIBRARY_ARCHITECTURE})
+  set(CMAKE_INSTALL_FULL_LIBDIR ${CMAKE_INSTALL_PREFIX}/lib/${CMAKE_LIBRARY_ARCHITECTURE})
+endif()
 include(CMakePackageConfigHelpers)
 
 set(NUVIK_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/nuvik)
