@@ -169,10 +169,12 @@ done
 [[ -z "$(find "$root/usr/lib" -maxdepth 2 -path '*/lib/pkgconfig')" ]] ||
     fail "the pkg-config files are not in the multiarch folder"
 
-# A packager's and a desktop's checks, where their tools are installed.
+# A packager's and a desktop's checks, where their tools are installed; lintian, the
+# slowest, runs beside the rest of the test and is waited for at its end.
+lintian_pid=
 if command -v lintian >/dev/null; then
-    lintian --pedantic --fail-on error,warning "$packages"/*.deb >"$WORK_DIR/lintian.out" 2>&1 ||
-        fail "lintian: $(grep -E '^[EW]:' "$WORK_DIR/lintian.out" || tail -5 "$WORK_DIR/lintian.out")"
+    lintian --pedantic --fail-on error,warning "$packages"/*.deb >"$WORK_DIR/lintian.out" 2>&1 &
+    lintian_pid=$!
 fi
 if command -v appstreamcli >/dev/null; then
     appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$WORK_DIR/appstream.out" 2>&1 ||
@@ -241,4 +243,8 @@ packaged=$!
 has_own_icon "$(wait_for_window '^Console Window$')" || fail "the console has not the program's icon"
 has_own_icon "$(wait_for_window '^ $')" || fail "the board has not the program's icon in console mode"
 kill "$packaged" && wait "$packaged" || true
+if [[ -n "$lintian_pid" ]]; then
+    wait "$lintian_pid" ||
+        fail "lintian: $(grep -E '^[EW]:' "$WORK_DIR/lintian.out" || tail -5 "$WORK_DIR/lintian.out")"
+fi
 echo "template builds against the installed library and runs; the packages are clean"
