@@ -176,6 +176,10 @@ if command -v lintian >/dev/null; then
     lintian --pedantic --fail-on error,warning "$packages"/*.deb >"$WORK_DIR/lintian.out" 2>&1 &
     lintian_pid=$!
 fi
+# The metainfo's latest release is the packaged version.
+version=$(dpkg-deb -f "$zintu_deb" Version)
+grep -q "<release version=\"$version\"" "$root"/usr/share/metainfo/*.metainfo.xml ||
+    fail "the AppStream metainfo does not name release $version"
 if command -v appstreamcli >/dev/null; then
     appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$WORK_DIR/appstream.out" 2>&1 ||
         fail "appstreamcli: $(cat "$WORK_DIR/appstream.out")"
