@@ -20,6 +20,7 @@
 #include "gplatform.h"  // osLock, windowCloseRequested
 #include "gwindow-qt.h"
 #include "guithread.h"
+#include "windowicon-qt.h"
 
 namespace nuvik {
 
@@ -46,6 +47,7 @@ class GraphicsWidget : public QWidget {
         setAttribute(Qt::WA_OpaquePaintEvent);
         // Qt shows the application's name for an empty title; the window starts with none.
         setWindowTitle(QStringLiteral(" "));
+        nuvik::setProgramIcon(*this);
     }
 
   protected:
