@@ -1,15 +1,39 @@
 # Install rules: the library, its public headers under include/nuvik, the
 # Nuvik::main entry library, the console-stubs objects, a CMake package
-# (find_package(Nuvik)) and pkg-config files; the puzzle program with its
-# puzzle file and desktop entry, and zintu-solve.
+# (find_package(Nuvik)) and pkg-config files; the puzzle program and
+# zintu-solve with their puzzle file, manual pages, menu entry, AppStream
+# metainfo and icons; each package's copyright and changelog.
+
 include(GNUInstallDirs)
+# Debian's multiarch library folder for every prefix, not only for /usr, where
+# GNUInstallDirs chooses it: the Debian packages are made from the same build,
+# whose prefix is not theirs. Applied after GNUInstallDirs, which may set its
+# plain "lib" again when the prefix changes; another folder chosen by hand stays.
+if(CMAKE_LIBRARY_ARCHITECTURE AND EXISTS /etc/debian_version AND NOT CMAKE_CROSSCOMPILING)
+  set(debian_system ON)
+endif()
+option(NUVIK_DEBIAN_LAYOUT "Install libraries into lib/<multiarch> for every prefix" ${debian_system})
+if(NUVIK_DEBIAN_LAYOUT AND CMAKE_INSTALL_LIBDIR STREQUAL "lib")
+  set_property(CACHE CMAKE_INSTALL_LIBDIR PROPERTY VALUE lib/${CMAKE_LIBRARY_ARCHITECTURE})
+  set(CMAKE_INSTALL_FULL_LIBDIR ${CMAKE_INSTALL_PREFIX}/lib/${CMAKE_LIBRARY_ARCHITECTURE})
+endif()
 include(CMakePackageConfigHelpers)
 
 set(NUVIK_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/nuvik)
 set(NUVIK_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Nuvik)
-# The puzzle program finds its puzzle file in the folder that holds it, so
-# both live in a folder of their own, linked from bin.
-set(ZINTU_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/zintu-puzzle)
+# The Debian games layout: the programs in games, the puzzle in share/games.
+set(ZINTU_INSTALL_GAMESDIR games CACHE PATH "The puzzle programs, under the prefix")
+set(ZINTU_INSTALL_DATADIR ${CMAKE_INSTALL_DATAROOTDIR}/games/zintu-puzzle CACHE PATH
+  "The puzzle program's puzzle, under the prefix")
+# Each package's documentation folder, named as its package.
+set(NUVIK_INSTALL_LIBRARY_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/libnuvik-dev)
+set(ZINTU_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/zintu-puzzle)
+# The prefix of the Debian packages, which the manual pages name.
+set(NUVIK_PACKAGE_PREFIX /usr)
+# Who answers for the packages: the Maintainer field and the changelog's
+# signature. A packager sets it; the default's domain is reserved as invalid.
+set(NUVIK_PACKAGE_MAINTAINER "The Nuvik developers <developers@nuvik.invalid>" CACHE STRING
+  "Maintainer of the Debian packages, as Name <address>")
 
 # Programs built against an installed copy include "gwindow.h" or
 # <nuvik/gwindow.h>. include/nuvik is searched for quoted names only
@@ -64,21 +88,60 @@ foreach(pc nuvik nuvik-main)
   install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${NUVIK_PKGCONFIG_DIR} COMPONENT library)
 endforeach()
 
-# The puzzle program, beside its puzzle file, and its menu entry; the
-# headless solver, which is given its file, in bin.
+# The puzzle programs in the games folder; the puzzle program looks for its
+# puzzle in the data folder, found from its own, when its own holds none.
 if(TARGET zintu-puzzle)
-  install(TARGETS zintu-puzzle RUNTIME DESTINATION ${ZINTU_INSTALL_DIR} COMPONENT puzzle)
-  install(TARGETS zintu-solve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT puzzle)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/zintu-puzzle/zintu-puzzle.txt)
-    install(FILES ${PROJECT_SOURCE_DIR}/zintu-puzzle/zintu-puzzle.txt
-      DESTINATION ${ZINTU_INSTALL_DIR} COMPONENT puzzle)
-  endif()
-  file(RELATIVE_PATH ZINTU_LINK_TARGET /${CMAKE_INSTALL_BINDIR} /${ZINTU_INSTALL_DIR}/zintu-puzzle)
-  file(CREATE_LINK ${ZINTU_LINK_TARGET} ${PROJECT_BINARY_DIR}/zintu-puzzle-link SYMBOLIC)
-  install(FILES ${PROJECT_BINARY_DIR}/zintu-puzzle-link DESTINATION ${CMAKE_INSTALL_BINDIR}
-    RENAME zintu-puzzle COMPONENT puzzle)
+  file(RELATIVE_PATH ZINTU_DATA_FROM_PROGRAM /${ZINTU_INSTALL_GAMESDIR} /${ZINTU_INSTALL_DATADIR})
+  target_compile_definitions(zintu-puzzle PRIVATE
+    ZINTU_PUZZLE_DATA_FROM_PROGRAM="${ZINTU_DATA_FROM_PROGRAM}")
+  nuvik_harden_program(zintu-puzzle)
+  nuvik_harden_program(zintu-solve)
+  install(TARGETS zintu-puzzle zintu-solve RUNTIME DESTINATION ${ZINTU_INSTALL_GAMESDIR} COMPONENT puzzle)
+  install(FILES ${PROJECT_SOURCE_DIR}/zintu-puzzle/zintu-puzzle.txt
+    DESTINATION ${ZINTU_INSTALL_DATADIR} COMPONENT puzzle)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/zintu-puzzle.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT puzzle)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/org.nuvik.ZintuPuzzle.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT puzzle)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/zintu-puzzle.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT puzzle)
+  foreach(size 16 22 24 32 48 64 128 256)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/zintu-puzzle-${size}.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+      RENAME zintu-puzzle.png COMPONENT puzzle)
+  endforeach()
 endif()
+
+# Files made for installing: the manual pages and the changelog, compressed
+# as Debian keeps them (gzip -n: the same bytes on every build).
+find_program(NUVIK_GZIP gzip REQUIRED)
+set(ZINTU_PUZZLE_FILE ${NUVIK_PACKAGE_PREFIX}/${ZINTU_INSTALL_DATADIR}/zintu-puzzle.txt)
+set(NUVIK_DEBIAN_SOURCE nuvik)
+set(NUVIK_INSTALL_MADE)
+function(nuvik_gzipped_file template name)
+  configure_file(${template} ${PROJECT_BINARY_DIR}/packaging/${name} @ONLY)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/${name}.gz
+    COMMAND ${NUVIK_GZIP} -9nf -k ${PROJECT_BINARY_DIR}/packaging/${name}
+    DEPENDS ${PROJECT_BINARY_DIR}/packaging/${name}
+    COMMENT "Compressing ${name}" VERBATIM)
+  set(NUVIK_INSTALL_MADE ${NUVIK_INSTALL_MADE} ${PROJECT_BINARY_DIR}/packaging/${name}.gz PARENT_SCOPE)
+endfunction()
+nuvik_gzipped_file(${PROJECT_SOURCE_DIR}/packaging/man/zintu-puzzle.6.in zintu-puzzle.6)
+nuvik_gzipped_file(${PROJECT_SOURCE_DIR}/packaging/man/zintu-solve.6.in zintu-solve.6)
+nuvik_gzipped_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in changelog)
+add_custom_target(nuvik-install-files ALL DEPENDS ${NUVIK_INSTALL_MADE})
+
+if(TARGET zintu-puzzle)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/zintu-puzzle.6.gz ${PROJECT_BINARY_DIR}/packaging/zintu-solve.6.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT puzzle)
+endif()
+# The licence, with the notices of what is compiled in, and the changelog:
+# Debian's machine-readable copyright file serves as both packages' licence text.
+foreach(package library puzzle)
+  set(docdir ${NUVIK_INSTALL_LIBRARY_DOCDIR})
+  if(package STREQUAL puzzle)
+    set(docdir ${ZINTU_INSTALL_DOCDIR})
+  endif()
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+    DESTINATION ${docdir} COMPONENT ${package})
+endforeach()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "error.h"
+#include "zintu-command-line.h"
 #include "zintu-file-read.h"
 #include "zintu-puzzle-solution.h"
 #include "zintu-search-tally.h"
@@ -18,6 +19,19 @@ constexpr int kExitNotFound = 1;
 constexpr int kExitUnusable = 2;
 
 const char* const kUsage = "Usage: zintu-solve [--stats] [--walk] FILE";
+
+const char* const kHelp =
+    "Usage: zintu-solve [--stats] [--walk] FILE\n"
+    "Searches the Zintu puzzle in FILE for a walk that spells the Roman numerals I to XL,\n"
+    "without a window, and prints whether one exists and the text it spells.\n"
+    "\n"
+    "  --stats    also print how many cells the search tried and gave up\n"
+    "  --walk     also print the walk's cells, one \"row column\" line each\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
+    "Exit status: 0 when a walk exists, 1 when none does, 2 for an unusable file or\n"
+    "command line, or output that could not be written.\n";
 
 struct Options {
     bool stats = false;
@@ -96,6 +110,8 @@ bool writeOutput(const std::string& text, std::string& reason) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto status = answerInformationRequest(argc, argv, "zintu-solve", kHelp, kExitUnusable))
+        return *status;
     Options options;
     if (!parseArguments(argc, argv, options)) {
         std::cerr << kUsage << std::endl;

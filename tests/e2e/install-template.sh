@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs the library into a scratch prefix and builds examples/template
-# against it with CMake, with nothing but Nuvik's include folder; builds a
+# against it with CMake, with nothing but Nuvik's include folder, its media
+# copied beside the executable; builds a
 # program that includes glibc's <error.h> beside Nuvik's headers, and one
 # linked with the console stubs; unpacks the Debian packages CPack makes,
 # checks what each holds, and builds the template against them with
-# pkg-config; runs both templates under Xvfb: each draws its window, and a
-# click ends it.
+# pkg-config; checks the packages with lintian and the AppStream metainfo
+# with appstreamcli where they are installed, failing on any error or
+# warning; runs both templates under Xvfb: each draws its window, and a
+# click ends it; runs the packaged puzzle program from another folder: it
+# finds its installed puzzle, and both its windows carry its icon.
 source "$(dirname "$0")/common.sh"
 
 # A library built with sanitizers needs programs built with the same ones.
@@ -25,19 +29,37 @@ cmake --install "$BUILD_DIR" --prefix "$prefix" >"$WORK_DIR/install.log" ||
 for private_only in guithread.h shell.h soundbackend.h; do
     [[ ! -e "$prefix/include/nuvik/private/$private_only" ]] || fail "$private_only was installed"
 done
-[[ -x "$prefix/bin/zintu-solve" ]] || fail "zintu-solve is not installed in bin"
+[[ -x "$prefix/games/zintu-solve" && -x "$prefix/games/zintu-puzzle" ]] ||
+    fail "the puzzle programs are not installed in games"
 [[ -n "$(find "$prefix/lib" -name 'console-stubs*.o')" ]] || fail "console-stubs objects are not installed"
 # The reference is built and installed wherever Doxygen is.
 if grep -q '^DOXYGEN_EXECUTABLE:FILEPATH=/' "$BUILD_DIR/CMakeCache.txt"; then
-    [[ -f "$prefix/share/doc/nuvik/html/index.html" ]] || fail "the HTML reference is not installed"
+    [[ -f "$prefix/share/doc/libnuvik-dev/html/index.html" ]] || fail "the HTML reference is not installed"
 fi
 
+# A copy of the template, as a learner makes it, with media beside its source.
+template_source="$WORK_DIR/template-source"
+cp -r "$SOURCE_DIR/examples/template" "$template_source"
+mkdir -p "$template_source/images" "$template_source/Sounds/effects"
+echo image >"$template_source/images/ball.png"
+echo sound >"$template_source/Sounds/effects/a beep.wav"
 template="$WORK_DIR/template"
-cmake -S "$SOURCE_DIR/examples/template" -B "$template" -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+cmake -S "$template_source" -B "$template" -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
     -DCMAKE_PREFIX_PATH="$prefix" "${cmake_sanitize[@]}" >"$WORK_DIR/configure.log" 2>&1 ||
     fail "template does not configure: $(tail -20 "$WORK_DIR/configure.log")"
 cmake --build "$template" >"$WORK_DIR/build.log" 2>&1 ||
     fail "template does not build: $(tail -20 "$WORK_DIR/build.log")"
+# Its build copies images/, Pictures/ and Sounds/ beside the executable, and picks up
+# files and folders added later.
+[[ -f "$template/images/ball.png" && -f "$template/Sounds/effects/a beep.wav" ]] ||
+    fail "the template's build does not copy its media: $(find "$template" -maxdepth 3 -name '*.png' -o -name '*.wav')"
+mkdir "$template_source/Pictures"
+echo later >"$template_source/Pictures/later.pict"
+echo changed >"$template_source/images/ball.png"
+cmake --build "$template" >"$WORK_DIR/build.log" 2>&1 ||
+    fail "template does not build again: $(tail -20 "$WORK_DIR/build.log")"
+[[ -f "$template/Pictures/later.pict" && "$(cat "$template/images/ball.png")" == changed ]] ||
+    fail "the template's build misses media added or changed after the first"
 
 # The template compiles with Nuvik's include folder alone: the installed
 # package brings neither Qt's nor GLib's folders, defines or -fPIC.
@@ -134,12 +156,38 @@ dpkg-deb -f "$packages"/libnuvik-dev_*.deb Depends | grep -q qt6-base-dev ||
 zintu_deb=$(compgen -G "$packages/zintu-puzzle_*.deb") || fail "no zintu-puzzle package: $(ls "$packages")"
 dpkg-deb -f "$zintu_deb" Depends | grep -q libqt6widgets6 ||
     fail "zintu-puzzle does not declare its libraries"
-[[ -x "$root/usr/bin/zintu-puzzle" && -f "$root/usr/lib/zintu-puzzle/zintu-puzzle.txt" &&
+[[ -x "$root/usr/games/zintu-puzzle" && -f "$root/usr/share/games/zintu-puzzle/zintu-puzzle.txt" &&
     -f "$root/usr/share/applications/zintu-puzzle.desktop" ]] ||
     fail "zintu-puzzle package lacks its program, puzzle or menu entry"
-dpkg-deb -c "$zintu_deb" | grep ' ./usr/bin/zintu-solve$' >/dev/null || fail "zintu-puzzle package lacks zintu-solve"
-"$root/usr/bin/zintu-solve" "$root/usr/lib/zintu-puzzle/zintu-puzzle.txt" >"$WORK_DIR/solve.out" 2>&1 ||
+dpkg-deb -c "$zintu_deb" | grep ' ./usr/games/zintu-solve$' >/dev/null || fail "zintu-puzzle package lacks zintu-solve"
+"$root/usr/games/zintu-solve" "$root/usr/share/games/zintu-puzzle/zintu-puzzle.txt" >"$WORK_DIR/solve.out" 2>&1 ||
     fail "the packaged zintu-solve does not solve the packaged puzzle"
+for package in libnuvik-dev zintu-puzzle; do
+    grep -q '^License: Expat' "$root/usr/share/doc/$package/copyright" || fail "$package carries no licence"
+done
+[[ -n "$(find "$root/usr/lib" -path '*/pkgconfig/nuvik.pc')" ]] || fail "no nuvik.pc in the package"
+[[ -z "$(find "$root/usr/lib" -maxdepth 2 -path '*/lib/pkgconfig')" ]] ||
+    fail "the pkg-config files are not in the multiarch folder"
+
+# A packager's and a desktop's checks, where their tools are installed; lintian, the
+# slowest, runs beside the rest of the test and is waited for at its end.
+lintian_pid=
+if command -v lintian >/dev/null; then
+    lintian --pedantic --fail-on error,warning "$packages"/*.deb >"$WORK_DIR/lintian.out" 2>&1 &
+    lintian_pid=$!
+fi
+# The metainfo's latest release is the packaged version.
+version=$(dpkg-deb -f "$zintu_deb" Version)
+grep -q "<release version=\"$version\"" "$root"/usr/share/metainfo/*.metainfo.xml ||
+    fail "the AppStream metainfo does not name release $version"
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$WORK_DIR/appstream.out" 2>&1 ||
+        fail "appstreamcli: $(cat "$WORK_DIR/appstream.out")"
+fi
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$root/usr/share/applications/zintu-puzzle.desktop" >"$WORK_DIR/desktop.out" 2>&1 &&
+        [[ ! -s "$WORK_DIR/desktop.out" ]] || fail "desktop-file-validate: $(cat "$WORK_DIR/desktop.out")"
+fi
 
 pc_dir=$(dirname "$(find "$root" -name nuvik.pc | head -1)")
 pc_flags=$(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs nuvik-main)
@@ -168,6 +216,8 @@ run_and_click() {
         sleep 0.05
     done
     [[ "$colour" == "#0000FF" ]] || { screenshot "$WORK_DIR/fail.png"; fail "no blue disc: $colour"; }
+    # A program without icon files of its own shows the library's.
+    xprop -id "$window" -notype _NET_WM_ICON | grep -q 'Icon (16 x 16)' || fail "$program's window has no icon"
     xdotool mousemove --window "$window" 200 140 click 1
     local status
     wait_exit_into status "$pid" 10
@@ -176,4 +226,29 @@ run_and_click() {
 }
 run_and_click "$template/hello"
 run_and_click "$WORK_DIR/hello-pc"
-echo "template builds against the installed library and runs"
+
+# The packaged puzzle program, started from another folder, finds its installed
+# puzzle; both its windows carry its own icon, read from the package's PNG files (the
+# library's drawn icon has no 128-pixel size).
+has_own_icon() {
+    xprop -id "$1" -notype _NET_WM_ICON | grep -q 'Icon (128 x 128)'
+}
+env -C "$WORK_DIR" NOCONSOLE=1 "$root/usr/games/zintu-puzzle" >"$WORK_DIR/packaged.out" 2>&1 &
+packaged=$!
+for _ in $(seq 100); do
+    grep -q "Click the mouse" "$WORK_DIR/packaged.out" && break
+    sleep 0.1
+done
+grep -q "Click the mouse" "$WORK_DIR/packaged.out" || fail "the packaged program read no puzzle"
+has_own_icon "$(wait_for_window '^ $')" || fail "the board has not the program's icon"
+kill "$packaged" && wait "$packaged" || true
+"$root/usr/games/zintu-puzzle" >"$WORK_DIR/packaged-console.out" 2>&1 &
+packaged=$!
+has_own_icon "$(wait_for_window '^Console Window$')" || fail "the console has not the program's icon"
+has_own_icon "$(wait_for_window '^ $')" || fail "the board has not the program's icon in console mode"
+kill "$packaged" && wait "$packaged" || true
+if [[ -n "$lintian_pid" ]]; then
+    wait "$lintian_pid" ||
+        fail "lintian: $(grep -E '^[EW]:' "$WORK_DIR/lintian.out" || tail -5 "$WORK_DIR/lintian.out")"
+fi
+echo "template builds against the installed library and runs; the packages are clean"

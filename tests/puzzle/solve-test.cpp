@@ -193,3 +193,57 @@ TEST(ZintuSolve, OutputThatCannotBeWrittenExitsWithTwo) {
             << c.redirect;
     }
 }
+
+// --help and --version are answered on standard output before any window could open:
+// run with no display at all, both programs answer and end with status 0.
+TEST(PuzzlePrograms, HelpAndVersionAnswerWithoutADisplay) {
+    struct Case {
+        std::string program;
+        std::string path;
+        std::string args;
+        std::string outStart;
+    };
+    const std::string version = std::string(" ") + NUVIK_VERSION + "\n";
+    const Case cases[] = {
+        {"zintu-solve", ZINTU_SOLVE, "--help", "Usage: zintu-solve [--stats] [--walk] FILE\n"},
+        {"zintu-solve", ZINTU_SOLVE, "--stats --help no-such.txt", "Usage: zintu-solve"},
+        {"zintu-solve", ZINTU_SOLVE, "--version", "zintu-solve" + version},
+        {"zintu-puzzle", ZINTU_PUZZLE, "--help", "Usage: zintu-puzzle [FILE]\n"},
+        {"zintu-puzzle", ZINTU_PUZZLE, "--version --help", "zintu-puzzle" + version},
+    };
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
+    for (const Case& c : cases) {
+        SolverRun run = runShell(noDisplay + c.path + " " + c.args);
+        EXPECT_EQ(run.status, 0) << c.program << " " << c.args << ": " << run.err;
+        EXPECT_TRUE(run.out.starts_with(c.outStart))
+            << c.program << " " << c.args << ": " << run.out;
+        EXPECT_EQ(run.err, "") << c.program << " " << c.args;
+    }
+    // After "--" the words are files, not requests.
+    SolverRun file = runSolver("-- --help");
+    EXPECT_EQ(file.status, 2);
+    EXPECT_EQ(file.err, "Error: readMaze: Cannot open puzzle file (--help)\n");
+}
+
+TEST(PuzzlePrograms, UnusableCommandLinesAndUnwritableAnswersFail) {
+    struct Case {
+        std::string path;
+        std::string args;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {ZINTU_PUZZLE, "--bogus", 1, "Error: Usage: zintu-puzzle [FILE]\n"},
+        {ZINTU_PUZZLE, "a.txt b.txt", 1, "Error: Usage: zintu-puzzle [FILE]\n"},
+        {ZINTU_PUZZLE, "--help >/dev/full", 1,
+         "Error: zintu-puzzle: Cannot write to standard output (No space left on device)\n"},
+        {ZINTU_SOLVE, "--version >/dev/full", 2,
+         "Error: zintu-solve: Cannot write to standard output (No space left on device)\n"},
+    };
+    for (const Case& c : cases) {
+        SolverRun run = runShell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + c.path +
+                                 " " + c.args);
+        EXPECT_EQ(run.status, c.status) << c.args;
+        EXPECT_EQ(run.err, c.err) << c.args;
+    }
+}

@@ -26,6 +26,7 @@
 #include "consoleview.h"  // kStartOwnLine
 #include "consolepriv.h"
 #include "termination.h"  // TerminateApp
+#include "windowicon-qt.h"
 
 using namespace nuvik;
 
@@ -79,6 +80,7 @@ bool isForwardDelete(const QKeyEvent* event) {
 ConsoleTextView* ConsoleTextView::createConsoleInWindow(QMenuBar* menuBar) {
     auto* window = new ConsoleWindow;  // lives until the process ends
     window->setWindowTitle("Console Window");
+    nuvik::setProgramIcon(*window);
     if (menuBar != nullptr) window->setMenuBar(menuBar);
     auto* view = new ConsoleTextView(window);
     window->setCentralWidget(view);

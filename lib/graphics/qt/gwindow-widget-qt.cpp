@@ -19,6 +19,7 @@
 #include "gbackend-qt.h"
 #include "gplatform.h"  // osLock, windowCloseRequested
 #include "guithread.h"
+#include "windowicon-qt.h"
 #include "windowinput-qt.h"
 #include "windowstate-qt.h"
 
@@ -50,6 +51,7 @@ class GraphicsWidget : public QWidget {
         setAttribute(Qt::WA_OpaquePaintEvent);
         // Qt shows the application's name for an empty title; the window starts with none.
         setWindowTitle(QStringLiteral(" "));
+        nuvik::setProgramIcon(*this);
     }
 
   protected:
