@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -256,6 +258,47 @@ TEST_F(ConsoleView, CtrlDOnAnEmptyLineEndsTheWaitingRead) {
     onGuiThread([&] { view->studentProgramCompleted(); });
     press(Qt::Key_D, Qt::ControlModifier);  // finished: nothing
     EXPECT_EQ(readInput(200), "");
+}
+
+// Alt+N gives the text "n" on X11: with Alt or Ctrl held a key is a command
+// and never reaches the input line, however it combines with Shift.
+TEST_F(ConsoleView, KeysWithAltOrCtrlHeldAreNeverTyped) {
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> commands[] = {
+        {Qt::Key_N, Qt::AltModifier},
+        {Qt::Key_E, Qt::AltModifier},
+        {Qt::Key_N, Qt::AltModifier | Qt::ShiftModifier},
+        {Qt::Key_5, Qt::AltModifier},
+        {Qt::Key_K, Qt::ControlModifier},
+        {Qt::Key_E, Qt::ControlModifier | Qt::AltModifier},
+        {Qt::Key_Space, Qt::ControlModifier},
+    };
+    type("a");
+    for (auto [key, modifiers] : commands) {
+        press(key, modifiers);
+        EXPECT_EQ(text(), "a") << QKeySequence(key | modifiers).toString().toStdString();
+    }
+    type("b");
+    press(Qt::Key_Return);
+    EXPECT_EQ(readInput(), "ab\n");
+}
+
+TEST_F(ConsoleView, F10OpensTheFirstMenu) {
+    press(Qt::Key_F10);  // no menu bar: nothing happens
+    EXPECT_EQ(text(), "");
+    onGuiThread([&] {
+        auto* menus = new QMenuBar;
+        QMenu* first = menus->addMenu("First");
+        first->addAction("Item");
+        menus->addMenu("Second")->addAction("Other");
+        ConsoleTextView* console = ConsoleTextView::createConsoleInWindow(menus);
+        console->window()->show();
+        console->setFocus();
+        QTest::keyClick(console, Qt::Key_F10);
+        EXPECT_EQ(menus->activeAction(), first->menuAction());
+        EXPECT_TRUE(first->isVisible());
+        first->close();
+        delete console->window();
+    });
 }
 
 TEST_F(ConsoleView, ReturnSendsWholeLineWhereverTheCursorIs) {
