@@ -29,9 +29,6 @@ std::atomic<void (*)()> beforeReadHook{nullptr};
 // A font description is a few characters; the rest of a long line is not read.
 constexpr std::size_t kFontLineLimit = 256;
 
-// The output pipe's size: the most an unprivileged process may ask for.
-constexpr int kOutputPipeBytes = 1024 * 1024;
-
 // The error stream writes records into fd that carry their place among the
 // bytes written into the output pipe behind outputFd, for as long as the
 // error descriptor errorFd is the console's error pipe.
@@ -229,9 +226,6 @@ bool ConnectConsoleToStdio() {
     auto& [outputPipe, errorPipe, recordPipe, inputPipe] = pipes;
     // Writes after the console has gone must fail, not kill the process.
     std::signal(SIGPIPE, SIG_IGN);
-    // Room for a burst of output, so that the console reads it in large
-    // pieces and the program seldom waits for room.
-    fcntl(outputPipe[1], F_SETPIPE_SZ, kOutputPipeBytes);
 
     std::fflush(stdout);
     std::fflush(stderr);

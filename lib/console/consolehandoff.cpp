@@ -112,8 +112,11 @@ OrderedStreamReader::OrderedStreamReader(int outputFd, int recordFd)
       recordsEnded_(recordFd < 0) {}
 
 void OrderedStreamReader::readRecords() {
+    // The console reads far faster than a program writes records; the bound
+    // only keeps a turn finite whatever the program's threads do.
+    constexpr std::size_t kMostBytes = 1024 * 1024;
     char chunk[16 * PIPE_BUF];
-    while (!recordsEnded_) {
+    for (std::size_t read = 0; !recordsEnded_ && read < kMostBytes;) {
         const ssize_t count = ::read(recordFd_, chunk, sizeof chunk);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) break;  // nothing more for now
@@ -122,6 +125,7 @@ void OrderedStreamReader::readRecords() {
             break;
         }
         partialRecord_.append(chunk, static_cast<std::size_t>(count));
+        read += static_cast<std::size_t>(count);
     }
     std::size_t at = 0;
     while (partialRecord_.size() - at >= kHeaderBytes) {

@@ -32,7 +32,7 @@ namespace {
 constexpr int kReadChunk = 64 * 1024;
 // Output read per event-loop turn: large enough for throughput, small
 // enough that a flood of output never starves timers and input.
-constexpr std::size_t kOrderedReadLimit = 1024 * 1024;
+constexpr std::size_t kOrderedReadLimit = 256 * 1024;
 constexpr int kLargestFontSize = 512;
 constexpr int kTabStopCharacters = 8;
 // A line the program never read: light enough not to pass for accepted input.
@@ -233,7 +233,7 @@ void ConsoleTextView::gotDataOnErr() {
 
 // Bounded, in case some other thread of the program goes on writing.
 void ConsoleTextView::showOrderedInPipes() {
-    constexpr int kMostReads = 4;
+    constexpr int kMostReads = 16;
     for (int i = 0; i < kMostReads && readOrdered(kOrderedReadLimit); ++i) {
     }
 }
