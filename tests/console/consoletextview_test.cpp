@@ -50,16 +50,18 @@ void writeAll(int fd, const std::string& bytes) {
 class ConsoleView : public testing::Test {
   protected:
     void SetUp() override {
-        int in[2], out[2], err[2];
+        int in[2], out[2], err[2], records[2];
         ASSERT_EQ(pipe(in), 0);
         ASSERT_EQ(pipe(out), 0);
         ASSERT_EQ(pipe(err), 0);
+        ASSERT_EQ(pipe(records), 0);
         programIn = in[0];
         programOut = out[1];
         programErr = err[1];
+        programRecords = records[1];
         onGuiThread([&] {
             view = ConsoleTextView::createConsoleInWindow(nullptr);
-            view->setInput(in[1], out[0], err[0]);
+            view->setInput(in[1], out[0], err[0], records[0]);
             view->setQuitHandler([this] { ++quitRequests; });
             view->window()->show();
             view->setFocus();
@@ -139,7 +141,7 @@ class ConsoleView : public testing::Test {
     }
 
     ConsoleTextView* view = nullptr;
-    int programIn = -1, programOut = -1, programErr = -1;
+    int programIn = -1, programOut = -1, programErr = -1, programRecords = -1;
     int quitRequests = 0;
     std::optional<nuvik::ReadWaiting> programReading{std::in_place};
 };
@@ -166,6 +168,20 @@ TEST_F(ConsoleView, OutputBlackErrorRedInputBlue) {
     EXPECT_EQ(colourAt(0), QColor(Qt::black));
     EXPECT_EQ(colourAt(4), QColor(Qt::red));
     EXPECT_EQ(colourAt(8), QColor(Qt::blue));
+}
+
+// The error stream's records show in their places among the output, and
+// bytes written straight to the error pipe after what was written before.
+TEST_F(ConsoleView, ErrorStreamAndRawErrorsFollowWhatWasWrittenBefore) {
+    FILE* err = openHookedErrorOutput(dup(programRecords), programOut);
+    ASSERT_NE(err, nullptr);
+    writeOutput("out\n");
+    std::fputs("err\n", err);
+    writeError("raw\n");
+    std::fclose(err);
+    ASSERT_TRUE(waitForText("out\nerr\nraw\n")) << text();
+    EXPECT_EQ(colourAt(4), QColor(Qt::red));
+    EXPECT_EQ(colourAt(8), QColor(Qt::red));
 }
 
 TEST_F(ConsoleView, KeysWithAllTextSelectedKeepItsColours) {
