@@ -616,6 +616,27 @@ std::string numberedLine(int i) {
     return number + std::string(92, 'o') + "\n";
 }
 
+// More lines than the view keeps, arriving in one piece after a half-typed
+// line: the view ends up as if it had shown every line and dropped the oldest.
+TEST_F(ConsoleView, OnePieceOfMoreLinesThanKeptLeavesTheLastOnes) {
+    constexpr int kKept = ConsoleTextView::kScrollbackLines;
+    writeOutput("prompt: ");
+    ASSERT_TRUE(waitForText("prompt: "));
+    type("abc");
+    std::string lines, kept;
+    for (int i = 0; i < kKept + 500; ++i) {
+        char line[8];
+        std::snprintf(line, sizeof line, "%05d\n", i);
+        lines += line;
+        if (i >= 500) kept += line;
+    }
+    ASSERT_LT(lines.size(), 65536u);  // one pipe's worth, read at once
+    writeOutput(lines + "tail");
+    ASSERT_TRUE(waitUntil([&] { return view->toPlainText().endsWith("tail"); }));
+    EXPECT_EQ(text(), kept + "tail");
+    EXPECT_EQ(commited(), static_cast<int>(text().size()));
+}
+
 TEST_F(ConsoleView, FloodOfOutputKeepsTheLastLinesWhileGuiKeepsAnswering) {
     constexpr int kLines = 200000;
     constexpr int kKept = ConsoleTextView::kScrollbackLines;
