@@ -116,7 +116,7 @@ void OrderedStreamReader::readRecords() {
     // only keeps a turn finite whatever the program's threads do.
     constexpr std::size_t kMostBytes = 1024 * 1024;
     char chunk[16 * PIPE_BUF];
-    for (std::size_t read = 0; !recordsEnded_ && read < kMostBytes;) {
+    for (std::size_t taken = 0; !recordsEnded_ && taken < kMostBytes;) {
         const ssize_t count = ::read(recordFd_, chunk, sizeof chunk);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) break;  // nothing more for now
@@ -125,7 +125,7 @@ void OrderedStreamReader::readRecords() {
             break;
         }
         partialRecord_.append(chunk, static_cast<std::size_t>(count));
-        read += static_cast<std::size_t>(count);
+        taken += static_cast<std::size_t>(count);
     }
     std::size_t at = 0;
     while (partialRecord_.size() - at >= kHeaderBytes) {

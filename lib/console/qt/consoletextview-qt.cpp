@@ -315,17 +315,18 @@ void ConsoleTextView::showRemainingOutput(const QByteArray& unflushedOutput) {
 void ConsoleTextView::insertMarked(QTextCursor& cursor, const QString& text,
                                    const QTextCharFormat& format) {
     const QChar mark = QLatin1Char(nuvik::consoleview::kStartOwnLine);
+    const QStringView all(text);
     qsizetype start = 0;
     for (qsizetype at = text.indexOf(mark); at >= 0; at = text.indexOf(mark, start)) {
-        if (at > start)
-            nuvik::consolelines::insertText(cursor, QStringView(text).sliced(start, at - start),
-                                            format);
-        if (!cursor.block().text().isEmpty())
+        if (at > start) {
+            nuvik::consolelines::insertText(cursor, all.sliced(start, at - start), format);
+        }
+        if (!cursor.block().text().isEmpty()) {
             nuvik::consolelines::insertText(cursor, u"\n", format);
+        }
         start = at + 1;
     }
-    if (start < text.size())
-        nuvik::consolelines::insertText(cursor, QStringView(text).sliced(start), format);
+    if (start < text.size()) nuvik::consolelines::insertText(cursor, all.sliced(start), format);
 }
 
 void ConsoleTextView::endOpenLine(const QTextCharFormat& format) {
