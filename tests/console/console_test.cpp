@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -220,6 +221,37 @@ TEST(ErrorWriteHook, OutputAndErrorsReachTheConsoleInTheOrderWritten) {
     output.send("end\n");
     EXPECT_EQ(console.shownAtLast(), expected + "end\n");
     std::fclose(err);
+}
+
+// Seeded random runs of output and error writes of any size, a record's
+// length and beyond, read while they are written: the console's text is the
+// transcript, whatever the reader's timing.
+TEST(ErrorWriteHook, RandomWritesOfBothStreamsShowAsWritten) {
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        std::mt19937 random(seed);
+        Pipe output, records;
+        FILE* err = openHookedErrorOutput(records.giveWriteEnd(), output.fds[1]);
+        ASSERT_NE(err, nullptr);
+        FakeConsole console(output.readEnd(), records.readEnd());
+        std::string expected;
+        bool inError = false;
+        for (int step = 0; step < 400; ++step) {
+            const bool error = random() % 2 == 0;
+            const std::size_t size =
+                random() % 10 == 0 ? 1 + random() % (3 * PIPE_BUF) : 1 + random() % 80;
+            const std::string bytes(size, static_cast<char>((error ? 'A' : 'a') + step % 26));
+            if (error) {
+                ASSERT_EQ(std::fwrite(bytes.data(), 1, size, err), size);
+            } else {
+                output.send(bytes);
+            }
+            if (error != inError) expected += error ? "[" : "]";
+            expected += bytes;
+            inError = error;
+        }
+        std::fclose(err);
+        EXPECT_EQ(console.shownAtLast(), inError ? expected + "]" : expected) << "seed " << seed;
+    }
 }
 
 // Nothing waits for the console: with nobody reading, every write returns,
