@@ -1,6 +1,15 @@
 // consolehandoff: what the program thread and the console's GUI thread tell
-// each other about the standard streams, so that neither waits blind.
+// each other about the standard streams, so that neither waits for the other.
 #pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
 
 namespace nuvik {
 
@@ -17,17 +26,60 @@ class ReadWaiting {
 /// True while a read of standard input is waiting for the user.
 bool programIsReading();
 
-/// Called by the console on the GUI thread each time it has read from one of
-/// its pipes and shown the text.
-void consoleTookText();
+/**
+ * Writes n bytes of error text into the record pipe recordFd as records,
+ * each tagged with how many bytes had been written into the output pipe
+ * behind outputFd when it was written, so that the console can show the two
+ * in the order written. Returns as soon as the records are in the pipe (it
+ * blocks only while that pipe is full): n, or -1 when nothing could be
+ * written. Records of several threads never interleave.
+ */
+ssize_t writeErrorRecords(int recordFd, int outputFd, const char* bytes, std::size_t n);
 
-/// Waits until the pipe behind fd holds no bytes, the console having taken
-/// them all, or 0.1 s has passed. Returns at once for anything but a pipe,
-/// and on the GUI thread, which is the one that empties the pipes.
-void waitUntilConsoleTook(int fd);
+/// The two streams the console shows.
+enum class ConsoleStream { output, error };
 
-/// Writes the standard output stream's buffer and waits until the console
-/// has taken it from outputFd, the output pipe, as waitUntilConsoleTook does.
-void showPendingOutput(int outputFd);
+/**
+ * The console's side of the ordered channel: reads the output pipe and the
+ * record pipe, both non-blocking, and hands their text on in the order the
+ * program wrote it. Only one reader of an output pipe counts its bytes.
+ */
+class OrderedStreamReader {
+  public:
+    using Show = std::function<void(ConsoleStream, std::string_view)>;
+
+    /// Either descriptor may be -1: that stream is then never read.
+    OrderedStreamReader(int outputFd, int recordFd);
+
+    /**
+     * Reads what the pipes hold now, stopping once about `limit` output bytes
+     * have been read, and passes the text to show in the order written.
+     * Returns true when the output pipe may hold more.
+     */
+    bool readAvailable(const Show& show, std::size_t limit);
+
+    /// True once every writer of the output pipe has closed it.
+    bool outputEnded() const { return outputEnded_; }
+    /// True once every writer of the record pipe has closed it.
+    bool recordsEnded() const { return recordsEnded_; }
+
+  private:
+    struct Record {
+        std::uint64_t outputBefore;
+        std::string text;
+    };
+
+    void readRecords();
+    void showOutputAmongRecords(std::string_view output, std::uint64_t start, const Show& show);
+    void showRecordsDue(std::uint64_t outputShown, std::size_t atLeast, const Show& show);
+
+    int outputFd_;
+    int recordFd_;
+    bool outputEnded_ = false;
+    bool recordsEnded_ = false;
+    std::string partialRecord_;  // a record's first bytes, the rest still in the pipe
+    std::deque<Record> records_;
+    std::string buffer_;
+};
 
 }  // namespace nuvik
