@@ -204,8 +204,7 @@ void QtCanvas::drawOnePixelLine(GPixelPoint from, GPixelPoint to) {
 void QtCanvas::frameRect(const GPixelBox& box) {
     if (isEmpty(box)) return;
     if (lineWidth > 1) {
-        drawThick(
-            box, [&](QtCanvas& canvas, int dx, int dy) { canvas.frameRect(shifted(box, dx, dy)); });
+        frameThickRect(box);
         return;
     }
     int width = box.right - box.left;
@@ -218,6 +217,23 @@ void QtCanvas::frameRect(const GPixelBox& box) {
     fillPixels(box.left, box.bottom - 1, width, 1);
     fillPixels(box.left, box.top + 1, 1, height - 2);
     fillPixels(box.right - 1, box.top + 1, 1, height - 2);
+}
+
+// The one-pixel frame's shifts over the pen fill the widened box but for the
+// inside that no shift reaches.
+void QtCanvas::frameThickRect(const GPixelBox& box) {
+    const GPenReach reach = penReach(lineWidth);
+    const GPixelBox outer = widenedBox(box, lineWidth);
+    const GPixelBox hole{box.left + 1 + reach.after, box.top + 1 + reach.after,
+                         box.right - 1 - reach.before, box.bottom - 1 - reach.before};
+    if (box.right - box.left <= 2 || box.bottom - box.top <= 2 || isEmpty(hole)) {
+        fillRect(outer);  // the one-pixel frame has no inside, or the pen covers it
+        return;
+    }
+    fillRect({outer.left, outer.top, outer.right, hole.top});
+    fillRect({outer.left, hole.bottom, outer.right, outer.bottom});
+    fillRect({outer.left, hole.top, hole.left, hole.bottom});
+    fillRect({hole.right, hole.top, outer.right, hole.bottom});
 }
 
 void QtCanvas::fillRect(const GPixelBox& box) {

@@ -74,6 +74,7 @@ class QtCanvas : public GCanvas {
     void endClip();
     const QFontMetrics& metrics();
     void drawOnePixelLine(GPixelPoint from, GPixelPoint to);
+    void frameThickRect(const GPixelBox& box);
     template <typename Outline>
     void drawThick(const GPixelBox& footprint, Outline outline);
     void fillMask(const GPixelMask& mask, int left, int top);
