@@ -35,7 +35,7 @@ expect_lines() {
 xdotool windowfocus --sync "$win"
 xdotool keydown Left
 expect_lines "down LEFT"
-sleep 0.8  # past the server's auto-repeat delay: repeats must not read as releases
+sleep 0.8  # past the server's auto-repeat delay: the key stays down while it repeats
 xdotool keyup Left
 expect_lines "up LEFT"
 
