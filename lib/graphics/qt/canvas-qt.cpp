@@ -126,10 +126,10 @@ void QtCanvas::fillMask(const GPixelMask& mask, int left, int top) {
     const int firstColumn = std::max(0, -left);
     const int lastColumn = std::min(mask.width, target->width() - left);
     for (int y = firstRow; y < lastRow; y++) {
-        auto* row = reinterpret_cast<QRgb*>(bits + (top + y) * stride) + left;
+        auto* row = reinterpret_cast<QRgb*>(bits + (top + y) * stride);
         const std::uint8_t* set = &mask.bits[static_cast<std::size_t>(y) * mask.width];
         for (int x = firstColumn; x < lastColumn; x++) {
-            if (set[x] != 0) row[x] = colour;
+            if (set[x] != 0) row[left + x] = colour;
         }
     }
 }
