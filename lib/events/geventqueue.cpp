@@ -296,6 +296,14 @@ namespace nuvik {
 
 // ---- Mouse and key input (GUI thread) ----
 
+// The one writer of a record's modifiers: those of programs' own records stay 0.
+struct InputStamp {
+    static GEvent withModifiers(GEvent e, int modifiers) {
+        e.modifiers = modifiers;
+        return e;
+    }
+};
+
 bool isClick(GMouseEvent& e) {
     if (!lastMouseEvent) return false;
     return lastMouseEvent.getEventType() == MOUSE_PRESSED && e.getEventType() == MOUSE_RELEASED &&
@@ -308,7 +316,7 @@ GMouseEvent lastMouseEventForTesting() {
     return lastMouseEvent;
 }
 
-void MouseEventHandler(MouseKind kind, double x, double y) {
+void MouseEventHandler(MouseKind kind, double x, double y, int modifiers) {
     GMouseEvent record;
     switch (kind) {
         case MouseKind::DOWN:
@@ -325,14 +333,20 @@ void MouseEventHandler(MouseKind kind, double x, double y) {
             break;
     }
     if (!record) return;
-    postEvent(record);
-    if (isClick(record)) postEvent(GMouseEvent(MOUSE_CLICKED, currentWindow, x, y));
+    postEvent(InputStamp::withModifiers(record, modifiers));
+    if (isClick(record)) {
+        postEvent(
+            InputStamp::withModifiers(GMouseEvent(MOUSE_CLICKED, currentWindow, x, y), modifiers));
+    }
     lastMouseEvent = record;
 }
 
-void KeyEventHandler(bool pressed, int key, bool typesCharacter) {
-    postEvent(GKeyEvent(pressed ? KEY_PRESSED : KEY_RELEASED, currentWindow, key));
-    if (pressed && typesCharacter) postEvent(GKeyEvent(KEY_TYPED, currentWindow, key));
+void KeyEventHandler(bool pressed, int key, bool typesCharacter, int modifiers) {
+    postEvent(InputStamp::withModifiers(
+        GKeyEvent(pressed ? KEY_PRESSED : KEY_RELEASED, currentWindow, key), modifiers));
+    if (pressed && typesCharacter) {
+        postEvent(InputStamp::withModifiers(GKeyEvent(KEY_TYPED, currentWindow, key), modifiers));
+    }
 }
 
 // ---- Interval timer (GUI thread) ----

@@ -24,6 +24,7 @@ void drawShape(int id, Draw draw) {
     GCanvas* canvas = bracket.target();
     if (canvas == nullptr) return;
     applyPenColor(*canvas);
+    applyLineWidth(*canvas);
     draw(*canvas);
 }
 
@@ -40,6 +41,7 @@ void paintPolygon(int id, const Vector<GPoint>& points, double dx, double dy, bo
     GCanvas* canvas = bracket.target();
     if (canvas == nullptr) return;
     applyPenColor(*canvas);
+    applyLineWidth(*canvas);
     if (!canvas->paintPolygon(outline, fill)) {
         bracket.leave();
         error("GPolygon: Can't create region");

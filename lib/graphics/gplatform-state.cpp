@@ -1,18 +1,25 @@
 // gplatform-state: the graphics state's defaults, the stack of saved colours and
 // font families, and the free accessors of single pieces of the state.
+#include "error.h"
 #include "gplatform.h"
 #include "gwindow.h"
 #include "stack.h"
+#include "strlib.h"
 
 namespace {
 
-/// A saved colour and font family.
+/// A saved colour, font family and line width.
 struct GState {
     int savedColor = 0;
     std::string savedFont;
+    int savedLineWidth = 1;
 };
 
 Stack<GState>& stateStack = *new Stack<GState>;  // guarded by osLock, never destroyed
+
+// A thick outline is drawn through images of its part within the pen's reach
+// of the window: the bound keeps them within a few window sizes.
+constexpr int kMaxLineWidth = 100;
 
 }  // namespace
 
@@ -20,6 +27,11 @@ namespace nuvik::gplatform {
 
 double cx = 0;
 double cy = 0;
+int lineWidth = 1;
+
+void applyLineWidth(GCanvas& canvas) {
+    canvas.setLineWidth(lineWidth);
+}
 
 void initGraphicsState() {
     std::lock_guard<std::recursive_timed_mutex> lock(osLock);
@@ -29,6 +41,7 @@ void initGraphicsState() {
     penColor = 0;
     textFont = "Default";
     pointSize = 10;
+    lineWidth = 1;
 }
 
 }  // namespace nuvik::gplatform
@@ -41,6 +54,7 @@ void GPlatform::saveGraphicsState(int id) {
     GState state;
     state.savedColor = penColor;
     state.savedFont = textFont;
+    state.savedLineWidth = lineWidth;
     stateStack.push(state);
 }
 
@@ -50,6 +64,23 @@ void GPlatform::restoreGraphicsState(int id) {
     GState state = stateStack.pop();
     setColor(id, state.savedColor);
     setFont(id, state.savedFont);  // a bare family: style and size stay
+    lineWidth = state.savedLineWidth;
+}
+
+void GPlatform::setLineWidth(int id, int width) {
+    initCheck(id);
+    if (width < 1 || width > kMaxLineWidth) {
+        error("setLineWidth: Line width must be from 1 to " + integerToString(kMaxLineWidth) +
+              " pixels (" + integerToString(width) + ")");
+    }
+    std::lock_guard<std::recursive_timed_mutex> lock(osLock);
+    lineWidth = width;
+}
+
+int GPlatform::getLineWidth(int id) {
+    initCheck(id);
+    std::lock_guard<std::recursive_timed_mutex> lock(osLock);
+    return lineWidth;
 }
 
 int getStyle() {

@@ -64,6 +64,10 @@ class GPlatform {
     void saveGraphicsState(int id);
     void restoreGraphicsState(int id);
 
+    // Line width (gplatform-state.cpp)
+    void setLineWidth(int id, int width);
+    int getLineWidth(int id);
+
     // Images (gplatform-images.cpp)
     int openImage(std::string name);
     int getImageWidth(int imageId);
@@ -149,6 +153,13 @@ void applyPenColor(GCanvas& canvas);
 extern std::string& textFont;
 extern int textStyle;
 extern int pointSize;
+
+/// The width of outlines in pixels, at least 1 (gplatform-state.cpp); read and written under
+/// osLock.
+extern int lineWidth;
+
+/// Sets the line width on `canvas` as shapes use it.
+void applyLineWidth(GCanvas& canvas);
 
 /// The pen position (gplatform-state.cpp); nothing moves it.
 extern double cx;

@@ -1,6 +1,7 @@
 // gwindow-widget-qt: the graphics window's widget, the QImage buffer and the
 // window's copy of it, and the screen metrics, on Qt.
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,7 +17,7 @@
 #include <mutex>
 
 #include "canvas-qt.h"
-#include "ginput-qt.h"  // deliverMouseEvent, deliverKeyEvent
+#include "ginput-qt.h"  // deliverMouseEvent, deliverKeyEvent, deliverFocusLoss
 #include "gplatform.h"  // osLock, windowCloseRequested
 #include "gwindow-qt.h"
 #include "guithread.h"
@@ -67,6 +68,11 @@ class GraphicsWidget : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override { deliverMouseEvent(this, event); }
     void keyPressEvent(QKeyEvent* event) override { deliverKeyEvent(event); }
     void keyReleaseEvent(QKeyEvent* event) override { deliverKeyEvent(event); }
+    // Keys let go in another window send their releases there.
+    void focusOutEvent(QFocusEvent* event) override {
+        deliverFocusLoss();
+        QWidget::focusOutEvent(event);
+    }
     // The window stays; closing it quits the application, as Quit does.
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
