@@ -1,8 +1,9 @@
 // console benchmark: bytes per second through the console view against the
-// same bytes through a pipe read and thrown away; the GUI thread's longest
-// stall under a 20 MB flood and under one endless line; a long line pasted
-// and printed against the same bytes in short lines; error lines written
-// through the error stream's hook against the same lines written plainly.
+// same bytes through a pipe read and thrown away, 20 MB of lines among them;
+// the GUI thread's longest stall under a 20 MB flood and under one endless
+// line; a long line pasted and printed against the same bytes in short
+// lines; the program's time per error line written through the error
+// stream's hook against the same lines written plainly into a pipe.
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -21,8 +22,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "consolehandoff.h"
 #include "consolepriv.h"
@@ -83,32 +86,31 @@ bool showsEndOfRun(const ConsoleTextView& view) {
     return view.document()->lastBlock().previous().text() == kEndOfRun;
 }
 
-// Runs writer with the output and error pipes of a fresh console view;
-// returns when all it wrote is shown.
 // A fresh console window, shown, over three pipes whose program ends are
 // `in[0]`, `out[1]` and `err[1]`; gone with its pipes at the end of the scope.
 struct BenchConsole {
     BenchConsole() {
-        if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) std::abort();
+        if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0 || pipe(records) != 0) std::abort();
         view = ConsoleTextView::createConsoleInWindow(nullptr);
-        view->setInput(in[1], out[0], err[0]);
+        view->setInput(in[1], out[0], err[0], records[0]);
         view->window()->show();
         QCoreApplication::processEvents();
     }
     ~BenchConsole() {
         view->stopWatchingPipes();
         delete view->window();
-        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1], records[0], records[1]})
             close(fd);
     }
     BenchConsole(const BenchConsole&) = delete;
     BenchConsole& operator=(const BenchConsole&) = delete;
 
-    int in[2], out[2], err[2];
+    int in[2], out[2], err[2], records[2];
     ConsoleTextView* view;
 };
 
-ConsoleRun runThroughConsole(const std::function<void(int output, int error)>& writer) {
+// Runs writer with a fresh console view; returns when all it wrote is shown.
+ConsoleRun runThroughConsole(const std::function<void(const BenchConsole&)>& writer) {
     BenchConsole console;
 
     // A timer due every 10 ms: how late it fires is how long the GUI stalled.
@@ -125,7 +127,7 @@ ConsoleRun runThroughConsole(const std::function<void(int output, int error)>& w
     sinceTick.start();
     ticker.start(10);
     std::thread writing([&] {
-        writer(console.out[1], console.err[1]);
+        writer(console);
         writeAll(console.out[1], "\n" + kEndOfRun.toStdString() + "\n");
     });
     QEventLoop loop;
@@ -159,14 +161,25 @@ double runThroughPipe(int lines) {
     return elapsed.count();
 }
 
-double consoleSeconds = 0, pipeSeconds = 0;
+double consoleSeconds = 0;
+std::map<int, double> pipeSeconds;  // by the number of lines
 double floodStallMs = 0;
+std::vector<double> floodSeconds;
+
+// 20 MB in 100-byte lines.
+constexpr int kFloodLines = 200000;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
 
 void BM_ConsoleThroughput(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     double total = 0;
     for (auto _ : state) {
-        ConsoleRun run = runThroughConsole([lines](int output, int) { writeLines(output, lines); });
+        ConsoleRun run = runThroughConsole(
+            [lines](const BenchConsole& console) { writeLines(console.out[1], lines); });
         state.SetIterationTime(run.seconds);
         total += run.seconds;
     }
@@ -182,19 +195,22 @@ void BM_PipeBaseline(benchmark::State& state) {
         state.SetIterationTime(seconds);
         total += seconds;
     }
-    pipeSeconds = total / static_cast<double>(state.iterations());
+    pipeSeconds[lines] = total / static_cast<double>(state.iterations());
     state.SetBytesProcessed(state.iterations() * lines * kLineBytes);
 }
 
-// The load case: 20 MB in 200000 lines; the figure is the longest GUI stall.
+// The load case: 20 MB in 200000 lines; the figures are the time until the
+// last is shown and the longest GUI stall.
 void BM_ConsoleFlood20MB(benchmark::State& state) {
     for (auto _ : state) {
-        ConsoleRun run = runThroughConsole([](int output, int) { writeLines(output, 200000); });
+        ConsoleRun run = runThroughConsole(
+            [](const BenchConsole& console) { writeLines(console.out[1], kFloodLines); });
         state.SetIterationTime(run.seconds);
+        floodSeconds.push_back(run.seconds);
         floodStallMs = std::max(floodStallMs, run.longestStallMs);
     }
     state.counters["longest_stall_ms"] = floodStallMs;
-    state.SetBytesProcessed(state.iterations() * 200000 * kLineBytes);
+    state.SetBytesProcessed(state.iterations() * kFloodLines * kLineBytes);
 }
 
 // One megabyte in a single line: appending must not slow down as it grows.
@@ -202,8 +218,8 @@ double endlessStallMs = 0;
 void BM_ConsoleEndlessLine(benchmark::State& state) {
     constexpr int kBytes = 1000000;
     for (auto _ : state) {
-        ConsoleRun run =
-            runThroughConsole([](int output, int) { writeEndlessLine(output, kBytes); });
+        ConsoleRun run = runThroughConsole(
+            [](const BenchConsole& console) { writeEndlessLine(console.out[1], kBytes); });
         state.SetIterationTime(run.seconds);
         endlessStallMs = std::max(endlessStallMs, run.longestStallMs);
     }
@@ -220,9 +236,9 @@ void BM_PrintTenMegabytes(benchmark::State& state) {
     const bool oneLine = state.range(0) != 0;
     ConsoleRun& slowest = printRuns[oneLine];
     for (auto _ : state) {
-        ConsoleRun run = runThroughConsole([oneLine](int output, int) {
-            oneLine ? writeEndlessLine(output, kPrintedBytes)
-                    : writeLines(output, kPrintedBytes / kLineBytes);
+        ConsoleRun run = runThroughConsole([oneLine](const BenchConsole& console) {
+            oneLine ? writeEndlessLine(console.out[1], kPrintedBytes)
+                    : writeLines(console.out[1], kPrintedBytes / kLineBytes);
         });
         state.SetIterationTime(run.seconds);
         slowest.seconds = std::max(slowest.seconds, run.seconds);
@@ -243,31 +259,54 @@ void writeErrorLines(FILE* stream) {
     }
 }
 
-double hookedErrorSeconds = 0, plainErrorSeconds = 0;
+// The writing thread's own time per line, the program's cost of an error line.
+std::vector<double> hookedErrorLineSeconds, plainErrorLineSeconds;
+double errorLinesShownSeconds = 0;
 
-// Times the error lines through a fresh console; `seconds` keeps the last run.
-void timeErrorLines(benchmark::State& state, bool hooked, double& seconds) {
-    for (auto _ : state) {
-        ConsoleRun run = runThroughConsole([hooked](int output, int error) {
-            FILE* stream =
-                hooked ? openHookedErrorOutput(dup(error), output) : fdopen(dup(error), "w");
-            if (stream == nullptr) std::abort();
-            std::setvbuf(stream, nullptr, _IONBF, 0);
-            writeErrorLines(stream);
-            std::fclose(stream);
-        });
-        state.SetIterationTime(run.seconds);
-        seconds = run.seconds;
-    }
-    state.counters["ms_per_line"] = seconds * 1000 / kErrorLines;
+double timeErrorLinesInto(FILE* stream) {
+    if (stream == nullptr) std::abort();
+    std::setvbuf(stream, nullptr, _IONBF, 0);
+    const auto start = std::chrono::steady_clock::now();
+    writeErrorLines(stream);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    std::fclose(stream);
+    return elapsed.count() / kErrorLines;
 }
 
+// Through the hook into a console that shows them among the output.
 void BM_ErrorLinesHooked(benchmark::State& state) {
-    timeErrorLines(state, true, hookedErrorSeconds);
+    for (auto _ : state) {
+        double perLine = 0;
+        ConsoleRun run = runThroughConsole([&perLine](const BenchConsole& console) {
+            writeAll(console.out[1], "before the errors\n");
+            perLine =
+                timeErrorLinesInto(openHookedErrorOutput(dup(console.records[1]), console.out[1]));
+        });
+        state.SetIterationTime(perLine * kErrorLines);
+        hookedErrorLineSeconds.push_back(perLine);
+        errorLinesShownSeconds = std::max(errorLinesShownSeconds, run.seconds);
+    }
+    state.counters["us_per_line"] = median(hookedErrorLineSeconds) * 1e6;
 }
 
+// The baseline: the same lines written plainly into a pipe another thread
+// drains, as with no console.
 void BM_ErrorLinesPlain(benchmark::State& state) {
-    timeErrorLines(state, false, plainErrorSeconds);
+    for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0) std::abort();
+        std::thread reader([&] {
+            char buffer[4096];
+            while (::read(fds[0], buffer, sizeof buffer) > 0) {
+            }
+        });
+        const double perLine = timeErrorLinesInto(fdopen(fds[1], "w"));
+        reader.join();
+        close(fds[0]);
+        state.SetIterationTime(perLine * kErrorLines);
+        plainErrorLineSeconds.push_back(perLine);
+    }
+    state.counters["us_per_line"] = median(plainErrorLineSeconds) * 1e6;
 }
 
 // A paste of `text` into a console whose program waits in a read, then
@@ -350,9 +389,13 @@ BENCHMARK(BM_Paste)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PipeBaseline)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PipeBaseline)
+    ->Arg(20000)
+    ->Arg(kFloodLines)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConsoleThroughput)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConsoleFlood20MB)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConsoleFlood20MB)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConsoleEndlessLine)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintTenMegabytes)
     ->ArgName("one_line")
@@ -360,8 +403,8 @@ BENCHMARK(BM_PrintTenMegabytes)
     ->Iterations(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ErrorLinesPlain)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ErrorLinesHooked)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ErrorLinesPlain)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ErrorLinesHooked)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Time per byte of a long line against the same bytes in short lines, and
 // the times against the bound: 2 s for a 1 MB paste and a 10 MB line.
@@ -401,25 +444,33 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (consoleSeconds > 0 && pipeSeconds > 0) {
+    if (consoleSeconds > 0 && pipeSeconds[20000] > 0) {
         std::printf("console throughput / pipe throughput: %.3f (pipe %.1fx faster)\n",
-                    pipeSeconds / consoleSeconds, consoleSeconds / pipeSeconds);
+                    pipeSeconds[20000] / consoleSeconds, consoleSeconds / pipeSeconds[20000]);
     }
-    if (floodStallMs > 0) {
-        std::printf("20 MB flood: longest GUI-thread stall %.1f ms (target: under 200 ms)\n",
-                    floodStallMs);
+    if (!floodSeconds.empty()) {
+        const double shown = median(floodSeconds);
+        std::printf(
+            "20 MB of lines shown in the console: %.3f s, median of %zu (aim: at most 0.9 s); "
+            "through a bare pipe %.3f s (%.1fx); longest GUI-thread stall %.1f ms (target: "
+            "under 200 ms)\n",
+            shown, floodSeconds.size(), pipeSeconds[kFloodLines],
+            pipeSeconds[kFloodLines] > 0 ? shown / pipeSeconds[kFloodLines] : 0.0, floodStallMs);
     }
     if (endlessStallMs > 0) {
         std::printf("1 MB in one line: longest GUI-thread stall %.1f ms (target: under 200 ms)\n",
                     endlessStallMs);
     }
     printLongLineFigures();
-    if (hookedErrorSeconds > 0 && plainErrorSeconds > 0) {
+    if (!hookedErrorLineSeconds.empty() && !plainErrorLineSeconds.empty()) {
+        const double hooked = median(hookedErrorLineSeconds);
+        const double plain = median(plainErrorLineSeconds);
         std::printf(
-            "%d error lines: %.3f ms per line through the ordering hook, %.3f ms written "
-            "plainly (%.1fx; aim: under 1 ms per line)\n",
-            kErrorLines, hookedErrorSeconds * 1000 / kErrorLines,
-            plainErrorSeconds * 1000 / kErrorLines, hookedErrorSeconds / plainErrorSeconds);
+            "program time per error line (3 writes), median of %zu runs of %d: %.2f us through "
+            "the console's hook (aim: at most 100 us), %.2f us written plainly into a pipe "
+            "(%.1fx); every line shown within %.0f ms\n",
+            hookedErrorLineSeconds.size(), kErrorLines, hooked * 1e6, plain * 1e6, hooked / plain,
+            errorLinesShownSeconds * 1000);
     }
     benchmark::Shutdown();
     return 0;

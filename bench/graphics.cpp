@@ -236,6 +236,55 @@ void QPainter_decodeAndDrawImage(benchmark::State& state) {
         b.painter.drawImage(QPoint(step(i++), 200), QImage(kImageName));
 }
 
+// Outlines 4 pixels wide, against Qt's own aliased pen of that width (whose
+// pixels differ: its ends and joins are its own).
+constexpr int kThickWidth = 4;
+
+void GWindow_drawRectWidth4(benchmark::State& state) {
+    prepareWindow();
+    window().setLineWidth(kThickWidth);
+    GWindow_drawRect(state);
+    window().setLineWidth(1);
+}
+void GWindow_drawOvalWidth4(benchmark::State& state) {
+    prepareWindow();
+    window().setLineWidth(kThickWidth);
+    int i = 0;
+    for (auto _ : state)
+        window().drawOval(step(i++), 50, 32, 32);
+    window().setLineWidth(1);
+}
+void GWindow_drawLineWidth4(benchmark::State& state) {
+    prepareWindow();
+    window().setLineWidth(kThickWidth);
+    GWindow_drawLine(state);
+    window().setLineWidth(1);
+}
+
+// Runs `draw` with the baseline painter's pen `kThickWidth` wide.
+template <typename Draw>
+void withThickPen(benchmark::State& state, Draw draw) {
+    Baseline& b = baseline();
+    b.painter.setPen(QPen(b.colour, kThickWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    b.painter.setBrush(Qt::NoBrush);
+    int i = 0;
+    for (auto _ : state)
+        draw(b.painter, step(i++));
+    b.painter.setPen(QPen(b.colour, 1.0));
+    b.painter.setBrush(b.colour);
+}
+void QPainter_drawRectWidth4(benchmark::State& state) {
+    withThickPen(state, [](QPainter& p, int x) { p.drawRect(QRect(x, 50, 32, 32)); });
+}
+void QPainter_drawOvalWidth4(benchmark::State& state) {
+    withThickPen(state, [](QPainter& p, int x) { p.drawEllipse(QRect(x, 50, 32, 32)); });
+}
+void QPainter_drawLineWidth4(benchmark::State& state) {
+    withThickPen(state, [](QPainter& p, int x) { p.drawLine(x, 50, x + 60, 90); });
+}
+
+const char* const kThickPairs[] = {"drawRectWidth4", "drawOvalWidth4", "drawLineWidth4"};
+
 // From repaint() on the program thread to the painter having run in the flush
 // on the GUI thread; the painter stamps the time.
 std::atomic<long long> flushedAt{0};
@@ -302,6 +351,14 @@ void registerBenchmarks() {
         // Warm-up keeps the first pair from paying for cold caches and clocks.
         benchmark::RegisterBenchmark(e.name, e.fn)->MinWarmUpTime(0.2);
     }
+    for (Entry e : {Entry{"GWindow_drawRectWidth4", GWindow_drawRectWidth4},
+                    Entry{"QPainter_drawRectWidth4", QPainter_drawRectWidth4},
+                    Entry{"GWindow_drawOvalWidth4", GWindow_drawOvalWidth4},
+                    Entry{"QPainter_drawOvalWidth4", QPainter_drawOvalWidth4},
+                    Entry{"GWindow_drawLineWidth4", GWindow_drawLineWidth4},
+                    Entry{"QPainter_drawLineWidth4", QPainter_drawLineWidth4}}) {
+        benchmark::RegisterBenchmark(e.name, e.fn)->MinWarmUpTime(0.2);
+    }
     benchmark::RegisterBenchmark("Repaint_toFlush", Repaint_toFlush)
         ->UseManualTime()
         ->Iterations(1000)
@@ -319,13 +376,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     void printRatios() const {
         std::printf("\nfacade / QPainter (aim: at most 1.5)\n");
-        for (const char* op : kPairs) {
-            auto facade = nanoseconds.find(std::string("GWindow_") + op);
-            auto base = nanoseconds.find(std::string("QPainter_") + op);
-            if (facade == nanoseconds.end() || base == nanoseconds.end()) continue;
-            std::printf("  %-16s %8.1f ns / %8.1f ns = %5.2f\n", op, facade->second, base->second,
-                        facade->second / base->second);
-        }
+        for (const char* op : kPairs)
+            printPair(op);
+        std::printf("outlines %d pixels wide, facade / QPainter's pen of that width\n",
+                    kThickWidth);
+        for (const char* op : kThickPairs)
+            printPair(op);
         auto farOut = nanoseconds.find("GWindow_fillPolygonReach50000");
         auto near = nanoseconds.find("GWindow_fillPolygonReach1000");
         if (farOut != nanoseconds.end() && near != nanoseconds.end()) {
@@ -343,6 +399,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 
   private:
+    void printPair(const char* op) const {
+        auto facade = nanoseconds.find(std::string("GWindow_") + op);
+        auto base = nanoseconds.find(std::string("QPainter_") + op);
+        if (facade == nanoseconds.end() || base == nanoseconds.end()) return;
+        std::printf("  %-16s %8.1f ns / %8.1f ns = %5.2f\n", op, facade->second, base->second,
+                    facade->second / base->second);
+    }
+
     std::map<std::string, double> nanoseconds;
 };
 

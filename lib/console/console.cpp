@@ -31,11 +31,32 @@ std::atomic<void (*)()> beforeReadHook{nullptr};
 // A font description is a few characters; the rest of a long line is not read.
 constexpr std::size_t kFontLineLimit = 256;
 
-// The error stream's hook also needs the output pipe, to let it drain first.
+// The error stream writes records into fd that carry their place among the
+// bytes written into the output pipe behind outputFd, for as long as the
+// error descriptor errorFd is the console's error pipe.
 struct HookedError {
     int fd;
     int outputFd;
+    int errorFd;
+    dev_t errorDevice;
+    ino_t errorInode;
 };
+
+bool sameFile(int fd, dev_t device, ino_t inode) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 && info.st_dev == device && info.st_ino == inode;
+}
+
+ssize_t writePlainly(int fd, const char* buf, size_t n) {
+    size_t written = 0;
+    while (written < n) {
+        ssize_t result = ::write(fd, buf + written, n - written);
+        if (result < 0 && errno == EINTR) continue;
+        if (result < 0) return written > 0 ? static_cast<ssize_t>(written) : -1;
+        written += static_cast<size_t>(result);
+    }
+    return static_cast<ssize_t>(written);
+}
 
 // Bytes read past an end-of-input mark wait here for the next read.
 struct HookedInput {
@@ -49,17 +70,6 @@ ssize_t orig_read_fn(int fd, char* buf, size_t n) {
         result = ::read(fd, buf, n);
     } while (result < 0 && errno == EINTR);
     return result;
-}
-
-ssize_t orig_errwrite_fn(int fd, const char* buf, size_t n) {
-    size_t written = 0;
-    while (written < n) {
-        ssize_t result = ::write(fd, buf + written, n - written);
-        if (result < 0 && errno == EINTR) continue;
-        if (result < 0) return written > 0 ? static_cast<ssize_t>(written) : -1;
-        written += static_cast<size_t>(result);
-    }
-    return static_cast<ssize_t>(written);
 }
 
 // Blocks until the user sends something. Whatever is in the pipe was sent
@@ -85,12 +95,15 @@ ssize_t patched_read(void* cookie, char* buf, size_t n) {
 
 ssize_t patched_errwrite(void* cookie, const char* buf, size_t n) {
     const auto& error = *static_cast<const HookedError*>(cookie);
-    // Output written before this error reaches the console first, and the
-    // error before any output written after it.
-    nuvik::showPendingOutput(error.outputFd);
-    ssize_t result = orig_errwrite_fn(error.fd, buf, n);
-    nuvik::waitUntilConsoleTook(error.fd);
-    return result;
+    // Output written before this error is in its pipe before the error's
+    // record counts it: the console shows it first.
+    std::fflush(stdout);
+    // A program that points its error descriptor elsewhere (dup2 to a
+    // file) has its errors go there, as they would without the hook.
+    if (error.errorFd >= 0 && !sameFile(error.errorFd, error.errorDevice, error.errorInode)) {
+        return writePlainly(error.errorFd, buf, n);
+    }
+    return nuvik::writeErrorRecords(error.fd, error.outputFd, buf, n);
 }
 
 // Closing a stream closes its descriptor, as for fdopen.
@@ -143,13 +156,13 @@ HookedInput* lastHookedInput = nullptr;
 HookedError* lastHookedError = nullptr;
 
 // Points C stdio and the C++ standard streams at the hooked streams.
-void hookStandardStreams() {
+void hookStandardStreams(int recordFd) {
     // Line-buffered like a terminal, so each finished line shows at once.
     std::fflush(stdout);
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
 
     FILE* in = openHookedInput(STDIN_FILENO);
-    FILE* err = openHookedErrorOutput(STDERR_FILENO, STDOUT_FILENO);
+    FILE* err = openHookedErrorOutput(recordFd, STDOUT_FILENO, STDERR_FILENO);
     if (in == nullptr || err == nullptr) return;
     stdin = in;
     stderr = err;
@@ -164,7 +177,7 @@ void hookStandardStreams() {
 
 }  // namespace
 
-std::array<int, 3> nuvik::gPipesToClose{-1, -1, -1};
+std::array<int, 4> nuvik::gPipesToClose{-1, -1, -1, -1};
 
 void nuvik::setBeforeReadHook(void (*hook)()) {
     beforeReadHook = hook;
@@ -189,8 +202,10 @@ FILE* nuvik::openHookedInput(int fd) {
     return stream;
 }
 
-FILE* nuvik::openHookedErrorOutput(int fd, int outputFd) {
-    auto* error = new HookedError{fd, outputFd};
+FILE* nuvik::openHookedErrorOutput(int fd, int outputFd, int errorFd) {
+    struct stat errorFile {};
+    if (errorFd >= 0 && fstat(errorFd, &errorFile) != 0) errorFd = -1;
+    auto* error = new HookedError{fd, outputFd, errorFd, errorFile.st_dev, errorFile.st_ino};
     lastHookedError = error;
     FILE* stream = fopencookie(error, "w", {nullptr, patched_errwrite, nullptr, closeHookedError});
     if (stream == nullptr) {
@@ -202,16 +217,15 @@ FILE* nuvik::openHookedErrorOutput(int fd, int outputFd) {
 }
 
 bool nuvik::ConnectConsoleToStdio() {
-    int outputPipe[2], errorPipe[2], inputPipe[2];
-    if (pipe(outputPipe) != 0) return false;
-    if (pipe(errorPipe) != 0) {
-        close(outputPipe[0]), close(outputPipe[1]);
+    // Output, raw error (descriptor 2), the error stream's records, input.
+    int pipes[4][2];
+    for (int made = 0; made < 4; ++made) {
+        if (pipe(pipes[made]) == 0) continue;
+        for (int i = 0; i < made; ++i)
+            close(pipes[i][0]), close(pipes[i][1]);
         return false;
     }
-    if (pipe(inputPipe) != 0) {
-        close(outputPipe[0]), close(outputPipe[1]), close(errorPipe[0]), close(errorPipe[1]);
-        return false;
-    }
+    auto& [outputPipe, errorPipe, recordPipe, inputPipe] = pipes;
     // Writes after the console has gone must fail, not kill the process.
     std::signal(SIGPIPE, SIG_IGN);
 
@@ -221,14 +235,14 @@ bool nuvik::ConnectConsoleToStdio() {
     dup2(errorPipe[1], STDERR_FILENO);
     dup2(inputPipe[0], STDIN_FILENO);
     // Programs the user starts inherit 0, 1 and 2, not the spare ends.
-    for (int fd :
-         {outputPipe[0], outputPipe[1], errorPipe[0], errorPipe[1], inputPipe[0], inputPipe[1]}) {
-        setCloseOnExec(fd);
+    for (const auto& ends : pipes) {
+        setCloseOnExec(ends[0]);
+        setCloseOnExec(ends[1]);
     }
-    gPipesToClose = {inputPipe[1], outputPipe[0], errorPipe[0]};
+    gPipesToClose = {inputPipe[1], outputPipe[0], errorPipe[0], recordPipe[0]};
 
-    hookStandardStreams();
-    nuvik::consoleview::attachPipes(inputPipe[1], outputPipe[0], errorPipe[0]);
+    hookStandardStreams(recordPipe[1]);
+    nuvik::consoleview::attachPipes(inputPipe[1], outputPipe[0], errorPipe[0], recordPipe[0]);
     return true;
 }
 

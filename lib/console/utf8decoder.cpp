@@ -31,6 +31,11 @@ bool validSecondByte(unsigned char lead, unsigned char byte) {
     }
 }
 
+// A byte that stands for itself: ASCII, but for the CR that line ends turn into LF.
+bool isPlainAscii(unsigned char byte) {
+    return byte < 0x80 && byte != '\r';
+}
+
 bool isContinuation(unsigned char byte) {
     return byte >= 0x80 && byte <= 0xBF;
 }
@@ -46,8 +51,19 @@ char32_t assemble(const unsigned char* bytes, int length) {
 }  // namespace
 
 void Utf8Decoder::decode(const char* bytes, std::size_t count, std::u16string& out) {
-    for (std::size_t i = 0; i < count; ++i)
-        decodeByte(static_cast<unsigned char>(bytes[i]), out);
+    out.reserve(out.size() + count);
+    std::size_t i = 0;
+    while (i < count) {
+        // Runs of ASCII between sequences need no state: they are copied as they are.
+        if (pendingCount_ == 0 && !afterCarriageReturn_) {
+            const std::size_t runStart = i;
+            while (i < count && isPlainAscii(static_cast<unsigned char>(bytes[i])))
+                ++i;
+            out.append(bytes + runStart, bytes + i);
+            if (i == count) break;
+        }
+        decodeByte(static_cast<unsigned char>(bytes[i++]), out);
+    }
 }
 
 void Utf8Decoder::finish(std::u16string& out) {

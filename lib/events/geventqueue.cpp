@@ -315,6 +315,14 @@ namespace nuvik {
 
 GMouseEvent lastMouseEvent;
 
+// The one writer of a record's modifiers: those of programs' own records stay 0.
+struct InputStamp {
+    static GEvent withModifiers(GEvent e, int modifiers) {
+        e.modifiers = modifiers;
+        return e;
+    }
+};
+
 bool isClick(GMouseEvent& e) {
     if (!lastMouseEvent) return false;
     return lastMouseEvent.getEventType() == MOUSE_PRESSED && e.getEventType() == MOUSE_RELEASED &&
@@ -323,7 +331,7 @@ bool isClick(GMouseEvent& e) {
            e.getEventTime() - lastMouseEvent.getEventTime() < 500;
 }
 
-void MouseEventHandler(MouseKind kind, double x, double y) {
+void MouseEventHandler(MouseKind kind, double x, double y, int modifiers) {
     GWindow* window = windowOfEvents();
     GMouseEvent record;
     switch (kind) {
@@ -341,15 +349,20 @@ void MouseEventHandler(MouseKind kind, double x, double y) {
             break;
     }
     if (!record) return;
-    postEvent(record);
-    if (isClick(record)) postEvent(GMouseEvent(MOUSE_CLICKED, window, x, y));
+    postEvent(InputStamp::withModifiers(record, modifiers));
+    if (isClick(record)) {
+        postEvent(InputStamp::withModifiers(GMouseEvent(MOUSE_CLICKED, window, x, y), modifiers));
+    }
     lastMouseEvent = record;
 }
 
-void KeyEventHandler(bool pressed, int key, bool typesCharacter) {
+void KeyEventHandler(bool pressed, int key, bool typesCharacter, int modifiers) {
     GWindow* window = windowOfEvents();
-    postEvent(GKeyEvent(pressed ? KEY_PRESSED : KEY_RELEASED, window, key));
-    if (pressed && typesCharacter) postEvent(GKeyEvent(KEY_TYPED, window, key));
+    postEvent(InputStamp::withModifiers(
+        GKeyEvent(pressed ? KEY_PRESSED : KEY_RELEASED, window, key), modifiers));
+    if (pressed && typesCharacter) {
+        postEvent(InputStamp::withModifiers(GKeyEvent(KEY_TYPED, window, key), modifiers));
+    }
 }
 
 // ---- Interval timer (GUI thread) ----

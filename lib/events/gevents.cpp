@@ -54,12 +54,14 @@ GEvent::GEvent()
       window(nullptr),
       x(0),
       y(0),
-      key(0) {}
+      key(0),
+      modifiers(0) {}
 
 void GEvent::takeHeader(const GEvent& e) {
     eventClass = e.eventClass;
     eventType = e.eventType;
     eventTime = e.eventTime;
+    modifiers = e.modifiers;
     valid = true;
 }
 

@@ -6,6 +6,10 @@
 
 class GWindow;
 
+namespace nuvik {
+struct InputStamp;  // stamps the records that real input makes
+}  // namespace nuvik
+
 /// The class of an event record: which subclass views it.
 enum EventClassType {
     NULL_EVENT = 0,
@@ -89,6 +93,14 @@ enum SpecialKeyCode {
     F15_KEY = 286,
 };
 
+/// Bits of GEvent::getModifiers: the modifier keys held when the input happened.
+enum ModifierKeyMask {
+    SHIFT_DOWN = 1,
+    CTRL_DOWN = 2,
+    META_DOWN = 4,
+    ALT_DOWN = 8,
+};
+
 /**
  * The general event record. The subclasses add no fields: each is a typed
  * view with its own constructors, getters and text form, so a subclass
@@ -108,8 +120,12 @@ class GEvent {
     int getEventClass() const { return eventClass; }
     /// Always 0: no part of the system stamps events with a time.
     double getEventTime() const { return eventTime; }
-    /// Always 0: no modifier keys are recorded.
-    int getModifiers() const { return 0; }
+    /**
+     * The modifier keys held when the mouse or key input behind the event
+     * happened, as ModifierKeyMask bits (SHIFT_DOWN | CTRL_DOWN for Shift and
+     * Ctrl together); 0 for records a program makes itself.
+     */
+    int getModifiers() const { return modifiers; }
     /// True when the record holds an event.
     operator bool() const { return valid; }
 
@@ -124,6 +140,7 @@ class GEvent {
     friend class GActionEvent;
     friend class GWindowEvent;
     friend class GTimerEvent;
+    friend struct nuvik::InputStamp;
 
     int eventClass;             ///< An EventClassType value.
     int eventType;              ///< A value of the class's type enumeration.
@@ -134,8 +151,9 @@ class GEvent {
     double x;                   ///< Mouse position, pixels from the content area's left edge.
     double y;                   ///< Mouse position, pixels down from the content area's top edge.
     int key;                    ///< A character code (0 to 255) or a SpecialKeyCode.
+    int modifiers;              ///< ModifierKeyMask bits of real input; 0 otherwise.
 
-    /// Copies class, type and time of e, and marks this record valid.
+    /// Copies class, type, time and modifiers of e, and marks this record valid.
     void takeHeader(const GEvent& e);
 };
 
@@ -284,6 +302,16 @@ void waitForClick(GMouseEvent& e);
 /// Blocks until the user clicks (a press and a release with no movement
 /// between them, at most one pixel apart); the click itself is discarded.
 void waitForClick();
+
+/**
+ * True while `key` is held down in the graphics window: from its press to its
+ * release, with `key` the code its key events carry (a character, so 'a'
+ * unshifted and 'A' with Shift, or a SpecialKeyCode such as LEFT_ARROW_KEY).
+ * Every key reads as up once the window loses the keyboard focus, so a key
+ * let go in another window is not left down. Reports an error for a code no
+ * key carries (below 0 or above F15_KEY). Any thread.
+ */
+bool isKeyDown(int key);
 
 /**
  * Starts the interval timer, replacing one that runs: it posts a

@@ -23,6 +23,7 @@ void drawShape(int id, Draw draw) {
     GCanvas* canvas = bracket.target();
     if (canvas == nullptr) return;
     applyPenColor(*canvas);
+    applyLineWidth(*canvas);
     draw(*canvas);
 }
 
@@ -39,6 +40,7 @@ void paintPolygon(int id, const Vector<GPoint>& points, double dx, double dy, bo
     GCanvas* canvas = bracket.target();
     if (canvas == nullptr) return;
     applyPenColor(*canvas);
+    applyLineWidth(*canvas);
     canvas->paintPolygon(outline, fill);
 }
 

@@ -1,24 +1,35 @@
 // gplatform-state: the graphics state's defaults, the stack of saved colours and
 // font families, and the free accessors of single pieces of the state.
+#include "error.h"
 #include "gplatform.h"
 #include "gwindow.h"
 #include "stack.h"
+#include "strlib.h"
 
 namespace {
 
-/// A saved colour and font family.
+/// A saved colour, font family and line width.
 struct GState {
     int savedColor = 0;
     std::string savedFont;
+    int savedLineWidth = 1;
 };
 
 Stack<GState>& stateStack = *new Stack<GState>;  // guarded by osLock, never destroyed
 
 nuvik::gplatform::PlatformState& state = nuvik::gplatform::platform();
 
+// A thick outline is drawn through images of its part within the pen's reach
+// of the window: the bound keeps them within a few window sizes.
+constexpr int kMaxLineWidth = 100;
+
 }  // namespace
 
 namespace nuvik::gplatform {
+
+void applyLineWidth(GCanvas& canvas) {
+    canvas.setLineWidth(state.lineWidth);
+}
 
 void initGraphicsState() {
     std::lock_guard<std::recursive_timed_mutex> lock(state.osLock);
@@ -28,6 +39,7 @@ void initGraphicsState() {
     state.penColor = 0;
     state.textFont = "Default";
     state.pointSize = 10;
+    state.lineWidth = 1;
 }
 
 }  // namespace nuvik::gplatform
@@ -40,6 +52,7 @@ void GPlatform::saveGraphicsState(int id) {
     GState saved;
     saved.savedColor = state.penColor;
     saved.savedFont = state.textFont;
+    saved.savedLineWidth = state.lineWidth;
     stateStack.push(saved);
 }
 
@@ -49,6 +62,23 @@ void GPlatform::restoreGraphicsState(int id) {
     GState saved = stateStack.pop();
     setColor(id, saved.savedColor);
     setFont(id, saved.savedFont);  // a bare family: style and size stay
+    state.lineWidth = saved.savedLineWidth;
+}
+
+void GPlatform::setLineWidth(int id, int width) {
+    initCheck(id);
+    if (width < 1 || width > kMaxLineWidth) {
+        error("setLineWidth: Line width must be from 1 to " + integerToString(kMaxLineWidth) +
+              " pixels (" + integerToString(width) + ")");
+    }
+    std::lock_guard<std::recursive_timed_mutex> lock(state.osLock);
+    state.lineWidth = width;
+}
+
+int GPlatform::getLineWidth(int id) {
+    initCheck(id);
+    std::lock_guard<std::recursive_timed_mutex> lock(state.osLock);
+    return state.lineWidth;
 }
 
 int getStyle() {

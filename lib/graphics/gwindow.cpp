@@ -92,6 +92,14 @@ std::string GWindow::getColor() const {
     return convertRGBToColor(gp.getColor(windowId));
 }
 
+void GWindow::setLineWidth(int width) {
+    gp.setLineWidth(windowId, width);
+}
+
+int GWindow::getLineWidth() const {
+    return gp.getLineWidth(windowId);
+}
+
 void GWindow::setFont(std::string font) {
     gp.setFont(windowId, font);
 }

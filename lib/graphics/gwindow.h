@@ -85,11 +85,11 @@ class GWindow {
      */
     void setPainter(void (*fn)(GWindow&));
 
-    /// Pushes the pen colour and font family.
+    /// Pushes the pen colour, the font family and the line width.
     void saveGraphicsState();
 
-    /// Pops the colour and font family pushed last; style and size stay. An
-    /// empty stack reports "pop: Attempting to pop an empty stack".
+    /// Pops the colour, font family and line width pushed last; style and size
+    /// stay. An empty stack reports "pop: Attempting to pop an empty stack".
     void restoreGraphicsState();
 
     /// Sets the pen colour from a name ("light gray") or "#RRGGBB"; empty means
@@ -98,6 +98,19 @@ class GWindow {
 
     /// The pen colour as "#RRGGBB" (empty after `setColor("")`).
     std::string getColor() const;
+
+    /**
+     * Sets the width in pixels of the lines drawn from now on: lines and the
+     * outlines of rectangles, ovals, arcs and polygons become `width` pixels
+     * thick, centred on the one-pixel line (an even width puts its extra
+     * pixel to the right and below), with square ends. Fills and text are
+     * not changed. 1 at start; a width outside 1 to 100 reports
+     * "setLineWidth: Line width must be from 1 to 100 pixels (" + `width` + ")".
+     */
+    void setLineWidth(int width);
+
+    /// The width of the lines drawn, in pixels: 1 until `setLineWidth` changes it.
+    int getLineWidth() const;
 
     /**
      * Sets the font from a font string: family, then optionally "-" and a style

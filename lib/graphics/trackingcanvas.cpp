@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "gpenwidth.h"
+
 namespace nuvik {
 
 namespace {
@@ -18,15 +20,25 @@ void TrackingCanvas::touch(const GPixelBox& box) {
     changed->add(box);
 }
 
+void TrackingCanvas::setLineWidth(int width) {
+    lineWidth = width;
+    inner->setLineWidth(width);
+}
+
+// The pen's square reaches past the one-pixel outline's box on every side.
+void TrackingCanvas::touchOutline(const GPixelBox& box) {
+    touch(widenedBox(box, lineWidth));
+}
+
 void TrackingCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
     // Both end pixels included: the far corner is one past the larger end.
-    touch({std::min(from.x, to.x) - kPenReach, std::min(from.y, to.y) - kPenReach,
-           std::max(from.x, to.x) + 1 + kPenReach, std::max(from.y, to.y) + 1 + kPenReach});
+    touchOutline({std::min(from.x, to.x) - kPenReach, std::min(from.y, to.y) - kPenReach,
+                  std::max(from.x, to.x) + 1 + kPenReach, std::max(from.y, to.y) + 1 + kPenReach});
     inner->drawLine(from, to);
 }
 
 void TrackingCanvas::frameRect(const GPixelBox& box) {
-    touch(box);
+    touchOutline(box);
     inner->frameRect(box);
 }
 
@@ -36,7 +48,7 @@ void TrackingCanvas::fillRect(const GPixelBox& box) {
 }
 
 void TrackingCanvas::frameOval(const GPixelBox& box) {
-    touch(box);
+    touchOutline(box);
     inner->frameOval(box);
 }
 
@@ -46,7 +58,7 @@ void TrackingCanvas::fillOval(const GPixelBox& box) {
 }
 
 void TrackingCanvas::frameArc(const GPixelBox& box, int startAngle, int arcAngle) {
-    touch(box);
+    touchOutline(box);
     inner->frameArc(box, startAngle, arcAngle);
 }
 
@@ -63,7 +75,11 @@ void TrackingCanvas::paintPolygon(const std::vector<GPixelPoint>& points, bool f
             bounds = {std::min(bounds.left, pt.x), std::min(bounds.top, pt.y),
                       std::max(bounds.right, pt.x), std::max(bounds.bottom, pt.y)};
         }
-        touch(bounds);
+        if (fill) {
+            touch(bounds);
+        } else {
+            touchOutline(bounds);
+        }
     }
     inner->paintPolygon(points, fill);
 }

@@ -1,7 +1,8 @@
 // console-test: the read and error-write hooks over private pipes, the
 // console settings without a console window, and the console font file.
+#include <fcntl.h>
+#include <limits.h>  // PIPE_BUF
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -46,11 +48,6 @@ struct Pipe {
     }
     int fds[2];
 };
-
-int bytesUnread(int fd) {
-    int count = 0;
-    return ioctl(fd, FIONREAD, &count) == 0 ? count : -1;
-}
 
 std::string readLine(FILE* stream) {
     char line[4096];
@@ -156,22 +153,25 @@ TEST(TakeUntilEndOfInput, StopsBeforeTheMarkAndTakesItAlone) {
     }
 }
 
-// Reads two pipes as the console does, a read at a time, saying after each
-// that it has taken text; keeps what it read in the order read. When both
-// have text it reads errors first, so only the hook's waits keep the order.
+void setNonBlocking(int fd) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+// Reads the output and record pipes as the console does, whenever either has
+// bytes, and keeps the text in the order it would show it, each run of error
+// text in [].
 class FakeConsole {
   public:
-    FakeConsole(int output, int error)
-        : reading([this, output, error] {
-              pollfd fds[2] = {{error, POLLIN, 0}, {output, POLLIN, 0}};
-              while (!done) {
-                  if (poll(fds, 2, 10) <= 0) continue;
-                  for (pollfd& fd : fds) {
-                      if (!(fd.revents & POLLIN)) continue;
-                      char buffer[4096];
-                      ssize_t n = ::read(fd.fd, buffer, sizeof buffer);
-                      if (n > 0) shown.append(buffer, static_cast<std::size_t>(n));
-                      nuvik::consoleTookText();
+    FakeConsole(int output, int records)
+        : reading([this, output, records] {
+              setNonBlocking(output);
+              setNonBlocking(records);
+              nuvik::OrderedStreamReader reader(output, records);
+              pollfd fds[2] = {{records, POLLIN, 0}, {output, POLLIN, 0}};
+              for (bool finishing = false; !finishing;) {
+                  finishing = done;
+                  poll(fds, 2, 10);
+                  while (reader.readAvailable(keep, 4096)) {
                   }
               }
           }) {}
@@ -179,13 +179,10 @@ class FakeConsole {
     FakeConsole(const FakeConsole&) = delete;
     FakeConsole& operator=(const FakeConsole&) = delete;
 
-    // Stops once the console has taken everything written to fd.
-    std::string stopAfterTaking(int fd) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (bytesUnread(fd) > 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Everything written before this call.
+    std::string shownAtLast() {
         stop();
-        return shown;
+        return last == nuvik::ConsoleStream::error ? shown + "]" : shown;
     }
 
   private:
@@ -196,38 +193,97 @@ class FakeConsole {
 
     std::atomic<bool> done{false};
     std::string shown;
+    nuvik::ConsoleStream last = nuvik::ConsoleStream::output;
+    const nuvik::OrderedStreamReader::Show keep = [this](nuvik::ConsoleStream stream,
+                                                         std::string_view text) {
+        if (stream != last) shown += stream == nuvik::ConsoleStream::error ? "[" : "]";
+        shown += text;
+        last = stream;
+    };
     std::thread reading;
 };
 
+// The console reads while the program writes: every error in its place among
+// the output, one longer than a record holds included.
 TEST(ErrorWriteHook, OutputAndErrorsReachTheConsoleInTheOrderWritten) {
-    Pipe output, error;
-    FILE* err = openHookedErrorOutput(error.giveWriteEnd(), output.fds[1]);
+    Pipe output, records;
+    FILE* err = openHookedErrorOutput(records.giveWriteEnd(), output.fds[1]);
     ASSERT_NE(err, nullptr);
     std::string expected;
-    FakeConsole console(output.readEnd(), error.readEnd());
+    FakeConsole console(output.readEnd(), records.readEnd());
+    const std::string longError(3 * PIPE_BUF, 'e');
     for (int i = 0; i < 300; ++i) {
         const std::string out = "out " + std::to_string(i) + "\n";
         output.send(out);
+        const std::string number = i == 150 ? longError : std::to_string(i);
         std::fputs("err ", err);  // an unbuffered stream: two writes
-        std::fputs((std::to_string(i) + "\n").c_str(), err);
-        expected += out + "err " + std::to_string(i) + "\n";
+        std::fputs((number + "\n").c_str(), err);
+        expected += out + "[err " + number + "\n]";
     }
     output.send("end\n");
-    EXPECT_EQ(console.stopAfterTaking(output.readEnd()), expected + "end\n");
+    EXPECT_EQ(console.shownAtLast(), expected + "end\n");
     std::fclose(err);
 }
 
-TEST(ErrorWriteHook, WithNobodyReadingEveryByteIsWrittenAndTheWaitsEnd) {
-    Pipe output, error;
-    output.send("never read\n");
-    FILE* err = openHookedErrorOutput(error.giveWriteEnd(), output.fds[1]);
-    auto start = std::chrono::steady_clock::now();
-    std::fputs("Error: boom\n", err);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));  // not for ever
-    char got[64] = {};
-    ASSERT_EQ(::read(error.readEnd(), got, sizeof got - 1), 12);
-    EXPECT_STREQ(got, "Error: boom\n");
+// Seeded random runs of output and error writes of any size, a record's
+// length and beyond, read while they are written: the console's text is the
+// transcript, whatever the reader's timing.
+TEST(ErrorWriteHook, RandomWritesOfBothStreamsShowAsWritten) {
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        std::mt19937 random(seed);
+        Pipe output, records;
+        FILE* err = openHookedErrorOutput(records.giveWriteEnd(), output.fds[1]);
+        ASSERT_NE(err, nullptr);
+        FakeConsole console(output.readEnd(), records.readEnd());
+        std::string expected;
+        bool inError = false;
+        for (int step = 0; step < 400; ++step) {
+            const bool error = random() % 2 == 0;
+            const std::size_t size =
+                random() % 10 == 0 ? 1 + random() % (3 * PIPE_BUF) : 1 + random() % 80;
+            const std::string bytes(size, static_cast<char>((error ? 'A' : 'a') + step % 26));
+            if (error) {
+                ASSERT_EQ(std::fwrite(bytes.data(), 1, size, err), size);
+            } else {
+                output.send(bytes);
+            }
+            if (error != inError) expected += error ? "[" : "]";
+            expected += bytes;
+            inError = error;
+        }
+        std::fclose(err);
+        EXPECT_EQ(console.shownAtLast(), inError ? expected + "]" : expected) << "seed " << seed;
+    }
+}
+
+// Nothing waits for the console: with nobody reading, every write returns,
+// and the console shown the pipes later sees them in the order written.
+TEST(ErrorWriteHook, WritesReturnWithNobodyReadingAndKeepTheirOrder) {
+    Pipe output, records;
+    FILE* err = openHookedErrorOutput(records.giveWriteEnd(), output.fds[1]);
+    ASSERT_NE(err, nullptr);
+    std::string expected;
+    for (int i = 0; i < 1000; ++i) {
+        output.send("o" + std::to_string(i) + "\n");
+        std::fputs(("e" + std::to_string(i) + "\n").c_str(), err);
+        expected += "o" + std::to_string(i) + "\n[e" + std::to_string(i) + "\n]";
+    }
     std::fclose(err);
+    FakeConsole console(output.readEnd(), records.readEnd());
+    EXPECT_EQ(console.shownAtLast(), expected);
+}
+
+// An error counted after output that never reaches this console (another
+// pipe's) is shown all the same, once the output pipe is found empty.
+TEST(ErrorWriteHook, ErrorWhoseOutputNeverComesStillShows) {
+    Pipe elsewhere, output, records;
+    elsewhere.send("never read\n");
+    FILE* err = openHookedErrorOutput(records.giveWriteEnd(), elsewhere.fds[1]);
+    std::fputs("Error: boom\n", err);
+    std::fclose(err);
+    output.send("shown\n");
+    FakeConsole console(output.readEnd(), records.readEnd());
+    EXPECT_EQ(console.shownAtLast(), "shown\n[Error: boom\n]");
 }
 
 struct FontCase {

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -51,16 +53,18 @@ void writeAll(int fd, const std::string& bytes) {
 class ConsoleView : public testing::Test {
   protected:
     void SetUp() override {
-        int in[2], out[2], err[2];
+        int in[2], out[2], err[2], records[2];
         ASSERT_EQ(pipe(in), 0);
         ASSERT_EQ(pipe(out), 0);
         ASSERT_EQ(pipe(err), 0);
+        ASSERT_EQ(pipe(records), 0);
         programIn = in[0];
         programOut = out[1];
         programErr = err[1];
+        programRecords = records[1];
         onGuiThread([&] {
             view = ConsoleTextView::createConsoleInWindow(nullptr);
-            view->setInput(in[1], out[0], err[0]);
+            view->setInput(in[1], out[0], err[0], records[0]);
             view->setQuitHandler([this] { ++quitRequests; });
             view->window()->show();
             view->setFocus();
@@ -140,7 +144,7 @@ class ConsoleView : public testing::Test {
     }
 
     ConsoleTextView* view = nullptr;
-    int programIn = -1, programOut = -1, programErr = -1;
+    int programIn = -1, programOut = -1, programErr = -1, programRecords = -1;
     int quitRequests = 0;
     std::optional<nuvik::ReadWaiting> programReading{std::in_place};
 };
@@ -167,6 +171,20 @@ TEST_F(ConsoleView, OutputBlackErrorRedInputBlue) {
     EXPECT_EQ(colourAt(0), QColor(Qt::black));
     EXPECT_EQ(colourAt(4), QColor(Qt::red));
     EXPECT_EQ(colourAt(8), QColor(Qt::blue));
+}
+
+// The error stream's records show in their places among the output, and
+// bytes written straight to the error pipe after what was written before.
+TEST_F(ConsoleView, ErrorStreamAndRawErrorsFollowWhatWasWrittenBefore) {
+    FILE* err = openHookedErrorOutput(dup(programRecords), programOut);
+    ASSERT_NE(err, nullptr);
+    writeOutput("out\n");
+    std::fputs("err\n", err);
+    writeError("raw\n");
+    std::fclose(err);
+    ASSERT_TRUE(waitForText("out\nerr\nraw\n")) << text();
+    EXPECT_EQ(colourAt(4), QColor(Qt::red));
+    EXPECT_EQ(colourAt(8), QColor(Qt::red));
 }
 
 TEST_F(ConsoleView, KeysWithAllTextSelectedKeepItsColours) {
@@ -261,6 +279,47 @@ TEST_F(ConsoleView, CtrlDOnAnEmptyLineEndsTheWaitingRead) {
     onGuiThread([&] { view->studentProgramCompleted(); });
     press(Qt::Key_D, Qt::ControlModifier);  // finished: nothing
     EXPECT_EQ(readInput(200), "");
+}
+
+// Alt+N gives the text "n" on X11: with Alt or Ctrl held a key is a command
+// and never reaches the input line, however it combines with Shift.
+TEST_F(ConsoleView, KeysWithAltOrCtrlHeldAreNeverTyped) {
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> commands[] = {
+        {Qt::Key_N, Qt::AltModifier},
+        {Qt::Key_E, Qt::AltModifier},
+        {Qt::Key_N, Qt::AltModifier | Qt::ShiftModifier},
+        {Qt::Key_5, Qt::AltModifier},
+        {Qt::Key_K, Qt::ControlModifier},
+        {Qt::Key_E, Qt::ControlModifier | Qt::AltModifier},
+        {Qt::Key_Space, Qt::ControlModifier},
+    };
+    type("a");
+    for (auto [key, modifiers] : commands) {
+        press(key, modifiers);
+        EXPECT_EQ(text(), "a") << QKeySequence(key | modifiers).toString().toStdString();
+    }
+    type("b");
+    press(Qt::Key_Return);
+    EXPECT_EQ(readInput(), "ab\n");
+}
+
+TEST_F(ConsoleView, F10OpensTheFirstMenu) {
+    press(Qt::Key_F10);  // no menu bar: nothing happens
+    EXPECT_EQ(text(), "");
+    onGuiThread([&] {
+        auto* menus = new QMenuBar;
+        QMenu* first = menus->addMenu("First");
+        first->addAction("Item");
+        menus->addMenu("Second")->addAction("Other");
+        ConsoleTextView* console = ConsoleTextView::createConsoleInWindow(menus);
+        console->window()->show();
+        console->setFocus();
+        QTest::keyClick(console, Qt::Key_F10);
+        EXPECT_EQ(menus->activeAction(), first->menuAction());
+        EXPECT_TRUE(first->isVisible());
+        first->close();
+        delete console->window();
+    });
 }
 
 TEST_F(ConsoleView, ReturnSendsWholeLineWhereverTheCursorIs) {
@@ -560,6 +619,27 @@ std::string numberedLine(int i) {
     char number[16];
     std::snprintf(number, sizeof number, "%07d", i);
     return number + std::string(92, 'o') + "\n";
+}
+
+// More lines than the view keeps, arriving in one piece after a half-typed
+// line: the view ends up as if it had shown every line and dropped the oldest.
+TEST_F(ConsoleView, OnePieceOfMoreLinesThanKeptLeavesTheLastOnes) {
+    constexpr int kKept = ConsoleTextView::kScrollbackLines;
+    writeOutput("prompt: ");
+    ASSERT_TRUE(waitForText("prompt: "));
+    type("abc");
+    std::string lines, kept;
+    for (int i = 0; i < kKept + 500; ++i) {
+        char line[8];
+        std::snprintf(line, sizeof line, "%05d\n", i);
+        lines += line;
+        if (i >= 500) kept += line;
+    }
+    ASSERT_LT(lines.size(), 65536u);  // one pipe's worth, read at once
+    writeOutput(lines + "tail");
+    ASSERT_TRUE(waitUntil([&] { return view->toPlainText().endsWith("tail"); }));
+    EXPECT_EQ(text(), kept + "tail");
+    EXPECT_EQ(commited(), static_cast<int>(text().size()));
 }
 
 TEST_F(ConsoleView, FloodOfOutputKeepsTheLastLinesWhileGuiKeepsAnswering) {

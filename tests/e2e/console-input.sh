@@ -1,5 +1,6 @@
 # console-input: a line typed while the program computes is dropped and shows
-# greyed, the next one typed while it reads arrives; Ctrl+D on an empty line
+# greyed, the next one typed while it reads arrives, keys held with Alt
+# typing nothing into it; Ctrl+D on an empty line
 # ends a `while (std::cin >> x)` loop, and a later getline reads a line; a
 # FIFO as ~/.consoleFont is left unopened with a warning.
 source "$(dirname "$0")/common.sh"
@@ -48,6 +49,7 @@ wait_for_console "${window}" "Computing..."
 xdotool type --delay 20 "early"
 xdotool key Return
 wait_for_console "${window}" "Type a line: "
+xdotool key alt+n alt+e
 xdotool type --delay 20 "late"
 xdotool key Return
 wait_for_console_text "${window}" $'Computing...\nearly\nType a line: late\ngot [late]\n\n\n[Program finished -- Hit RETURN to exit] '

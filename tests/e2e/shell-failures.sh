@@ -1,6 +1,7 @@
 # shell-failures: programs that go wrong, each printing a line first. In the
 # console under Xvfb, the printed line stays, what the runtime says on its
-# way to the end follows it, then the error line in red and, for a crash or
+# way to the end (or the program on its error stream just before it crashed)
+# follows it, then the error line in red and, for a crash or
 # a std::exception (where it was thrown), a frame names the function with its
 # file and line: on the
 # program's thread or one it started, two of them at once giving one report;
@@ -34,6 +35,7 @@ cases=(
     "thread-two-faults|139|Scaling two rows...|Error: the program crashed: Segmentation fault (SIGSEGV)|scaleRow(int*)"
     "crash-destructor-throw|134|Saving the scores...|Error: the program crashed: Aborted (SIGABRT)|Logger::~Logger()|terminate called after throwing an instance of 'std::runtime_error'\n  what():  the log is closed"
     "crash-double-delete|134|Freeing the list...|Error: the program crashed: Aborted (SIGABRT)|release(Node*)|free(): double free detected in tcache 2"
+    "crash-after-error-line|139|Looking up the score...|Error: the program crashed: Segmentation fault (SIGSEGV)|pointsOf(Score const*)|Warning: no score recorded"
     "throw-runtime-error|1|Opening the file...|Error: uncaught exception std::runtime_error: no such file|Main()"
     "throw-vector-at|1|Reading the marks...\nThe last mark is |Error: uncaught exception std::out_of_range: vector::_M_range_check: __n (which is 3) >= this->size() (which is 3)|lastMark(std::vector<int> const&)"
     "throw-int|1|Throwing a number...|Error: uncaught exception of type int|"

@@ -215,4 +215,57 @@ TEST_F(QtInput, ReleaseWithoutTextReportsThePressedCode) {
                                         "GKeyEvent:KEY_RELEASED('b')"}));
 }
 
+TEST_F(QtInput, QtModifiersBecomeTheRecordsBits) {
+    struct ModifierCase {
+        Qt::KeyboardModifiers qt;
+        int bits;
+    };
+    const ModifierCase cases[] = {
+        {Qt::NoModifier, 0},
+        {Qt::ShiftModifier, SHIFT_DOWN},
+        {Qt::ControlModifier, CTRL_DOWN},
+        {Qt::MetaModifier, META_DOWN},
+        {Qt::AltModifier, ALT_DOWN},
+        {Qt::ShiftModifier | Qt::AltModifier | Qt::KeypadModifier, SHIFT_DOWN | ALT_DOWN},
+    };
+    for (const ModifierCase& c : cases) {
+        guitest::onGuiThread([&] {
+            QTest::mouseClick(widget, Qt::LeftButton, c.qt, {20, 30});
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, c.qt, "z");
+            QApplication::sendEvent(widget, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Z, c.qt, "z");
+            QApplication::sendEvent(widget, &release);
+        });
+        int records = 0;
+        GEvent e;
+        while (getNextEvent(e)) {
+            EXPECT_EQ(e.getModifiers(), c.bits) << e.toString() << " with Qt " << c.qt;
+            records++;
+        }
+        EXPECT_EQ(records, 6);  // pressed, released, clicked; pressed, typed, released
+    }
+}
+
+TEST_F(QtInput, KeyIsDownBetweenItsPressAndRelease) {
+    auto send = [&](QEvent::Type type, Qt::Key key, const QString& text, bool repeat = false) {
+        guitest::onGuiThread([&] {
+            QKeyEvent event(type, key, Qt::NoModifier, text, repeat);
+            QApplication::sendEvent(widget, &event);
+        });
+    };
+    send(QEvent::KeyPress, Qt::Key_Left, "");
+    send(QEvent::KeyPress, Qt::Key_W, "w");
+    EXPECT_TRUE(isKeyDown(LEFT_ARROW_KEY));
+    EXPECT_TRUE(isKeyDown('w'));
+    send(QEvent::KeyRelease, Qt::Key_W, "w", true);  // auto-repeat
+    EXPECT_TRUE(isKeyDown('w'));
+    send(QEvent::KeyPress, Qt::Key_W, "w", true);
+    send(QEvent::KeyRelease, Qt::Key_W, "w");
+    EXPECT_FALSE(isKeyDown('w'));
+    EXPECT_TRUE(isKeyDown(LEFT_ARROW_KEY));
+    send(QEvent::KeyRelease, Qt::Key_Left, "");
+    EXPECT_FALSE(isKeyDown(LEFT_ARROW_KEY));
+    drainQueue();
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -255,6 +256,33 @@ TEST(KeyHandler, PressTypesCharactersAndReleaseOnlyReleases) {
                                 "GKeyEvent:KEY_PRESSED('a')", "GKeyEvent:KEY_TYPED('a')",
                                 "GKeyEvent:KEY_RELEASED('a')", "GKeyEvent:KEY_PRESSED('\\0')",
                                 "GKeyEvent:KEY_PRESSED('\\0')", "GKeyEvent:KEY_TYPED('\\0')"}));
+}
+
+// Real input's records carry the modifiers held, through a general copy and back.
+TEST(InputHandlers, RecordsCarryTheModifiersHeld) {
+    nuvik::MouseEventHandler(MouseKind::MOVED, 200, 200);
+    drainQueue();
+    nuvik::MouseEventHandler(MouseKind::DOWN, 10, 10, SHIFT_DOWN);
+    nuvik::MouseEventHandler(MouseKind::UP, 10, 10, SHIFT_DOWN | CTRL_DOWN);
+    nuvik::KeyEventHandler(true, 'x', true, ALT_DOWN | META_DOWN);
+    nuvik::KeyEventHandler(false, 'x', true);
+    const std::pair<std::string, int> expected[] = {
+        {"GMouseEvent:MOUSE_PRESSED(10, 10)", SHIFT_DOWN},
+        {"GMouseEvent:MOUSE_RELEASED(10, 10)", SHIFT_DOWN | CTRL_DOWN},
+        {"GMouseEvent:MOUSE_CLICKED(10, 10)", SHIFT_DOWN | CTRL_DOWN},
+        {"GKeyEvent:KEY_PRESSED('x')", ALT_DOWN | META_DOWN},
+        {"GKeyEvent:KEY_TYPED('x')", ALT_DOWN | META_DOWN},
+        {"GKeyEvent:KEY_RELEASED('x')", 0},
+    };
+    for (const auto& [text, modifiers] : expected) {
+        GEvent e;
+        ASSERT_TRUE(getNextEvent(e));
+        EXPECT_EQ(e.toString(), text);
+        EXPECT_EQ(e.getModifiers(), modifiers) << text;
+        const int viewed = e.getEventClass() == MOUSE_EVENT ? GMouseEvent(e).getModifiers()
+                                                            : GKeyEvent(e).getModifiers();
+        EXPECT_EQ(viewed, modifiers) << text;
+    }
 }
 
 TEST(KeyCodes, SpecialKeyIdentifiersMapToTheTableAndNothingElseDoes) {

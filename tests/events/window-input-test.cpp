@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
@@ -107,6 +108,27 @@ TEST(GraphicsWindowInput, ReleaseReportsThePressCodeWhateverTheModifiersDid) {
             EXPECT_EQ(e.getEventType(), type);
             EXPECT_EQ(e.getKey(), key.code) << key.pressedText << " " << type;
         }
+    }
+}
+
+// The window losing the focus lets go of its keys: their releases go elsewhere.
+TEST(GraphicsWindowInput, FocusLossLetsHeldKeysGo) {
+    GWindow gw(200, 100);
+    QWidget* widget = shownGraphicsWidget();
+    ASSERT_NE(widget, nullptr);
+    guitest::onGuiThread([&] {
+        widget->activateWindow();
+        widget->setFocus();
+        QTest::keyPress(widget, Qt::Key_Up);
+    });
+    EXPECT_TRUE(isKeyDown(UP_ARROW_KEY));
+    guitest::onGuiThread([&] {
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(widget, &focusOut);
+    });
+    EXPECT_FALSE(isKeyDown(UP_ARROW_KEY));
+    GKeyEvent e;
+    while (getNextEvent(e)) {
     }
 }
 

@@ -1,7 +1,7 @@
 // drawing-sequence: random calls of every drawing operation, with sizes that are
 // fractional, negative, huge and flat, arcs of every sweep up to two turns, text
 // with tabs, combining marks, emoji and right-to-left scripts, images at their
-// size and scaled, colours, clears, saved states and a painter.
+// size and scaled, colours, line widths, clears, saved states and a painter.
 #include "drawing-sequence.h"
 
 #include <QDir>
@@ -288,7 +288,7 @@ Step Maker::image() {
 }
 
 Step Maker::state() {
-    switch (pick(9)) {
+    switch (pick(10)) {
         case 0: {
             std::string colour = kColours[pick(std::size(kColours))];
             return draw(call("setColor", {literal(colour)}),
@@ -319,6 +319,11 @@ Step Maker::state() {
             if (!painterOn) return painterOff();
             return {Step::PainterOn, "setPainter(overlay)",
                     [](GWindow& w) { w.setPainter(overlay); }};
+        case 8: {
+            int width = pick(3) == 0 ? 1 : 2 + pick(5);
+            return draw(call("setLineWidth", {number(width)}),
+                        [=](GWindow& w) { w.setLineWidth(width); });
+        }
         default:
             return {Step::Flush, "pause(0)", [](GWindow&) { pause(0); }};
     }
@@ -352,9 +357,12 @@ Step Maker::next() {
 
 // Each sequence starts alone: plain state, a white window, no painter.
 std::vector<Step> freshStart() {
-    return {painterOff(), draw("clear()", [](GWindow& w) { w.clear(); }),
+    return {painterOff(),
+            draw("clear()", [](GWindow& w) { w.clear(); }),
             draw("setColor(\"black\")", [](GWindow& w) { w.setColor("black"); }),
-            draw("setFont(\"Default-10\")", [](GWindow& w) { w.setFont("Default-10"); }), flush()};
+            draw("setFont(\"Default-10\")", [](GWindow& w) { w.setFont("Default-10"); }),
+            draw("setLineWidth(1)", [](GWindow& w) { w.setLineWidth(1); }),
+            flush()};
 }
 
 }  // namespace

@@ -96,6 +96,24 @@ TEST_F(FlushTest, SmallDrawsShowTheSameWindowAsAWholeCopy) {
              w.setFont("Courier-Bold-14");
              w.drawString("jJ", 90, 45);
          }},
+        {"thick lines",
+         [](GWindow& w) {
+             w.setColor("green");
+             w.setLineWidth(4);
+             w.drawLine(20, 30, 60, 47);
+             w.drawRect(100, 8, 20, 12);
+         }},
+        {"thick curves",
+         [](GWindow& w) {
+             Vector<GPoint> triangle;
+             for (GPoint p : {GPoint(0, 0), GPoint(25, 5), GPoint(8, 20)})
+                 triangle.add(p);
+             w.setLineWidth(5);
+             w.drawOval(10, 60, 30, 18);
+             w.drawArc(60, 60, 30, 30, 20, 140);
+             w.drawPolygon(triangle, 110, 80);
+             w.setLineWidth(1);
+         }},
         {"boxes at the edges",
          [](GWindow& w) {
              w.setColor("orange");

@@ -35,6 +35,7 @@ class MemoryBackend : public CatchableErrors {
             made = true;
         }
         window->setColor("BLACK");
+        window->setLineWidth(1);
         window->clear();
         flushedBoxes();
         backend.copies.clear();
@@ -189,8 +190,9 @@ TEST_F(MemoryBackend, PauseFlushesThenSleepsAndRefusesANegativeTime) {
     EXPECT_EQ(errorMessageOf([] { pause(-1); }), "Cannot call pause() with a negative value");
 }
 
-// Seeded random drawing with flushes in between: after every flush the window
-// equals the buffer, so no box a flush copies falls short of what was drawn.
+// Seeded random drawing with pens of several widths and flushes in between:
+// after every flush the window equals the buffer, so no box a flush copies
+// falls short of what was drawn.
 TEST_F(MemoryBackend, RandomDrawingLeavesTheWindowEqualToTheBufferAtEveryFlush) {
     const char* const colours[] = {"RED", "BLUE", "BLACK", "#123456", "WHITE"};
     for (unsigned seed = 1; seed <= 20; seed++) {
@@ -201,6 +203,7 @@ TEST_F(MemoryBackend, RandomDrawingLeavesTheWindowEqualToTheBufferAtEveryFlush) 
         auto size = [&] { return std::uniform_real_distribution<double>(0, 60)(random); };
         for (int step = 0; step < 60; step++) {
             window->setColor(colours[random() % 5]);
+            window->setLineWidth(1 + static_cast<int>(random() % 4));
             double x = coordinate(kWidth);
             double y = coordinate(kHeight);
             switch (random() % 8) {

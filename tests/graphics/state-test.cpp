@@ -3,6 +3,8 @@
 #include "graphics-test.h"
 #include "gwindow.h"
 
+#include <string>
+
 namespace {
 
 using StateTest = GraphicsTest;
@@ -13,6 +15,8 @@ TEST_F(StateTest, AccessorsNeedAWindow) {
         EXPECT_EQ(errorMessageOf(action), "initGraphics has not been called");
     }
     EXPECT_EQ(errorMessageOf([] { GWindow(1).saveGraphicsState(); }),
+              "initGraphics has not been called");
+    EXPECT_EQ(errorMessageOf([] { GWindow(1).setLineWidth(2); }),
               "initGraphics has not been called");
 }
 
@@ -66,6 +70,35 @@ TEST_F(StateTest, EmptyStackAndClosedWindowAreReported) {
     EXPECT_EQ(errorMessageOf([&] { closed.saveGraphicsState(); }),
               "Graphics window has been closed");
     EXPECT_EQ(getStyle(), 0) << "the accessors ignore closed handles";
+}
+
+TEST_F(StateTest, LineWidthStartsAtOneAndComesBackWithTheSavedState) {
+    GWindow window;
+    EXPECT_EQ(window.getLineWidth(), 1);
+    window.setLineWidth(3);
+    window.saveGraphicsState();
+    window.setLineWidth(7);
+    window.saveGraphicsState();
+    window.setLineWidth(100);
+    EXPECT_EQ(window.getLineWidth(), 100);
+    window.restoreGraphicsState();
+    EXPECT_EQ(window.getLineWidth(), 7);
+    window.restoreGraphicsState();
+    EXPECT_EQ(window.getLineWidth(), 3);
+}
+
+TEST_F(StateTest, LineWidthsOutsideTheRangeAreRefusedAndChangeNothing) {
+    GWindow window;
+    window.setLineWidth(2);
+    for (int bad : {0, -1, 101, -2147483647 - 1}) {
+        EXPECT_EQ(
+            errorMessageOf([&] { window.setLineWidth(bad); }),
+            "setLineWidth: Line width must be from 1 to 100 pixels (" + std::to_string(bad) + ")");
+    }
+    EXPECT_EQ(window.getLineWidth(), 2);
+    GWindow closed;
+    closed.close();
+    EXPECT_EQ(errorMessageOf([&] { closed.setLineWidth(2); }), "Graphics window has been closed");
 }
 
 }  // namespace

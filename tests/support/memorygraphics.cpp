@@ -6,6 +6,7 @@
 #include <fstream>
 #include <utility>
 
+#include "gpenwidth.h"
 #include "gpixelspans.h"
 
 namespace nuvik {
@@ -19,6 +20,10 @@ constexpr int kImageGrey = 0x808080;
 GPixelBox clipped(const GPixelBox& box, const GPixelBox& bounds) {
     return {std::max(box.left, bounds.left), std::max(box.top, bounds.top),
             std::min(box.right, bounds.right), std::min(box.bottom, bounds.bottom)};
+}
+
+GPixelBox shiftedBox(const GPixelBox& box, int dx, int dy) {
+    return {box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
 }
 
 // An image file of the memory back end is its width and height as text.
@@ -65,7 +70,25 @@ void MemoryCanvas::copyFrom(const MemoryCanvas& from, const GPixelBox& box) {
     }
 }
 
+void MemoryCanvas::eachPenOffset(const std::function<void(int dx, int dy)>& draw) const {
+    const GPenReach reach = penReach(lineWidth);
+    for (int dy = -reach.before; dy <= reach.after; dy++) {
+        for (int dx = -reach.before; dx <= reach.after; dx++)
+            draw(dx, dy);
+    }
+}
+
 void MemoryCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
+    eachPenOffset([&](int dx, int dy) {
+        oneLine({from.x + dx, from.y + dy}, {to.x + dx, to.y + dy});
+    });
+}
+
+void MemoryCanvas::frameRect(const GPixelBox& box) {
+    eachPenOffset([&](int dx, int dy) { oneFrame(shiftedBox(box, dx, dy)); });
+}
+
+void MemoryCanvas::oneLine(GPixelPoint from, GPixelPoint to) {
     const int dx = std::abs(to.x - from.x);
     const int dy = -std::abs(to.y - from.y);
     const int stepX = from.x < to.x ? 1 : -1;
@@ -86,7 +109,7 @@ void MemoryCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
     }
 }
 
-void MemoryCanvas::frameRect(const GPixelBox& box) {
+void MemoryCanvas::oneFrame(const GPixelBox& box) {
     if (box.right <= box.left || box.bottom <= box.top) return;
     fillBox({box.left, box.top, box.right, box.top + 1});
     fillBox({box.left, box.bottom - 1, box.right, box.bottom});
@@ -99,7 +122,7 @@ void MemoryCanvas::fillRect(const GPixelBox& box) {
 }
 
 void MemoryCanvas::frameOval(const GPixelBox& box) {
-    ovalOrWedge(box, 0, 360, true);
+    eachPenOffset([&](int dx, int dy) { ovalOrWedge(shiftedBox(box, dx, dy), 0, 360, true); });
 }
 
 void MemoryCanvas::fillOval(const GPixelBox& box) {
@@ -107,7 +130,8 @@ void MemoryCanvas::fillOval(const GPixelBox& box) {
 }
 
 void MemoryCanvas::frameArc(const GPixelBox& box, int startAngle, int arcAngle) {
-    ovalOrWedge(box, startAngle, arcAngle, true);
+    eachPenOffset(
+        [&](int dx, int dy) { ovalOrWedge(shiftedBox(box, dx, dy), startAngle, arcAngle, true); });
 }
 
 void MemoryCanvas::fillArc(const GPixelBox& box, int startAngle, int arcAngle) {
@@ -125,8 +149,18 @@ void MemoryCanvas::ovalOrWedge(const GPixelBox& box, int startAngle, int arcAngl
 }
 
 void MemoryCanvas::paintPolygon(const std::vector<GPixelPoint>& points, bool fill) {
-    for (const GPixelSpan& span : polygonSpans(points, bounds(), !fill))
-        fillBox({span.left, span.y, span.right, span.y + 1});
+    auto paint = [&](int dx, int dy) {
+        std::vector<GPixelPoint> moved;
+        for (const GPixelPoint& pt : points)
+            moved.push_back({pt.x + dx, pt.y + dy});
+        for (const GPixelSpan& span : polygonSpans(moved, bounds(), !fill))
+            fillBox({span.left, span.y, span.right, span.y + 1});
+    };
+    if (fill) {
+        paint(0, 0);
+    } else {
+        eachPenOffset(paint);
+    }
 }
 
 void MemoryCanvas::erase() {

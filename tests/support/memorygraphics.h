@@ -16,7 +16,8 @@ namespace nuvik {
 
 /// A canvas on an array of 0xRRGGBB pixels. Shapes with pixel rules of the
 /// library's own (ovals, arcs, polygons) take the same pixels as on Qt; a
-/// line takes Bresenham's; text is a filled box per character.
+/// line takes Bresenham's; a thick outline is the one-pixel outline moved by
+/// every offset of the pen's reach; text is a filled box per character.
 class MemoryCanvas final : public GCanvas {
   public:
     static constexpr int kCharWidth = 6;
@@ -35,6 +36,7 @@ class MemoryCanvas final : public GCanvas {
     void copyFrom(const MemoryCanvas& from, const GPixelBox& box);
 
     void setPenColor(int rgb) override { pen = rgb; }
+    void setLineWidth(int width) override { lineWidth = width; }
     void drawLine(GPixelPoint from, GPixelPoint to) override;
     void frameRect(const GPixelBox& box) override;
     void fillRect(const GPixelBox& box) override;
@@ -59,12 +61,17 @@ class MemoryCanvas final : public GCanvas {
     void set(int x, int y);
     void fillBox(const GPixelBox& box);
     void ovalOrWedge(const GPixelBox& box, int startAngle, int arcAngle, bool frame);
+    /// Runs `draw(dx, dy)` for every offset the pen covers: once, at (0, 0), for width 1.
+    void eachPenOffset(const std::function<void(int dx, int dy)>& draw) const;
+    void oneLine(GPixelPoint from, GPixelPoint to);
+    void oneFrame(const GPixelBox& box);
     GPixelBox bounds() const { return {0, 0, columns, rows}; }
 
     int columns;
     int rows;
     std::vector<int> pixels;
     int pen = 0;
+    int lineWidth = 1;
     GFontChoice currentFont;
 };
 

@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "consolehandoff.h"
 #include "consolelines-qt.h"
 #include "consoleview.h"  // kStartOwnLine
 #include "consolepriv.h"
@@ -32,9 +31,11 @@ using namespace nuvik;
 
 namespace {
 
-// Bytes read from a pipe per event-loop turn: large enough for throughput,
-// small enough that a flood of output never starves timers and input.
+// Bytes read from the raw error pipe at a time.
 constexpr int kReadChunk = 64 * 1024;
+// Output read per event-loop turn: large enough for throughput, small
+// enough that a flood of output never starves timers and input.
+constexpr std::size_t kOrderedReadLimit = 256 * 1024;
 constexpr int kLargestFontSize = 512;
 constexpr int kTabStopCharacters = 8;
 // A line the program never read: light enough not to pass for accepted input.
@@ -68,6 +69,21 @@ QTextCharFormat colouredFormat(const QColor& colour) {
 bool isTextInput(const QKeyEvent* event) {
     const QString text = event->text();
     return !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == u'\t');
+}
+
+// Alt and Ctrl make a key a command, whatever text the platform gives it
+// (Alt+N gives "n"): it is never typed. AltGr is neither on X11 or Wayland.
+bool isCommandKey(const QKeyEvent* event) {
+    return (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0;
+}
+
+// The view's own commands among the keys held with Ctrl.
+bool isEditCommand(const QKeyEvent* event) {
+    for (QKeySequence::StandardKey command :
+         {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Copy, QKeySequence::SelectAll}) {
+        if (event->matches(command)) return true;
+    }
+    return false;
 }
 
 bool isForwardDelete(const QKeyEvent* event) {
@@ -142,7 +158,7 @@ void ConsoleTextView::setConsoleProps(int pointSize, int pixelWidth, int pixelHe
                      std::clamp(pixelHeight, 1, QWIDGETSIZE_MAX - menuHeight) + menuHeight);
 }
 
-void ConsoleTextView::setInput(int input, int output, int error) {
+void ConsoleTextView::setInput(int input, int output, int error, int errorRecords) {
     _in = input;
     setNonBlocking(_in);
     _inWritable = new QSocketNotifier(_in, QSocketNotifier::Write, this);
@@ -151,7 +167,13 @@ void ConsoleTextView::setInput(int input, int output, int error) {
     watch(_err, error);
     connect(_err.notifier, &QSocketNotifier::activated, this, &ConsoleTextView::gotDataOnErr);
     watch(_out, output);
-    connect(_out.notifier, &QSocketNotifier::activated, this, &ConsoleTextView::gotDataOnOut);
+    connect(_out.notifier, &QSocketNotifier::activated, this, &ConsoleTextView::gotOrderedData);
+    if (errorRecords >= 0) {
+        watch(_records, errorRecords);
+        connect(_records.notifier, &QSocketNotifier::activated, this,
+                &ConsoleTextView::gotOrderedData);
+    }
+    _ordered.emplace(output, errorRecords);
 }
 
 void ConsoleTextView::watch(PipeReader& reader, int fd) {
@@ -161,29 +183,62 @@ void ConsoleTextView::watch(PipeReader& reader, int fd) {
 }
 
 void ConsoleTextView::stopWatchingPipes() {
-    for (QSocketNotifier** notifier : {&_out.notifier, &_err.notifier, &_inWritable}) {
+    for (QSocketNotifier** notifier :
+         {&_out.notifier, &_err.notifier, &_records.notifier, &_inWritable}) {
         delete *notifier;
         *notifier = nullptr;
     }
-    _in = _out.fd = _err.fd = -1;
+    _in = _out.fd = _err.fd = _records.fd = -1;
+    _ordered.reset();
 }
 
-void ConsoleTextView::gotDataOnOut() {
-    readPipe(_out, _outAttr);
+void ConsoleTextView::gotOrderedData() {
+    readOrdered(kOrderedReadLimit);
+    showPieces();
 }
 
-// Output already in its pipe was written before this error text: the C
-// library writes its own last words (a failed check of the heap) straight to
-// the error descriptor, past the hook that lets output go first.
+// Output and error records arrive in the order the program wrote them.
+bool ConsoleTextView::readOrdered(std::size_t limit) {
+    if (!_ordered) return false;
+    const bool more = _ordered->readAvailable(
+        [this](nuvik::ConsoleStream stream, std::string_view bytes) {
+            if (stream == nuvik::ConsoleStream::output) {
+                addPiece(_out, bytes.data(), bytes.size(), _outAttr);
+            } else {
+                addPiece(_records, bytes.data(), bytes.size(), _errAttr);
+            }
+        },
+        limit);
+    stopReadingEndedPipes();
+    return more;
+}
+
+// Once every writer of a pipe is gone, nothing more will come from it.
+void ConsoleTextView::stopReadingEndedPipes() {
+    const std::pair<PipeReader*, bool> pipes[] = {{&_out, _ordered->outputEnded()},
+                                                  {&_records, _ordered->recordsEnded()}};
+    for (auto [reader, ended] : pipes) {
+        if (!ended || reader->notifier == nullptr || !reader->notifier->isEnabled()) continue;
+        std::u16string text;
+        reader->decoder.finish(text);
+        addDecoded(text, reader == &_out ? _outAttr : _errAttr);
+        reader->notifier->setEnabled(false);
+    }
+}
+
+// Output and error records already in their pipes were written before this
+// error text: the C library writes its own last words (a failed check of the
+// heap) straight to the error descriptor.
 void ConsoleTextView::gotDataOnErr() {
-    showOutputInPipe();
+    showOrderedInPipes();
     readPipe(_err, _errAttr);
+    showPieces();
 }
 
 // Bounded, in case some other thread of the program goes on writing.
-void ConsoleTextView::showOutputInPipe() {
-    constexpr int kMostReads = 64;
-    for (int i = 0; i < kMostReads && _out.notifier != nullptr && readPipe(_out, _outAttr); ++i) {
+void ConsoleTextView::showOrderedInPipes() {
+    constexpr int kMostReads = 16;
+    for (int i = 0; i < kMostReads && readOrdered(kOrderedReadLimit); ++i) {
     }
 }
 
@@ -191,50 +246,91 @@ bool ConsoleTextView::readPipe(PipeReader& reader, const QTextCharFormat& format
     static char buffer[kReadChunk];
     ssize_t count = ::read(reader.fd, buffer, sizeof buffer);
     if (count < 0 && (errno == EAGAIN || errno == EINTR)) return false;
-    std::u16string text;
     if (count > 0) {
-        reader.decoder.decode(buffer, static_cast<std::size_t>(count), text);
+        addPiece(reader, buffer, static_cast<std::size_t>(count), format);
     } else {
+        std::u16string text;
         reader.decoder.finish(text);  // every writer is gone: nothing more will come
+        addDecoded(text, format);
         reader.notifier->setEnabled(false);
     }
-    if (!text.empty()) {
-        appendMarkedString(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())),
-                           format);
-    }
-    nuvik::consoleTookText();
     return count > 0;
 }
 
-void ConsoleTextView::showRemainingOutput(const QByteArray& unflushedOutput) {
-    showOutputInPipe();
-    // The stream's buffer was filled after that, and before the C library's
-    // last words in the error pipe.
+void ConsoleTextView::addPiece(PipeReader& reader, const char* bytes, std::size_t count,
+                               const QTextCharFormat& format) {
     std::u16string text;
-    _out.decoder.decode(unflushedOutput.constData(),
-                        static_cast<std::size_t>(unflushedOutput.size()), text);
-    if (!text.empty()) {
-        appendString(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())),
-                     _outAttr);
-    }
-    constexpr int kMostReads = 64;
-    for (int i = 0; i < kMostReads && _err.notifier != nullptr && readPipe(_err, _errAttr); ++i) {
+    reader.decoder.decode(bytes, count, text);
+    addDecoded(text, format);
+}
+
+void ConsoleTextView::addDecoded(std::u16string& text, const QTextCharFormat& format) {
+    if (text.empty()) return;
+    const auto size = static_cast<qsizetype>(text.size());
+    if (!_pieces.empty() && _pieces.back().format == &format) {
+        _pieces.back().text.append(QStringView(text.data(), size));
+    } else {
+        _pieces.push_back({QString::fromUtf16(text.data(), size), &format});
     }
 }
 
-void ConsoleTextView::appendMarkedString(const QString& text, const QTextCharFormat& format) {
+// What a flood brings beyond the lines the view keeps would only be inserted
+// to be dropped: it is left out. One line more than kept stays, as the first
+// may join the open line before it, and the rest is laid out as it would be.
+void ConsoleTextView::skipPiecesPastScrollback() {
+    qsizetype lineEnds = 0;
+    for (auto piece = _pieces.rbegin(); piece != _pieces.rend(); ++piece) {
+        const QString& text = piece->text;
+        for (qsizetype at = text.lastIndexOf(u'\n'); at >= 0;
+             at = at > 0 ? text.lastIndexOf(u'\n', at - 1) : -1) {
+            if (++lineEnds < kScrollbackLines + 2) continue;
+            piece->text.remove(0, at + 1);
+            _pieces.erase(_pieces.begin(), piece.base() - 1);
+            return;
+        }
+    }
+}
+
+void ConsoleTextView::showPieces() {
+    if (_pieces.empty()) return;
+    skipPiecesPastScrollback();
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();  // one change for the view to lay out
+    for (const Piece& piece : _pieces)
+        insertMarked(cursor, piece.text, *piece.format);
+    cursor.endEditBlock();
+    _pieces.clear();
+    showAfterInsert(cursor);
+}
+
+void ConsoleTextView::showRemainingOutput(const QByteArray& unflushedOutput) {
+    showOrderedInPipes();
+    // The stream's buffer was filled after that, and before the C library's
+    // last words in the error pipe.
+    addPiece(_out, unflushedOutput.constData(), static_cast<std::size_t>(unflushedOutput.size()),
+             _outAttr);
+    constexpr int kMostReads = 64;
+    for (int i = 0; i < kMostReads && _err.notifier != nullptr && readPipe(_err, _errAttr); ++i) {
+    }
+    showPieces();
+}
+
+void ConsoleTextView::insertMarked(QTextCursor& cursor, const QString& text,
+                                   const QTextCharFormat& format) {
     const QChar mark = QLatin1Char(nuvik::consoleview::kStartOwnLine);
+    const QStringView all(text);
     qsizetype start = 0;
     for (qsizetype at = text.indexOf(mark); at >= 0; at = text.indexOf(mark, start)) {
-        if (at > start) appendString(text.mid(start, at - start), format);
-        endOpenLine(format);
+        if (at > start) {
+            nuvik::consolelines::insertText(cursor, all.sliced(start, at - start), format);
+        }
+        if (!cursor.block().text().isEmpty()) {
+            nuvik::consolelines::insertText(cursor, u"\n", format);
+        }
         start = at + 1;
     }
-    if (start == 0) {
-        appendString(text, format);
-    } else if (start < text.size()) {
-        appendString(text.mid(start), format);
-    }
+    if (start < text.size()) nuvik::consolelines::insertText(cursor, all.sliced(start), format);
 }
 
 void ConsoleTextView::endOpenLine(const QTextCharFormat& format) {
@@ -245,6 +341,10 @@ void ConsoleTextView::appendString(const QString& text, const QTextCharFormat& f
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     nuvik::consolelines::insertText(cursor, text, format);
+    showAfterInsert(cursor);
+}
+
+void ConsoleTextView::showAfterInsert(const QTextCursor& cursor) {
     setTextCursor(cursor);
     ensureCursorVisible();
     commit();
@@ -385,6 +485,10 @@ void ConsoleTextView::keyPressEvent(QKeyEvent* event) {
         if (!deleteBackward(QTextCursor::PreviousCharacter)) QApplication::beep();
     } else if (event->matches(QKeySequence::Delete) && deleteForwardOverDisplayBreak()) {
         return;
+    } else if (key == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
+        openFirstMenu();
+    } else if (isTextInput(event) && isCommandKey(event) && !isEditCommand(event)) {
+        event->ignore();  // for the window's shortcuts, if any
     } else if (isTextInput(event) || isForwardDelete(event)) {
         redirectEditToEnd();
         // A selection goes first, so that the lines it spans join as shown.
@@ -398,6 +502,19 @@ void ConsoleTextView::keyPressEvent(QKeyEvent* event) {
         QPlainTextEdit::keyPressEvent(event);
     } else {
         QPlainTextEdit::keyPressEvent(event);
+    }
+}
+
+// F10 opens the menu bar's first menu, as in other desktop programs.
+void ConsoleTextView::openFirstMenu() {
+    const auto* frame = qobject_cast<QMainWindow*>(window());
+    auto* menus = frame != nullptr ? qobject_cast<QMenuBar*>(frame->menuWidget()) : nullptr;
+    if (menus == nullptr) return;
+    for (QAction* action : menus->actions()) {
+        if (action->menu() != nullptr && action->isVisible() && action->isEnabled()) {
+            menus->setActiveAction(action);
+            return;
+        }
     }
 }
 

@@ -59,8 +59,10 @@ bool exists() {
     return gConsoleView.load() != nullptr;
 }
 
-void attachPipes(int inputWrite, int outputRead, int errorRead) {
-    withConsole([=](ConsoleTextView& view) { view.setInput(inputWrite, outputRead, errorRead); });
+void attachPipes(int inputWrite, int outputRead, int errorRead, int recordRead) {
+    withConsole([=](ConsoleTextView& view) {
+        view.setInput(inputWrite, outputRead, errorRead, recordRead);
+    });
 }
 
 void detachPipes() {

@@ -32,13 +32,15 @@ void mmSetConsoleProps(int pointSize, int pixelWidth, int pixelHeight);
 /**
  * Replaces the standard descriptors with three pipes whose other ends go to
  * the console window, and routes stdin/std::cin through the read hook and
- * stderr/std::cerr through the error-write hook. Returns false, changing
- * nothing, when the pipes cannot be made.
+ * stderr/std::cerr through the error-write hook, whose records go to the
+ * console through a fourth pipe. Returns false, changing nothing, when the
+ * pipes cannot be made.
  */
 bool ConnectConsoleToStdio();
 
-/// The shell's ends of the pipes: input write end, output and error read ends.
-extern std::array<int, 3> gPipesToClose;
+/// The shell's ends of the pipes: input write end, output, error and error
+/// record read ends.
+extern std::array<int, 4> gPipesToClose;
 
 /// The bytes standard output holds in its buffer, taken out of it; empty
 /// when another thread is writing to it. For a thread that can write no more.
@@ -71,10 +73,16 @@ FILE* openHookedInput(int fd);
 /// Installs what the read hook runs just before it blocks; nothing until then.
 void setBeforeReadHook(void (*hook)());
 
-/// A stream that writes descriptor fd through the error-write hook: first
-/// the standard output buffer reaches the console through outputFd, then the
-/// error bytes, each wait at most 0.1 s. Closing the stream closes fd.
-FILE* openHookedErrorOutput(int fd, int outputFd);
+/**
+ * A stream that writes through the error-write hook: it writes the standard
+ * output buffer into its pipe, then the error bytes as records into the
+ * record pipe fd, each carrying its place among the bytes written into the
+ * output pipe behind outputFd (nuvik::writeErrorRecords). Once errorFd, when
+ * given, no longer refers to the file it referred to here (the program has
+ * pointed its error descriptor elsewhere), the bytes go plainly to errorFd.
+ * Closing the stream closes fd.
+ */
+FILE* openHookedErrorOutput(int fd, int outputFd, int errorFd = -1);
 
 /// The first line of the console font file, "$HOME/.consoleFont", read no
 /// further than a few hundred bytes; nothing when the file is missing,

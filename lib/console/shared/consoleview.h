@@ -11,8 +11,10 @@ namespace nuvik::consoleview {
 bool exists();
 
 /// Hands the shell's pipe ends to the console: typed lines are written to
-/// inputWrite, and output and error text is read from outputRead, errorRead.
-void attachPipes(int inputWrite, int outputRead, int errorRead);
+/// inputWrite; output text is read from outputRead, error text from
+/// errorRead and, as records in their places among the output, from
+/// recordRead.
+void attachPipes(int inputWrite, int outputRead, int errorRead, int recordRead);
 
 /// Stops reading the pipes, so they can be closed.
 void detachPipes();

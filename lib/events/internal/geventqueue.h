@@ -20,17 +20,18 @@ enum class MouseKind {
 /**
  * Turns one mouse input over the graphics window's content area, at x, y in
  * content coordinates, into a GMouseEvent for currentWindow and posts it;
- * a release that completes a click also posts MOUSE_CLICKED. GUI thread.
- * Input outside the content area must not be passed in.
+ * a release that completes a click also posts MOUSE_CLICKED. The records
+ * carry `modifiers`, the ModifierKeyMask bits held. GUI thread. Input
+ * outside the content area must not be passed in.
  */
-void MouseEventHandler(MouseKind kind, double x, double y);
+void MouseEventHandler(MouseKind kind, double x, double y, int modifiers = 0);
 
 /**
  * Posts the key events of one key press (KEY_PRESSED, then KEY_TYPED when
- * the key types a character) or release (KEY_RELEASED) for currentWindow.
- * GUI thread.
+ * the key types a character) or release (KEY_RELEASED) for currentWindow,
+ * carrying the ModifierKeyMask bits held. GUI thread.
  */
-void KeyEventHandler(bool pressed, int key, bool typesCharacter);
+void KeyEventHandler(bool pressed, int key, bool typesCharacter, int modifiers = 0);
 
 /// True when e, a release, completes a click begun by lastMouseEvent.
 bool isClick(GMouseEvent& e);

@@ -3,13 +3,13 @@
 #include "ginput-qt.h"
 
 #include "geventqueue.h"
+#include "gkeystate.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
 #include <cmath>
-#include <unordered_map>
 
 namespace nuvik {
 
@@ -68,6 +68,16 @@ int typedCharacterCode(const QKeyEvent* event) {
     return unit <= 255 ? unit : -1;
 }
 
+// The modifier keys Qt reports, as the records' bits.
+int modifierBits(Qt::KeyboardModifiers modifiers) {
+    int bits = 0;
+    if (modifiers & Qt::ShiftModifier) bits |= SHIFT_DOWN;
+    if (modifiers & Qt::ControlModifier) bits |= CTRL_DOWN;
+    if (modifiers & Qt::MetaModifier) bits |= META_DOWN;
+    if (modifiers & Qt::AltModifier) bits |= ALT_DOWN;
+    return bits;
+}
+
 // The key on the keyboard, whatever the modifiers make it type: Shift+1
 // gives Qt::Key_Exclam, its release after Shift's Qt::Key_1. Platforms
 // without scan codes (offscreen) fall back to Qt's key.
@@ -102,30 +112,30 @@ void deliverMouseEvent(QWidget* content, QMouseEvent* event) {
         default:
             return;
     }
-    MouseEventHandler(kind, pixel.x(), pixel.y());
+    MouseEventHandler(kind, pixel.x(), pixel.y(), modifierBits(event->modifiers()));
 }
 
 void deliverKeyEvent(QKeyEvent* event) {
     const bool pressed = event->type() == QEvent::KeyPress;
     if (!pressed && event->type() != QEvent::KeyRelease) return;
 
-    // A release reports the code its press had: the modifiers may have
-    // changed in between (Shift let go before 'A'), and some platforms send
-    // releases without text. GUI thread only.
-    static std::unordered_map<quint32, int> codeOfPressedKey;
-
     const int special = specialKeyCode(event->key());
     const int character = typedCharacterCode(event);
     int key = special != 0 ? special : (character >= 0 ? character : 0);
-    const quint32 physicalKey = physicalKeyOf(event);
+    // A release reports the code its press had: the modifiers may have
+    // changed in between (Shift let go before 'A'), and some platforms send
+    // releases without text.
+    const PhysicalKey physicalKey = physicalKeyOf(event);
     if (pressed) {
-        codeOfPressedKey[physicalKey] = key;
-    } else if (auto found = codeOfPressedKey.find(physicalKey); found != codeOfPressedKey.end()) {
-        key = found->second;
-        // A held key's repeated release is followed by its next press.
-        if (!event->isAutoRepeat()) codeOfPressedKey.erase(found);
+        keyWentDown(physicalKey, key);
+    } else if (int pressedCode = keyWentUp(physicalKey, event->isAutoRepeat()); pressedCode >= 0) {
+        key = pressedCode;
     }
-    KeyEventHandler(pressed, key, character >= 0);
+    KeyEventHandler(pressed, key, character >= 0, modifierBits(event->modifiers()));
+}
+
+void deliverFocusLoss() {
+    allKeysWentUp();
 }
 
 }  // namespace nuvik

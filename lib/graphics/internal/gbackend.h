@@ -58,8 +58,8 @@ class GImageData {
 /**
  * A drawing target in window pixels: the offscreen buffer or the window's
  * image during a flush. The pen replaces pixels (no blending) and is one
- * window pixel wide; a target at a higher device pixel ratio draws each window
- * pixel as a block of device pixels.
+ * window pixel wide until `setLineWidth` widens the outlines; a target at a
+ * higher device pixel ratio draws each window pixel as a block of device pixels.
  */
 class GCanvas {
   public:
@@ -67,6 +67,14 @@ class GCanvas {
 
     /// Colour of all following drawing, 0xRRGGBB.
     virtual void setPenColor(int rgb) = 0;
+
+    /**
+     * Width in window pixels (at least 1) of following outlines: lines and the
+     * frames of rectangles, ovals, arcs and polygons. Each is the union of its
+     * one-pixel outline shifted by every whole-pixel offset the pen's square
+     * covers (gpenwidth's reach), so width 1 is the one-pixel outline itself.
+     */
+    virtual void setLineWidth(int width) = 0;
 
     /// The line between two pixels, both included; it sets none more than a pixel beyond their box.
     virtual void drawLine(GPixelPoint from, GPixelPoint to) = 0;

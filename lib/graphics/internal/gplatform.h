@@ -65,6 +65,10 @@ class GPlatform {
     void saveGraphicsState(int id);
     void restoreGraphicsState(int id);
 
+    // Line width (gplatform-state.cpp)
+    void setLineWidth(int id, int width);
+    int getLineWidth(int id);
+
     // Images (gplatform-images.cpp)
     int openImage(std::string name);
     int getImageWidth(int imageId);
@@ -142,6 +146,9 @@ void initGraphicsState();
 
 /// Sets the pen colour on `canvas` as drawing uses it: -1 draws white.
 void applyPenColor(GCanvas& canvas);
+
+/// Sets the line width on `canvas` as shapes use it.
+void applyLineWidth(GCanvas& canvas);
 
 /**
  * Font number of a family: 0 the system font, a positive number an installed

@@ -63,6 +63,8 @@ struct PlatformState {
     std::string textFont{"Default"};
     int textStyle = 0;
     int pointSize = 10;
+    /// The width of outlines in pixels, at least 1.
+    int lineWidth = 1;
     /// The pen position; nothing moves it.
     double cx = 0;
     double cy = 0;

@@ -13,13 +13,15 @@ namespace nuvik {
  * operation sets: the pixel box of a rectangle, oval or arc, which the canvas
  * keeps them to; the box of a polygon's corners, which holds its spans; the
  * rectangle an image is drawn into; the box Qt's layout gives a text's glyphs;
- * a line's end pixels, with a pixel more for its pen's square caps.
+ * a line's end pixels, with a pixel more for its pen's square caps. Outlines
+ * drawn with a thicker pen widen their box by exactly the pen's reach.
  */
 class TrackingCanvas : public GCanvas {
   public:
     TrackingCanvas(GCanvas* drawn, DirtyRegion* region) : inner(drawn), changed(region) {}
 
     void setPenColor(int rgb) override { inner->setPenColor(rgb); }
+    void setLineWidth(int width) override;
     void drawLine(GPixelPoint from, GPixelPoint to) override;
     void frameRect(const GPixelBox& box) override;
     void fillRect(const GPixelBox& box) override;
@@ -40,9 +42,11 @@ class TrackingCanvas : public GCanvas {
 
   private:
     void touch(const GPixelBox& box);
+    void touchOutline(const GPixelBox& box);
 
     GCanvas* inner;
     DirtyRegion* changed;
+    int lineWidth = 1;
 };
 
 }  // namespace nuvik

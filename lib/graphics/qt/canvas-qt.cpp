@@ -22,6 +22,19 @@ bool isEmpty(const GPixelBox& box) {
     return box.right <= box.left || box.bottom <= box.top;
 }
 
+GPixelBox shifted(const GPixelBox& box, int dx, int dy) {
+    return {box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
+}
+
+GPixelPoint shifted(GPixelPoint point, int dx, int dy) {
+    return {point.x + dx, point.y + dy};
+}
+
+GPixelBox intersection(const GPixelBox& a, const GPixelBox& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
 }  // namespace
 
 QtCanvas::QtCanvas(QImage* image)
@@ -61,6 +74,66 @@ void QtCanvas::setPenColor(int rgb) {
     mode = Mode::None;
 }
 
+void QtCanvas::setLineWidth(int width) {
+    lineWidth = width;
+}
+
+// ---- Thick outlines ----
+
+// The one-pixel outline, drawn in black on a white scratch image of its
+// `footprint` (a box that holds it), spread by the pen's square and set in the
+// pen colour: the union of the one-pixel outline's whole-pixel shifts, at any
+// pixel ratio, with square ends.
+template <typename Outline>
+void QtCanvas::drawThick(const GPixelBox& footprint, Outline outline) {
+    const GPenReach reach = penReach(lineWidth);
+    // Pixels farther outside the image than the pen reaches cannot reach it.
+    const GPixelBox reachable{bounds.left() - reach.after, bounds.top() - reach.after,
+                              bounds.right() + 1 + reach.before,
+                              bounds.bottom() + 1 + reach.before};
+    const GPixelBox source = intersection(footprint, reachable);
+    if (isEmpty(source)) return;
+    const int step = std::max(1, qRound(target->devicePixelRatio()));
+    QImage scratch((source.right - source.left) * step, (source.bottom - source.top) * step,
+                   QImage::Format_RGB32);
+    if (scratch.isNull()) return;  // no memory for it: the outline is left out
+    scratch.setDevicePixelRatio(step);
+    {
+        QtCanvas onePixel(&scratch);
+        onePixel.erase();
+        onePixel.setPenColor(0);
+        outline(onePixel, -source.left, -source.top);
+    }
+    const GPixelBox spread = widenedBox(source, lineWidth);
+    GPixelMask mask((spread.right - spread.left) * step, (spread.bottom - spread.top) * step);
+    const int margin = reach.before * step;
+    for (int y = 0; y < scratch.height(); y++) {
+        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width(); x++)
+            mask.at(x + margin, y + margin) = (row[x] & 0xFFFFFF) == 0 ? 1 : 0;
+    }
+    spreadPen(mask, lineWidth, step);
+    fillMask(mask, spread.left * step, spread.top * step);
+}
+
+// The mask's set pixels, whose first lies at device pixel (left, top), in the pen colour.
+void QtCanvas::fillMask(const GPixelMask& mask, int left, int top) {
+    const QRgb colour = penColor.rgb();
+    uchar* bits = target->bits();
+    const qsizetype stride = target->bytesPerLine();
+    const int firstRow = std::max(0, -top);
+    const int lastRow = std::min(mask.height, target->height() - top);
+    const int firstColumn = std::max(0, -left);
+    const int lastColumn = std::min(mask.width, target->width() - left);
+    for (int y = firstRow; y < lastRow; y++) {
+        auto* row = reinterpret_cast<QRgb*>(bits + (top + y) * stride);
+        const std::uint8_t* set = &mask.bits[static_cast<std::size_t>(y) * mask.width];
+        for (int x = firstColumn; x < lastColumn; x++) {
+            if (set[x] != 0) row[left + x] = colour;
+        }
+    }
+}
+
 void QtCanvas::useStroke() {
     if (mode == Mode::Stroke) return;
     painter.setPen(QPen(penColor, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
@@ -87,7 +160,29 @@ QRectF QtCanvas::strokeBox(const GPixelBox& box) const {
                   box.bottom - box.top - 1);
 }
 
+// A thick line is its one-pixel line drawn at each of the pen's offsets, on
+// the target itself: where a slanted line leaves the image, the pixels Qt
+// draws depend on where it is cut, so a copy drawn elsewhere would not match.
 void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
+    if (lineWidth > 1 && (from.x == to.x || from.y == to.y)) {
+        const GPixelBox line = widenedBox({std::min(from.x, to.x), std::min(from.y, to.y),
+                                           std::max(from.x, to.x) + 1, std::max(from.y, to.y) + 1},
+                                          lineWidth);
+        fillRect(line);
+        return;
+    }
+    if (lineWidth > 1) {
+        const GPenReach reach = penReach(lineWidth);
+        for (int dy = -reach.before; dy <= reach.after; dy++) {
+            for (int dx = -reach.before; dx <= reach.after; dx++)
+                drawOnePixelLine(shifted(from, dx, dy), shifted(to, dx, dy));
+        }
+        return;
+    }
+    drawOnePixelLine(from, to);
+}
+
+void QtCanvas::drawOnePixelLine(GPixelPoint from, GPixelPoint to) {
     if (from.x == to.x || from.y == to.y) {
         int left = std::min(from.x, to.x);
         int top = std::min(from.y, to.y);
@@ -108,6 +203,10 @@ void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
 
 void QtCanvas::frameRect(const GPixelBox& box) {
     if (isEmpty(box)) return;
+    if (lineWidth > 1) {
+        frameThickRect(box);
+        return;
+    }
     int width = box.right - box.left;
     int height = box.bottom - box.top;
     if (width <= 2 || height <= 2) {
@@ -120,6 +219,23 @@ void QtCanvas::frameRect(const GPixelBox& box) {
     fillPixels(box.right - 1, box.top + 1, 1, height - 2);
 }
 
+// The one-pixel frame's shifts over the pen fill the widened box but for the
+// inside that no shift reaches.
+void QtCanvas::frameThickRect(const GPixelBox& box) {
+    const GPenReach reach = penReach(lineWidth);
+    const GPixelBox outer = widenedBox(box, lineWidth);
+    const GPixelBox hole{box.left + 1 + reach.after, box.top + 1 + reach.after,
+                         box.right - 1 - reach.before, box.bottom - 1 - reach.before};
+    if (box.right - box.left <= 2 || box.bottom - box.top <= 2 || isEmpty(hole)) {
+        fillRect(outer);  // the one-pixel frame has no inside, or the pen covers it
+        return;
+    }
+    fillRect({outer.left, outer.top, outer.right, hole.top});
+    fillRect({outer.left, hole.bottom, outer.right, outer.bottom});
+    fillRect({outer.left, hole.top, hole.left, hole.bottom});
+    fillRect({hole.right, hole.top, outer.right, hole.bottom});
+}
+
 void QtCanvas::fillRect(const GPixelBox& box) {
     fillPixels(box.left, box.top, box.right - box.left, box.bottom - box.top);
 }
@@ -129,6 +245,11 @@ void QtCanvas::fillRect(const GPixelBox& box) {
 // past a clip to it. Above ratio 1 Qt draws it at device resolution, kept to
 // its pixel box, which is also the box its flush copies.
 void QtCanvas::frameOval(const GPixelBox& box) {
+    if (lineWidth > 1) {
+        drawThick(
+            box, [&](QtCanvas& canvas, int dx, int dy) { canvas.frameOval(shifted(box, dx, dy)); });
+        return;
+    }
     drawOval(box, true);
 }
 
@@ -161,6 +282,12 @@ void QtCanvas::drawQtOval(const GPixelBox& box, bool frame) {
 }
 
 void QtCanvas::frameArc(const GPixelBox& box, int startAngle, int arcAngle) {
+    if (lineWidth > 1) {
+        drawThick(box, [&](QtCanvas& canvas, int dx, int dy) {
+            canvas.frameArc(shifted(box, dx, dy), startAngle, arcAngle);
+        });
+        return;
+    }
     drawWedge(box, startAngle, arcAngle, true);
 }
 
@@ -213,6 +340,21 @@ GPixelBox QtCanvas::boundsBox() const {
 
 // Scan lines of the target's rows alone: an outline reaching far outside costs no more.
 void QtCanvas::paintPolygon(const std::vector<GPixelPoint>& points, bool fill) {
+    if (!fill && lineWidth > 1 && !points.empty()) {
+        GPixelBox footprint{points[0].x, points[0].y, points[0].x + 1, points[0].y + 1};
+        for (const GPixelPoint& pt : points) {
+            footprint = {std::min(footprint.left, pt.x), std::min(footprint.top, pt.y),
+                         std::max(footprint.right, pt.x + 1), std::max(footprint.bottom, pt.y + 1)};
+        }
+        drawThick(footprint, [&](QtCanvas& canvas, int dx, int dy) {
+            std::vector<GPixelPoint> moved;
+            moved.reserve(points.size());
+            for (const GPixelPoint& pt : points)
+                moved.push_back(shifted(pt, dx, dy));
+            canvas.paintPolygon(moved, false);
+        });
+        return;
+    }
     fillSpans(polygonSpans(points, boundsBox(), !fill));
 }
 

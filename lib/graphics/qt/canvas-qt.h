@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gbackend.h"
+#include "gpenwidth.h"
 #include "gpixelspans.h"
 #include "textink-qt.h"
 
@@ -22,7 +23,8 @@ namespace nuvik {
 /**
  * Draws into `*image` (which must outlive the canvas) in window pixels; an
  * image whose device pixel ratio is above 1 gets blocks of device pixels for
- * straight edges and sharper curves and text.
+ * straight edges and sharper curves and text. The image's pixels are 32-bit
+ * (thick outlines are written into them directly).
  */
 class QtCanvas : public GCanvas {
   public:
@@ -35,6 +37,7 @@ class QtCanvas : public GCanvas {
     QtCanvas& operator=(const QtCanvas&) = delete;
 
     void setPenColor(int rgb) override;
+    void setLineWidth(int width) override;
     void drawLine(GPixelPoint from, GPixelPoint to) override;
     void frameRect(const GPixelBox& box) override;
     void fillRect(const GPixelBox& box) override;
@@ -70,6 +73,11 @@ class QtCanvas : public GCanvas {
     void clipToBox(const GPixelBox& box);
     void endClip();
     const QFontMetrics& metrics();
+    void drawOnePixelLine(GPixelPoint from, GPixelPoint to);
+    void frameThickRect(const GPixelBox& box);
+    template <typename Outline>
+    void drawThick(const GPixelBox& footprint, Outline outline);
+    void fillMask(const GPixelMask& mask, int left, int top);
 
     QImage* target;
     QPainter painter;
@@ -78,6 +86,7 @@ class QtCanvas : public GCanvas {
     bool writesPixels;             // spans go straight into the image's memory
     std::vector<QRect> spanRects;  // reused by fillSpans
     int penRgb = 0;                // penColor as 0xRRGGBB, compared before a new QColor is made
+    int lineWidth = 1;             // of outlines, in window pixels
     QColor penColor{Qt::black};
     Mode mode = Mode::None;
     std::optional<GFontChoice> currentFont;

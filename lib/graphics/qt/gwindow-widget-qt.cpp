@@ -1,6 +1,7 @@
 // gwindow-widget-qt: the graphics window's widget, the QImage buffer and the
 // window's copy of it, and the screen metrics, on Qt.
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -41,6 +42,10 @@ void passKeyOn(QKeyEvent* event) {
     if (windowState.inputSink.key != nullptr) windowState.inputSink.key(event);
 }
 
+void passFocusLossOn() {
+    if (windowState.inputSink.focusLoss != nullptr) windowState.inputSink.focusLoss();
+}
+
 /// The graphics window: shows the image of the last flush and passes input on.
 class GraphicsWidget : public QWidget {
   public:
@@ -71,6 +76,11 @@ class GraphicsWidget : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override { passMouseOn(this, event); }
     void keyPressEvent(QKeyEvent* event) override { passKeyOn(event); }
     void keyReleaseEvent(QKeyEvent* event) override { passKeyOn(event); }
+    // Keys let go in another window send their releases there.
+    void focusOutEvent(QFocusEvent* event) override {
+        passFocusLossOn();
+        QWidget::focusOutEvent(event);
+    }
     // The window stays; closing it quits the application, as Quit does.
     void closeEvent(QCloseEvent* event) override {
         event->ignore();

@@ -15,6 +15,6 @@ GWindow* theCurrentWindow() {
 }  // namespace
 
 void nuvik::connectWindowToEvents() {
-    setWindowInputSink({deliverMouseEvent, deliverKeyEvent});
+    setWindowInputSink({deliverMouseEvent, deliverKeyEvent, deliverFocusLoss});
     setEventWindowHooks(theCurrentWindow, repaint);
 }

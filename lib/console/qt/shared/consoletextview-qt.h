@@ -7,7 +7,10 @@
 #include <QTextCharFormat>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
+#include "consolehandoff.h"
 #include "utf8decoder.h"
 
 class QMenuBar;
@@ -16,14 +19,17 @@ class QSocketNotifier;
 namespace nuvik {
 
 /**
- * A plain-text view over three pipes: output text in black, error text in
- * red, typed text in blue. Text that has been shown or sent is committed and
+ * A plain-text view over the program's pipes: output text in black, error
+ * text in red (from the error records in their places among the output, and
+ * from the raw error pipe), typed text in blue. Text that has been shown or sent is committed and
  * cannot be edited; edits aimed at it go to the end. Return or Enter sends
  * the text typed since the last commit, when the program is reading; a line
  * sent while it is not is shown greyed and dropped. Ctrl+D on an empty line
- * ends the waiting read with end of file. A line longer than the longest
- * shown line is shown in several, but sent and copied whole. Only the last
- * kScrollbackLines shown lines are kept. Lives on the GUI thread.
+ * ends the waiting read with end of file. A key with Alt or Ctrl held is
+ * never typed; F10 opens the first menu of the window's menu bar. A line
+ * longer than the longest shown line is shown in several, but sent and
+ * copied whole. Only the last kScrollbackLines shown lines are kept. Lives
+ * on the GUI thread.
  */
 class ConsoleTextView : public QPlainTextEdit {
   public:
@@ -50,8 +56,9 @@ class ConsoleTextView : public QPlainTextEdit {
     /// Applies the console settings: font, then content size, top edge kept.
     void setConsoleProps(int pointSize, int pixelWidth, int pixelHeight);
 
-    /// Reads output and error text from the two read ends; writes typed lines to input.
-    void setInput(int input, int output, int error);
+    /// Reads output text, raw error text and error records from the read
+    /// ends (errorRecords may be -1: no records); writes typed lines to input.
+    void setInput(int input, int output, int error, int errorRecords = -1);
 
     /// Stops reading the pipes and writing to the input pipe.
     void stopWatchingPipes();
@@ -63,10 +70,11 @@ class ConsoleTextView : public QPlainTextEdit {
     /// that what is appended next starts a line of its own.
     void endOpenLine(const QTextCharFormat& format);
 
-    /// Shows all the output text still waiting in its pipe, then
-    /// unflushedOutput, the bytes the program's standard output had buffered,
-    /// then the error text waiting in its pipe: after a crash, so that nothing
-    /// the program wrote is lost, in the order it was written.
+    /// Shows all the output text and error records still waiting in their
+    /// pipes, then unflushedOutput, the bytes the program's standard output
+    /// had buffered, then the error text waiting in the raw error pipe: after
+    /// a crash, so that nothing the program wrote is lost, in the order it
+    /// was written.
     void showRemainingOutput(const QByteArray& unflushedOutput);
 
     /// Everything now in the view becomes committed.
@@ -108,14 +116,28 @@ class ConsoleTextView : public QPlainTextEdit {
         nuvik::Utf8Decoder decoder;
     };
 
+    // Text read from the pipes and not yet shown, in the order to show it.
+    struct Piece {
+        QString text;
+        const QTextCharFormat* format;
+    };
+
     void watch(PipeReader& reader, int fd);
     bool readPipe(PipeReader& reader, const QTextCharFormat& format);
-    // Appends text read from a pipe, each start-own-line mark shown as a line
-    // end where the last line is open and as nothing where it is not.
-    void appendMarkedString(const QString& text, const QTextCharFormat& format);
-    void gotDataOnOut();
+    void addPiece(PipeReader& reader, const char* bytes, std::size_t count,
+                  const QTextCharFormat& format);
+    void addDecoded(std::u16string& text, const QTextCharFormat& format);
+    void showPieces();
+    void skipPiecesPastScrollback();
+    // Inserts text at the cursor, each start-own-line mark as a line end
+    // where the last line is open and as nothing where it is not.
+    void insertMarked(QTextCursor& cursor, const QString& text, const QTextCharFormat& format);
+    void showAfterInsert(const QTextCursor& cursor);
+    bool readOrdered(std::size_t limit);
+    void gotOrderedData();
     void gotDataOnErr();
-    void showOutputInPipe();
+    void showOrderedInPipes();
+    void stopReadingEndedPipes();
 
     int textLength() const;
     void moveCursorToEnd();
@@ -124,6 +146,7 @@ class ConsoleTextView : public QPlainTextEdit {
     bool deleteBackward(QTextCursor::MoveOperation extent);
     bool deleteForwardOverDisplayBreak();
     bool deleteInputLine();
+    void openFirstMenu();
     void returnPressed();
     void sendLine();
     bool programTakesInput() const;
@@ -141,6 +164,9 @@ class ConsoleTextView : public QPlainTextEdit {
     QByteArray _pendingInput;  // typed bytes the full input pipe could not yet take
     PipeReader _out;
     PipeReader _err;
+    PipeReader _records;
+    std::optional<nuvik::OrderedStreamReader> _ordered;
+    std::vector<Piece> _pieces;
     int _commitedLen = 0;
     bool _studentProgramCompleted = false;
     std::function<void()> _quit;

@@ -14,4 +14,7 @@ void deliverMouseEvent(QWidget* content, QMouseEvent* event);
 // A key press or release while the graphics window has the focus.
 void deliverKeyEvent(QKeyEvent* event);
 
+// The graphics window lost the keyboard focus: its keys' releases go elsewhere.
+void deliverFocusLoss();
+
 }  // namespace nuvik

@@ -14,6 +14,8 @@ struct WindowInputSink {
     void (*mouse)(QWidget* content, QMouseEvent* event) = nullptr;
     /// A key press or release while the window has the focus.
     void (*key)(QKeyEvent* event) = nullptr;
+    /// The window lost the keyboard focus.
+    void (*focusLoss)() = nullptr;
 };
 
 /// Installs where input goes; until then the window drops its input.

@@ -1,0 +1,70 @@
+// gkeystate: the keys held in the graphics window, written by the input back
+// end on the GUI thread and read by isKeyDown on any thread.
+#include "gkeystate.h"
+
+#include "error.h"
+#include "gevents.h"
+#include "strlib.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct HeldKey {
+    nuvik::PhysicalKey physicalKey;
+    int code;
+};
+
+// A handful of keys at most are held at once: a list is all it takes.
+std::mutex& heldKeysLock = *new std::mutex;
+std::vector<HeldKey>& heldKeys = *new std::vector<HeldKey>;  // guarded by heldKeysLock
+
+std::vector<HeldKey>::iterator findPhysical(nuvik::PhysicalKey physicalKey) {
+    return std::find_if(heldKeys.begin(), heldKeys.end(),
+                        [&](const HeldKey& held) { return held.physicalKey == physicalKey; });
+}
+
+}  // namespace
+
+namespace nuvik {
+
+void keyWentDown(PhysicalKey physicalKey, int key) {
+    std::lock_guard<std::mutex> lock(heldKeysLock);
+    auto held = findPhysical(physicalKey);
+    if (held != heldKeys.end()) {
+        held->code = key;
+    } else {
+        heldKeys.push_back({physicalKey, key});
+    }
+}
+
+int keyWentUp(PhysicalKey physicalKey, bool autoRepeat) {
+    std::lock_guard<std::mutex> lock(heldKeysLock);
+    auto held = findPhysical(physicalKey);
+    if (held == heldKeys.end()) return -1;
+    int code = held->code;
+    if (!autoRepeat) heldKeys.erase(held);
+    return code;
+}
+
+void allKeysWentUp() {
+    std::lock_guard<std::mutex> lock(heldKeysLock);
+    heldKeys.clear();
+}
+
+}  // namespace nuvik
+
+bool isKeyDown(int key) {
+    if (key < 0 || key > F15_KEY) {
+        error(
+            "isKeyDown: Key code must be a character code from 0 to 255 or a special key code "
+            "from 256 to 286 (" +
+            integerToString(key) + ")");
+    }
+    if (key == 0) return false;  // the code of keys that have none
+    std::lock_guard<std::mutex> lock(heldKeysLock);
+    return std::any_of(heldKeys.begin(), heldKeys.end(),
+                       [&](const HeldKey& held) { return held.code == key; });
+}
