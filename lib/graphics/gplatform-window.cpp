@@ -27,6 +27,7 @@ namespace nuvik::gplatform {
 
 std::recursive_timed_mutex osLock;
 std::atomic<bool> initialized{false};
+std::atomic<unsigned> flushRequests{0};
 
 namespace {
 
@@ -230,6 +231,7 @@ void copyBitsOnscreen() {
 
 void requestFlush() {
     if (!initialized) return;
+    flushRequests++;
     if (!flushPending.exchange(true)) nuvik::runOnGuiThread(copyBitsOnscreen);
 }
 
