@@ -268,6 +268,7 @@ void createWindow() {
         changed.resize(static_cast<int>(windowWidth), static_cast<int>(windowHeight));
     }
     nuvik::runOnGuiThread(showWindows);
+    gbackend::eraseNewBuffer();  // while the GUI thread shows the window
     waitForFirstShowing();
 }
 
