@@ -228,10 +228,9 @@ void connectSessionBus() {
 // plugins' files from `pluginFiles`, started before the application object),
 // done before the menu bar is made, so the program still starts after all of it.
 //
-// Without a bus address D-Bus forks to start a bus, and a child forked while
-// other threads allocate can hang in an allocator that is not fork-safe
-// (AddressSanitizer's): the menu bar then asks for the bus itself, with this
-// thread alone at work, as it would without this head start.
+// Without a bus address nothing asks for one (see makeMenuBar): D-Bus would
+// fork to start a bus, and a child forked while other threads allocate can
+// hang in an allocator that is not fork-safe (AddressSanitizer's).
 void loadWhatTheWindowsNeed(std::thread& pluginFiles) {
     std::thread imagePlugins([&pluginFiles] {
         pluginFiles.join();
@@ -248,6 +247,19 @@ void loadWhatTheWindowsNeed(std::thread& pluginFiles) {
 void paintOnce(QWidget* window) {
     QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
     window->render(&image);
+}
+
+// A menu bar asks the session bus whether the desktop shows menus itself.
+// Without a bus address D-Bus would first fork to start a bus, milliseconds
+// of start-up, for a desktop that has no bus to show menus through: the menu
+// bar then stays in its window without asking.
+QMenuBar* makeMenuBar() {
+    const bool inWindow = QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar);
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    auto* menuBar = new QMenuBar;
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar, inWindow);
+    return menuBar;
 }
 
 }  // namespace
@@ -273,7 +285,7 @@ void installApplicationShortcuts() {
 }
 
 QMenuBar* CreateMenus() {
-    auto* menuBar = new QMenuBar;
+    auto* menuBar = makeMenuBar();
 
     static const menuitem applicationItems[] = {
         {"About ", showAbout, ""}, {nullptr, nullptr, ""},          {"Hide ", hideApplication, "h"},
