@@ -29,6 +29,7 @@ namespace nuvik::gplatform {
 
 std::recursive_timed_mutex osLock;
 std::atomic<bool> initialized{false};
+std::atomic<unsigned> flushRequests{0};
 
 namespace {
 
@@ -235,6 +236,7 @@ void copyBitsOnscreen() {
 
 void requestFlush() {
     if (!initialized) return;
+    flushRequests++;
     if (!flushPending.exchange(true)) nuvik::runOnGuiThread(copyBitsOnscreen);
 }
 
@@ -271,13 +273,14 @@ void createWindow() {
     GCanvas* made =
         gbackend::createBuffer(static_cast<int>(windowWidth), static_cast<int>(windowHeight));
     if (made == nullptr) error("initGraphics: Can't create buffer for window");
+    nuvik::runOnGuiThread(showWindows);
+    gbackend::eraseNewBuffer();  // while the GUI thread shows the window, before anyone draws
     {
         std::lock_guard<std::recursive_timed_mutex> lock(osLock);
         buffer = new TrackingCanvas(made, &changed);  // lives until the process ends
         currentTarget = buffer;
         changed.resize(static_cast<int>(windowWidth), static_cast<int>(windowHeight));
     }
-    nuvik::runOnGuiThread(showWindows);
     waitForFirstShowing();
 }
 

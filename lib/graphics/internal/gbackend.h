@@ -155,10 +155,14 @@ enum class GDecodeStatus { Ok, UnknownFormat, ReadFailed, NotRegularFile };
 namespace nuvik::gbackend {
 
 /**
- * Program thread: makes the offscreen buffer, erased to white, at the screen's
- * pixel ratio, and the window's image beside it; null when either cannot be allocated.
+ * Program thread: makes the offscreen buffer at the screen's pixel ratio, and
+ * the window's image beside it; null when either cannot be allocated. Their
+ * pixels are white once `eraseNewBuffer` has run; until then the window shows white.
  */
 GCanvas* createBuffer(int width, int height);
+
+/// Program thread, after `createBuffer`: erases the buffer and the window's image to white.
+void eraseNewBuffer();
 
 /// GUI thread: creates the window widget with that content size at (0, 60) and shows it.
 void showWindow(int width, int height);

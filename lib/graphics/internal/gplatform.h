@@ -140,6 +140,10 @@ void windowCloseRequested();
 /// True once `createGWindow` has run.
 extern std::atomic<bool> initialized;
 
+/// The flushes the program has asked for (repaint, pause, the waits): what is
+/// drawn between two of them makes one frame.
+extern std::atomic<unsigned> flushRequests;
+
 /// Sets the graphics state to its defaults (gplatform-state.cpp).
 void initGraphicsState();
 

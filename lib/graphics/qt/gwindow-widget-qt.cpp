@@ -32,6 +32,9 @@ constexpr int kWindowTop = 60;
 // Paints of the widget: after the first, the window is on the screen (any thread).
 std::atomic<int> paints{0};
 
+// Set once the window's image has been erased: before, the widget paints white.
+std::atomic<bool> windowImageErased{false};
+
 // The window's copy of the buffer, with the painter's overlay: made beside the
 // buffer, so that a failure to allocate it is reported on the program thread;
 // written by the flush on the GUI thread under osLock, painted from by the
@@ -55,6 +58,11 @@ class GraphicsWidget : public QWidget {
     // Only the asked-for part, so a flush of a few boxes paints only those.
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
+        if (!windowImageErased) {
+            painter.fillRect(event->rect(), Qt::white);
+            paints++;
+            return;
+        }
         qreal ratio = windowImage.devicePixelRatio();
         for (const QRect& rect : event->region()) {
             QRectF source(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio,
@@ -163,10 +171,17 @@ GCanvas* createBuffer(int width, int height) {
     std::lock_guard<std::recursive_timed_mutex> lock(gplatform::osLock);
     bufferImage = std::move(image);
     windowImage = std::move(shown);
-    windowImage.fill(Qt::white);
     bufferCanvas = new QtCanvas(&bufferImage);
-    bufferCanvas->erase();
     return bufferCanvas;
+}
+
+// Writing every pixel of both images takes about a millisecond, which the
+// window's first showing on the GUI thread hides.
+void eraseNewBuffer() {
+    std::lock_guard<std::recursive_timed_mutex> lock(gplatform::osLock);
+    windowImage.fill(Qt::white);
+    windowImageErased = true;
+    bufferCanvas->erase();
 }
 
 void showWindow(int width, int height) {
