@@ -255,8 +255,8 @@ void firstFrames(XServer& server, int runs) {
         noConsole.push_back(firstFrameMilliseconds(server, kNuvikNoConsole));
     }
     std::printf("first frame, exec to the rectangle on the screen, median of %d runs\n", runs);
-    printRatio(kNuvikConsole.name, console, qt, "ms", "at most 1.5");
-    printRatio(kNuvikNoConsole.name, noConsole, qt, "ms", "at most 1.5");
+    printRatio(kNuvikConsole.name, console, qt, "ms", "at most 1.2");
+    printRatio(kNuvikNoConsole.name, noConsole, qt, "ms", "at most 1.2");
 }
 
 void scene(XServer& server, int runs, const std::string& name, const char* title, const char* aim) {

@@ -124,6 +124,18 @@ void GWindow_fillArc(benchmark::State& state) {
     for (auto _ : state)
         window().fillArc(step(i++), 50, 32, 32, 30, 120);
 }
+// A wedge whose angles change at every call, as a clock's hand or a pie chart's slices.
+int turningStart(int i) {
+    return (i * 7) % 360;
+}
+void GWindow_fillArcTurning(benchmark::State& state) {
+    prepareWindow();
+    int i = 0;
+    for (auto _ : state) {
+        window().fillArc(step(i), 50, 32, 32, turningStart(i), 120);
+        i++;
+    }
+}
 Vector<GPoint> triangle(int x, int reach) {
     Vector<GPoint> corners;
     corners.add(GPoint(x, 50));
@@ -181,6 +193,14 @@ void QPainter_fillArc(benchmark::State& state) {
     int i = 0;
     for (auto _ : state)
         b.painter.drawPie(QRect(step(i++), 50, 32, 32), 30 * 16, 120 * 16);
+}
+void QPainter_fillArcTurning(benchmark::State& state) {
+    Baseline& b = baseline();
+    int i = 0;
+    for (auto _ : state) {
+        b.painter.drawPie(QRect(step(i), 50, 32, 32), turningStart(i) * 16, 120 * 16);
+        i++;
+    }
 }
 void QPainter_fillPolygon(benchmark::State& state) {
     Baseline& b = baseline();
@@ -316,9 +336,9 @@ void Repaint_toFlush(benchmark::State& state) {
     window().setPainter(nullptr);
 }
 
-const char* const kPairs[] = {"fillRect",       "drawRect", "fillOval",   "fillArc",
-                              "fillPolygon",    "drawLine", "drawString", "drawFreshString",
-                              "getStringWidth", "drawImage"};
+const char* const kPairs[] = {"fillRect",        "drawRect",       "fillOval", "fillArc",
+                              "fillArcTurning",  "fillPolygon",    "drawLine", "drawString",
+                              "drawFreshString", "getStringWidth", "drawImage"};
 
 void registerBenchmarks() {
     struct Entry {
@@ -333,6 +353,8 @@ void registerBenchmarks() {
                     Entry{"QPainter_fillOval", QPainter_fillOval},
                     Entry{"GWindow_fillArc", GWindow_fillArc},
                     Entry{"QPainter_fillArc", QPainter_fillArc},
+                    Entry{"GWindow_fillArcTurning", GWindow_fillArcTurning},
+                    Entry{"QPainter_fillArcTurning", QPainter_fillArcTurning},
                     Entry{"GWindow_fillPolygon", GWindow_fillPolygon},
                     Entry{"QPainter_fillPolygon", QPainter_fillPolygon},
                     Entry{"GWindow_fillPolygonReach1000", GWindow_fillPolygonReach1000},

@@ -4,6 +4,7 @@
 #include "gpixelspans.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -39,11 +40,10 @@ class BoxAngles {
         return turnOf(u, up(y));
     }
 
-    // About where the ray at `degrees` from the centre crosses row `y`, as a
-    // column: a guess, which `of` then settles.
-    int crossing(int y, int degrees) const {
-        double radians = degrees * (std::numbers::pi / 180);
-        double u = up(y) * std::cos(radians) / std::sin(radians);
+    // About where a ray from the centre crosses row `y`, as a column, from the
+    // cotangent of the ray's angle: a guess, which `of` then settles.
+    int crossing(int y, double cotangent) const {
+        double u = up(y) * cotangent;
         double column = (u / height - 1 + box.left + box.right) / 2;
         return std::abs(column) < 1e9 ? static_cast<int>(std::ceil(column)) : box.left;
     }
@@ -68,10 +68,12 @@ struct Bound {
         int fullTurns = angle >= 0 ? angle / 360 : -((359 - angle) / 360);
         double radians = (angle - 360 * fullTurns) * (std::numbers::pi / 180);
         turn = 4.0 * fullTurns + turnOf(std::cos(radians), std::sin(radians));
+        cotangent = std::cos(radians) / std::sin(radians);  // once, not at every row
     }
 
     int degrees;
     double turn;
+    double cotangent;
 };
 
 // The half-open range of anticlockwise angles an arc covers, whichever way it
@@ -124,16 +126,21 @@ void addWedgeRow(const BoxAngles& angles, const AngleRange& range, int y, int le
                  std::vector<GPixelSpan>& spans) {
     double first = angles.of(left, y);  // turns, as all angles here
     double last = angles.of(right - 1, y);
-    std::vector<int> cuts{left, right};
+    std::array<int, 5> cuts{left, right};  // the row's ends and a cut at each bound crossed
+    size_t count = 2;
     for (const Bound& bound : {range.lower, range.upper, range.upperTurnedBack}) {
         bool leftOfIt = first >= bound.turn;
         if ((last >= bound.turn) == leftOfIt) continue;
         auto crossed = [&](int x) { return (angles.of(x, y) >= bound.turn) != leftOfIt; };
-        cuts.push_back(firstCrossed(left, right - 1, angles.crossing(y, bound.degrees), crossed));
+        cuts[count++] = firstCrossed(left, right - 1, angles.crossing(y, bound.cotangent), crossed);
     }
-    std::sort(cuts.begin(), cuts.end());
-    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-    for (size_t i = 0; i + 1 < cuts.size(); i++) {
+    // At most five: in order by insertion (std::sort here trips GCC's bounds warning).
+    for (size_t i = 1; i < count; i++) {
+        for (size_t j = i; j > 0 && cuts[j - 1] > cuts[j]; j--)
+            std::swap(cuts[j - 1], cuts[j]);
+    }
+    count = static_cast<size_t>(std::unique(cuts.begin(), cuts.begin() + count) - cuts.begin());
+    for (size_t i = 0; i + 1 < count; i++) {
         double turn = cuts[i] == left ? first : angles.of(cuts[i], y);
         if (range.contains(turn)) appendSpan(spans, {y, cuts[i], cuts[i + 1]});
     }

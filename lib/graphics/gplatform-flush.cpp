@@ -132,6 +132,7 @@ void copyBitsOnscreen() {
 
 void requestFlush() {
     if (!state.initialized) return;
+    state.flushRequests++;
     if (!state.flushPending.exchange(true)) graphicsBackend().runOnGuiThread(copyBitsOnscreen);
 }
 

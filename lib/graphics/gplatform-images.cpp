@@ -1,6 +1,7 @@
 // gplatform-images: image files by id, and pictures from "Pictures".
 // Decoded pixels live in a cache within a byte budget; an id keeps only the
-// image's size, so ids stay valid when their pixels have gone.
+// image's size, so ids stay valid when their pixels have gone. A draw by name
+// checks the file once a frame.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -45,6 +46,7 @@ nuvik::GDecodeStatus decodeThroughBackend(const std::string& path,
 
 nuvik::ImageCache& imageCache =
     *new nuvik::ImageCache(nuvik::kImageCacheBudget, decodeThroughBackend);
+nuvik::FrameImages& frameImages = *new nuvik::FrameImages;
 
 // Resolves folder + "/" + name as getFSSpec does, keeping the file's status.
 int findFile(const std::string& folder, const std::string& name, std::string* path,
@@ -73,6 +75,8 @@ int addImageId(const GImageData& image) {
 }
 
 ImagePtr loadImage(const std::string& name) {
+    unsigned frame =
+        platform().flushRequests;  // before the check, which then counts for this frame
     std::string path;
     struct stat info {};
     if (findFile(".", name, &path, &info) != 0 && findFile("images", name, &path, &info) != 0) {
@@ -86,7 +90,15 @@ ImagePtr loadImage(const std::string& name) {
         error("Could not open image for " + name + " (not a regular file)");
     }
     if (!image) error("Cannot find image named " + name);
+    frameImages.remember(name, frame, image);
     return image;
+}
+
+// A look-up and a check of the file cost a system call, several times the
+// draw of a small image: once a frame is enough for what the screen shows.
+ImagePtr loadImageOfFrame(const std::string& name) {
+    if (ImagePtr drawn = frameImages.find(name, platform().flushRequests)) return drawn;
+    return loadImage(name);
 }
 
 ImagePtr getPictHandle(const std::string& name) {
@@ -140,14 +152,14 @@ void GPlatform::drawImage(int id, std::string name, double x, double y) {
     nuvik::GPixelPoint topLeft{Round(x), Round(y)};
     // Loaded before the bracket, so a bad file is reported without the lock
     // held; by name, so the draw takes no image id.
-    ImagePtr image = loadImage(name);
+    ImagePtr image = loadImageOfFrame(name);
     drawAt(id, *image, topLeft, image->width(), image->height());
 }
 
 void GPlatform::drawImage(int id, std::string name, double x, double y, double width,
                           double height) {
     nuvik::GPixelPoint topLeft{Round(x), Round(y)};
-    ImagePtr image = loadImage(name);
+    ImagePtr image = loadImageOfFrame(name);
     int w = Round(width);
     int h = Round(height);
     if (w <= 0 || h <= 0) return;

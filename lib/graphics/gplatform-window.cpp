@@ -123,6 +123,9 @@ void createWindow() {
     GCanvas* made = graphicsBackend().createBuffer(static_cast<int>(state.windowWidth),
                                                    static_cast<int>(state.windowHeight));
     if (made == nullptr) error("initGraphics: Can't create buffer for window");
+    graphicsBackend().runOnGuiThread(showWindows);
+    // While the GUI thread shows the window, before anyone draws.
+    graphicsBackend().eraseNewBuffer();
     {
         std::lock_guard<std::recursive_timed_mutex> lock(state.osLock);
         state.buffer = new TrackingCanvas(made, &state.changed);  // lives until the process ends
@@ -130,7 +133,6 @@ void createWindow() {
         state.changed.resize(static_cast<int>(state.windowWidth),
                              static_cast<int>(state.windowHeight));
     }
-    graphicsBackend().runOnGuiThread(showWindows);
     waitForFirstShowing();
 }
 

@@ -2,6 +2,8 @@
 // Every operation forwards to the platform layer with the window id it holds.
 #include "gwindow.h"
 
+#include <utility>  // std::move: a name handed on without a copy
+
 #include "gmath.h"  // cosDegrees, sinDegrees
 #include "gplatform.h"
 
@@ -224,11 +226,11 @@ void GWindow::fillPolygon(const Vector<GPoint>& points) {
 }
 
 void GWindow::drawImage(std::string name, double x, double y) {
-    gp.drawImage(windowId, name, x, y);
+    gp.drawImage(windowId, std::move(name), x, y);
 }
 
 void GWindow::drawImage(std::string name, const GPoint& pt) {
-    gp.drawImage(windowId, name, pt.getX(), pt.getY());
+    gp.drawImage(windowId, std::move(name), pt.getX(), pt.getY());
 }
 
 void GWindow::drawImage(std::string name, double x, double y, double width, double height) {

@@ -1,5 +1,5 @@
 // imagecache: decoded pixels by path within a byte budget, in least recently
-// used order.
+// used order, and the pixels of the current frame by name.
 #include "imagecache.h"
 
 #include <utility>
@@ -55,6 +55,25 @@ void ImageCache::keepWithinBudget() {
     while (held > budget && recentFirst.size() > 1) {
         forget(entries.find(recentFirst.back()));
     }
+}
+
+FrameImages::ImagePtr FrameImages::find(const std::string& name, unsigned frame) {
+    std::lock_guard<std::mutex> lock(mutex);
+    startFrame(frame);
+    auto found = names.find(name);
+    return found != names.end() ? found->second.lock() : nullptr;
+}
+
+void FrameImages::remember(const std::string& name, unsigned frame, const ImagePtr& image) {
+    std::lock_guard<std::mutex> lock(mutex);
+    startFrame(frame);
+    names.insert_or_assign(name, image);
+}
+
+void FrameImages::startFrame(unsigned frame) {
+    if (frame == current) return;
+    current = frame;
+    names.clear();
 }
 
 }  // namespace nuvik

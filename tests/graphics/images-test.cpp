@@ -229,6 +229,24 @@ TEST_F(ImagesTest, ChangedFileIsDecodedAgain) {
     EXPECT_EQ(getImageWidth(openImage("wide.png")), 50);
 }
 
+// A draw by name checks its file once a frame: the check must come again
+// after each flush request, for a file rewritten and for one that now hides
+// the file of the same name in "images".
+TEST_F(ImagesTest, FileChangedBetweenFramesShowsAtTheNextFrame) {
+    window->drawImage("wide.png", 0, 0);
+    window->drawImage("tall.bmp", 100, 0);
+    window->repaint();
+    writeImage("wide.png", 20, 10, Qt::red);
+    writeImage("tall.bmp", 10, 20, Qt::yellow, "BMP");
+    window->clear();
+    window->drawImage("wide.png", 0, 0);
+    window->drawImage("tall.bmp", 100, 0);
+    QImage image = buffer();
+    EXPECT_EQ(windowPixel(image, 5, 5), 0xFF0000);
+    EXPECT_EQ(windowPixel(image, 25, 5), 0xFFFFFF) << "the old, wider pixels are gone";
+    EXPECT_EQ(windowPixel(image, 105, 5), 0xFFFF00);
+}
+
 TEST_F(ImagesTest, BadImageFilesAreReportedByName) {
     writeText("notes.png", "not an image at all");
     // An icon directory pointing past the end: ICO's reader claims it on its

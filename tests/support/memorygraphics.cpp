@@ -217,6 +217,11 @@ GCanvas* MemoryGraphicsBackend::createBuffer(int width, int height) {
     return bufferCanvas.get();
 }
 
+void MemoryGraphicsBackend::eraseNewBuffer() {
+    bufferCanvas->erase();
+    windowCanvas->erase();
+}
+
 void MemoryGraphicsBackend::showWindow(int, int) {
     windowIsShown = true;
 }

@@ -107,6 +107,7 @@ class MemoryGraphicsBackend final : public GraphicsBackend {
     long long slept = 0;
 
     GCanvas* createBuffer(int width, int height) override;
+    void eraseNewBuffer() override;
     void showWindow(int width, int height) override;
     bool windowShown() override { return windowIsShown; }
     void setWindowTitle(const std::string& title) override { windowTitle = title; }

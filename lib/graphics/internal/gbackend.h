@@ -163,10 +163,14 @@ class GraphicsBackend {
     virtual ~GraphicsBackend() = default;
 
     /**
-     * Program thread: makes the offscreen buffer, erased to white, at the screen's
-     * pixel ratio, and the window's image beside it; null when either cannot be allocated.
+     * Program thread: makes the offscreen buffer at the screen's pixel ratio, and
+     * the window's image beside it; null when either cannot be allocated. Their
+     * pixels are white once `eraseNewBuffer` has run; until then the window shows white.
      */
     virtual GCanvas* createBuffer(int width, int height) = 0;
+
+    /// Program thread, after `createBuffer`: erases the buffer and the window's image to white.
+    virtual void eraseNewBuffer() = 0;
 
     /// GUI thread: creates the window with that content size at (0, 60) and shows it.
     virtual void showWindow(int width, int height) = 0;

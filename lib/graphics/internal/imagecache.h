@@ -1,5 +1,6 @@
 // imagecache: decoded image pixels kept within a byte budget, least recently
-// used first to go; a file that changes is decoded afresh.
+// used first to go; a file that changes is decoded afresh. Beside it, the
+// pixels each name gave in the current frame.
 #pragma once
 
 #include <sys/stat.h>
@@ -70,6 +71,30 @@ class ImageCache {
     std::unordered_map<std::string, Entry> entries;
     std::list<std::string> recentFirst;  // paths of `entries`, most recently used first
     size_t held = 0;
+};
+
+/**
+ * The pixels each name gave during one frame, so that a name drawn again in
+ * the same frame is neither looked up nor checked against its file again: a
+ * file changed meanwhile shows from the next frame on. Holds no pixels itself,
+ * so the cache's budget alone decides what stays. Safe to use from any thread.
+ */
+class FrameImages {
+  public:
+    using ImagePtr = ImageCache::ImagePtr;
+
+    /// The pixels `name` gave in `frame`, or null when it gave none that are still held.
+    ImagePtr find(const std::string& name, unsigned frame);
+
+    /// Notes that `name` gave `image` in `frame`; a new frame forgets the names of the last.
+    void remember(const std::string& name, unsigned frame, const ImagePtr& image);
+
+  private:
+    void startFrame(unsigned frame);
+
+    std::mutex mutex;
+    unsigned current = 0;
+    std::unordered_map<std::string, std::weak_ptr<const GImageData>> names;
 };
 
 }  // namespace nuvik

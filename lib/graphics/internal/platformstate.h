@@ -47,6 +47,9 @@ struct PlatformState {
     // The flush (gplatform-flush.cpp).
     GPainter* painter = nullptr;  ///< guarded by osLock
     std::atomic<bool> needsFlush{false};
+    /// The flushes the program has asked for (repaint, pause, the waits): what
+    /// is drawn between two of them makes one frame.
+    std::atomic<unsigned> flushRequests{0};
     /// Flushes that have copied the buffer onto the window.
     std::atomic<unsigned> flushesCopied{0};
     /// Set when a flush has been posted and has not started yet, so requests merge.

@@ -440,7 +440,13 @@ GFontInfo QtCanvas::fontInfo() {
 void QtCanvas::drawImage(const GImageData& image, GPixelPoint topLeft, int width, int height) {
     const QImage& pixels = static_cast<const QtImageData&>(image).pixels();
     bool scaled = width != pixels.width() || height != pixels.height();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
+    // Set only when it changes: the engine redoes its state at every setting.
+    if (painter.testRenderHint(QPainter::SmoothPixmapTransform) != scaled)
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
+    if (!scaled) {
+        painter.drawImage(QPoint(topLeft.x, topLeft.y), pixels);  // the engine's plain copy
+        return;
+    }
     painter.drawImage(QRect(topLeft.x, topLeft.y, width, height), pixels);
 }
 

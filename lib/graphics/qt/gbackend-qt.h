@@ -12,6 +12,7 @@ namespace nuvik::gbackend {
 
 // The window (gwindow-widget-qt.cpp).
 GCanvas* createBuffer(int width, int height);
+void eraseNewBuffer();
 void showWindow(int width, int height);
 bool windowShown();
 void setWindowTitle(const std::string& title);

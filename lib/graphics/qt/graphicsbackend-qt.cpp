@@ -12,6 +12,7 @@ class QtGraphicsBackend final : public GraphicsBackend {
     GCanvas* createBuffer(int width, int height) override {
         return gbackend::createBuffer(width, height);
     }
+    void eraseNewBuffer() override { gbackend::eraseNewBuffer(); }
     void showWindow(int width, int height) override { gbackend::showWindow(width, height); }
     bool windowShown() override { return gbackend::windowShown(); }
     void setWindowTitle(const std::string& title) override { gbackend::setWindowTitle(title); }

@@ -34,6 +34,8 @@ QtWindowState& windowState = qtWindowState();
 std::atomic<int>& paints = windowState.paints;
 QImage& windowImage = windowState.windowImage;
 
+std::atomic<bool>& windowImageErased = windowState.windowImageErased;
+
 void passMouseOn(QWidget* content, QMouseEvent* event) {
     if (windowState.inputSink.mouse != nullptr) windowState.inputSink.mouse(content, event);
 }
@@ -63,6 +65,11 @@ class GraphicsWidget : public QWidget {
     // Only the asked-for part, so a flush of a few boxes paints only those.
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
+        if (!windowImageErased) {
+            painter.fillRect(event->rect(), Qt::white);
+            paints++;
+            return;
+        }
         qreal ratio = windowImage.devicePixelRatio();
         for (const QRect& rect : event->region()) {
             QRectF source(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio,
@@ -172,10 +179,17 @@ GCanvas* createBuffer(int width, int height) {
     std::lock_guard<std::recursive_timed_mutex> lock(gplatform::platform().osLock);
     bufferImage = std::move(image);
     windowImage = std::move(shown);
-    windowImage.fill(Qt::white);
     bufferCanvas = new QtCanvas(&bufferImage);
-    bufferCanvas->erase();
     return bufferCanvas;
+}
+
+// Writing every pixel of both images takes about a millisecond, which the
+// window's first showing on the GUI thread hides.
+void eraseNewBuffer() {
+    std::lock_guard<std::recursive_timed_mutex> lock(gplatform::platform().osLock);
+    windowImage.fill(Qt::white);
+    windowImageErased = true;
+    bufferCanvas->erase();
 }
 
 void showWindow(int width, int height) {

@@ -28,6 +28,8 @@ struct QtWindowState {
     /// thread; written by the flush on the GUI thread under osLock, painted
     /// from by the widget, and read under osLock when the buffer catches up with it.
     QImage windowImage;
+    /// Set once the window's image has been erased: before, the widget paints white.
+    std::atomic<bool> windowImageErased{false};
 
     /// GUI thread only.
     QWidget* widget = nullptr;

@@ -1,7 +1,7 @@
 // mainwrapper-qt: the console-mode application on Qt: the application
 // object, the menus, the About box and the event loop; for both modes, the
 // first painting and the end of the process when the display goes away.
-#include <dlfcn.h>  // dlsym: libxcb's error check
+#include <dlfcn.h>  // dlsym: libxcb's error check; dlopen: the image plugins ahead
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -23,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -197,6 +199,21 @@ void loadImagePlugins() {
     QImageReader(&bytes, "png").canRead();
 }
 
+// Loads the image plugins' files while Qt starts, so that the plugins later
+// load from the process's own copies (see loadImagePlugins). The folder is
+// looked up here: the thread touches nothing of Qt's.
+std::thread loadImagePluginFilesAhead() {
+    namespace fs = std::filesystem;
+    fs::path folder = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/imageformats";
+    return std::thread([folder] {
+        std::error_code failure;
+        for (fs::directory_iterator entry(folder, failure), end; !failure && entry != end;
+             entry.increment(failure)) {
+            if (entry->path().extension() == ".so") dlopen(entry->path().c_str(), RTLD_LAZY);
+        }
+    });
+}
+
 // Reads the font database and loads the console's font, as the console's
 // first layout would.
 void loadConsoleFont() {
@@ -210,15 +227,18 @@ void connectSessionBus() {
 }
 
 // The menu bar's plugins and bus take milliseconds each, and so do the
-// console's fonts: the first two come on helper threads meanwhile, done before
-// the menu bar is made, so the program still starts after all of it.
+// console's fonts: the first two come on helper threads meanwhile (the
+// plugins' files from `pluginFiles`, started before the application object),
+// done before the menu bar is made, so the program still starts after all of it.
 //
-// Without a bus address D-Bus forks to start a bus, and a child forked while
-// other threads allocate can hang in an allocator that is not fork-safe
-// (AddressSanitizer's): the menu bar then asks for the bus itself, with this
-// thread alone at work, as it would without this head start.
-void loadWhatTheWindowsNeed() {
-    std::thread imagePlugins(loadImagePlugins);
+// Without a bus address nothing asks for one (see makeMenuBar): D-Bus would
+// fork to start a bus, and a child forked while other threads allocate can
+// hang in an allocator that is not fork-safe (AddressSanitizer's).
+void loadWhatTheWindowsNeed(std::thread& pluginFiles) {
+    std::thread imagePlugins([&pluginFiles] {
+        pluginFiles.join();
+        loadImagePlugins();
+    });
     std::optional<std::thread> sessionBus;
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) sessionBus.emplace(connectSessionBus);
     loadConsoleFont();
@@ -230,6 +250,19 @@ void loadWhatTheWindowsNeed() {
 void paintOnce(QWidget* window) {
     QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
     window->render(&image);
+}
+
+// A menu bar asks the session bus whether the desktop shows menus itself.
+// Without a bus address D-Bus would first fork to start a bus, milliseconds
+// of start-up, for a desktop that has no bus to show menus through: the menu
+// bar then stays in its window without asking.
+QMenuBar* makeMenuBar() {
+    const bool inWindow = QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar);
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    auto* menuBar = new QMenuBar;
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar, inWindow);
+    return menuBar;
 }
 
 }  // namespace
@@ -255,7 +288,7 @@ void nuvik::installApplicationShortcuts() {
 }
 
 QMenuBar* nuvik::CreateMenus() {
-    auto* menuBar = new QMenuBar;
+    auto* menuBar = makeMenuBar();
 
     static const menuitem applicationItems[] = {
         {"About ", showAbout, ""}, {nullptr, nullptr, ""},          {"Hide ", hideApplication, "h"},
@@ -282,6 +315,7 @@ QMenuBar* nuvik::CreateMenus() {
 void nuvik::CustomApplicationMain(int argc, char** argv) {
     requireDisplay();
     nuvik::readFontConfigurationAhead();
+    std::thread pluginFiles = loadImagePluginFilesAhead();
     static int applicationArgc = argc;  // QApplication keeps a reference to it
     auto* application = new QApplication(applicationArgc, argv);  // lives until the process ends
     nuvik::platformchoice::platformStarted();
@@ -289,7 +323,7 @@ void nuvik::CustomApplicationMain(int argc, char** argv) {
     // The graphics window may close; only quitting ends the application.
     application->setQuitOnLastWindowClosed(false);
 
-    loadWhatTheWindowsNeed();
+    loadWhatTheWindowsNeed(pluginFiles);
     QMenuBar* menus = CreateMenus();
     installApplicationShortcuts();
     ChdirToAppDirectory();
