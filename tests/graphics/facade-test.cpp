@@ -100,6 +100,11 @@ TEST_F(FacadeTest, FailingPainterIsReportedAndDroppedWhileFlushesGoOn) {
         std::string report;
     };
     GWindow window(100, 80);
+    // The window is shown (and Qt's offscreen platform warns that it cannot
+    // raise it) before the first flush: only the painters' reports are caught.
+    int shownAt = nuvik::flushCount() + 1;
+    window.repaint();
+    windowAfterFlushes(shownAt);
     for (const Case& c : {
              Case{withBadColour, "Error: setColor: Undefined color - no such colour\n"},
              Case{pausing, "Error: Cannot call pause() in a painter\n"},
