@@ -8,6 +8,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "images-qt.h"
@@ -83,7 +84,7 @@ void QtCanvas::setLineWidth(int width) {
 // The one-pixel outline, drawn in black on a white scratch image of its
 // `footprint` (a box that holds it), spread by the pen's square and set in the
 // pen colour: the union of the one-pixel outline's whole-pixel shifts, at any
-// pixel ratio, with square ends.
+// whole pixel ratio, with square ends.
 template <typename Outline>
 void QtCanvas::drawThick(const GPixelBox& footprint, Outline outline) {
     const GPenReach reach = penReach(lineWidth);
@@ -93,7 +94,12 @@ void QtCanvas::drawThick(const GPixelBox& footprint, Outline outline) {
                               bounds.bottom() + 1 + reach.before};
     const GPixelBox source = intersection(footprint, reachable);
     if (isEmpty(source)) return;
-    const int step = std::max(1, qRound(target->devicePixelRatio()));
+    const qreal ratio = target->devicePixelRatio();
+    if (ratio != std::floor(ratio)) {
+        drawShiftedCopies(outline);
+        return;
+    }
+    const int step = std::max(1, qRound(ratio));
     QImage scratch((source.right - source.left) * step, (source.bottom - source.top) * step,
                    QImage::Format_RGB32);
     if (scratch.isNull()) return;  // no memory for it: the outline is left out
@@ -114,6 +120,21 @@ void QtCanvas::drawThick(const GPixelBox& footprint, Outline outline) {
     }
     spreadPen(mask, lineWidth, step);
     fillMask(mask, spread.left * step, spread.top * step);
+}
+
+// Where a window pixel is no whole number of device pixels, a mask cannot be
+// spread in steps of whole pixels: the one-pixel outline is drawn at each of
+// the pen's offsets on the target itself.
+template <typename Outline>
+void QtCanvas::drawShiftedCopies(Outline outline) {
+    const GPenReach reach = penReach(lineWidth);
+    const int width = lineWidth;
+    lineWidth = 1;
+    for (int dy = -reach.before; dy <= reach.after; dy++) {
+        for (int dx = -reach.before; dx <= reach.after; dx++)
+            outline(*this, dx, dy);
+    }
+    lineWidth = width;
 }
 
 // The mask's set pixels, whose first lies at device pixel (left, top), in the pen colour.

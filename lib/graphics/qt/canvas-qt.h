@@ -77,6 +77,8 @@ class QtCanvas : public GCanvas {
     void frameThickRect(const GPixelBox& box);
     template <typename Outline>
     void drawThick(const GPixelBox& footprint, Outline outline);
+    template <typename Outline>
+    void drawShiftedCopies(Outline outline);
     void fillMask(const GPixelMask& mask, int left, int top);
 
     QImage* target;

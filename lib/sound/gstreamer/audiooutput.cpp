@@ -156,8 +156,11 @@ QuietAudioLibraries::QuietAudioLibraries() {
     QuietState& state = quietState();
     std::lock_guard<std::mutex> guard(state.lock);
     if (state.holders++ > 0) return;
-    state.gstDefaultRemoved = gst_debug_remove_log_function(gst_debug_log_default) > 0;
-    gst_debug_add_log_function(logGstDebug, nullptr, nullptr);
+    // The parentheses call the functions, not GStreamer's macros of the same
+    // names (which compare function and object pointers); a null function
+    // stands for the default log function, as in those macros.
+    state.gstDefaultRemoved = (gst_debug_remove_log_function)(nullptr) > 0;
+    (gst_debug_add_log_function)(logGstDebug, nullptr, nullptr);
     state.previousGlibHandler = g_log_set_default_handler(logGlibMessage, nullptr);
     setAlsaErrorHandler(logAlsaError);
 }
@@ -168,9 +171,8 @@ QuietAudioLibraries::~QuietAudioLibraries() {
     if (--state.holders > 0) return;
     setAlsaErrorHandler(nullptr);
     g_log_set_default_handler(state.previousGlibHandler, nullptr);
-    gst_debug_remove_log_function(logGstDebug);
-    if (state.gstDefaultRemoved)
-        gst_debug_add_log_function(gst_debug_log_default, nullptr, nullptr);
+    (gst_debug_remove_log_function)(logGstDebug);
+    if (state.gstDefaultRemoved) (gst_debug_add_log_function)(nullptr, nullptr, nullptr);
 }
 
 }  // namespace nuvik
