@@ -255,6 +255,15 @@ std::string takeUnflushedOutput() {
     return pending;
 }
 
+void writeUnflushedOutput(int fd) {
+    // As takeUnflushedOutput, without allocating: a signal handler calls it.
+    if (ftrylockfile(stdout) != 0) return;
+    const char* pending = stdout->_IO_write_base;
+    writePlainly(fd, pending, static_cast<size_t>(stdout->_IO_write_ptr - pending));
+    __fpurge(stdout);
+    funlockfile(stdout);
+}
+
 void closeConsolePipes() {
     nuvik::consoleview::detachPipes();
     for (int& fd : gPipesToClose) {

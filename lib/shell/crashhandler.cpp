@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -21,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "consolepriv.h"  // takeUnflushedOutput
+#include "consolepriv.h"  // writeUnflushedOutput
 #include "crashreport.h"
 #include "shell.h"  // gAppTerminating
 #include "stackframes.h"
@@ -46,7 +47,22 @@ void keepPrintedLinesBeforeErrors() {
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
 }
 
+// The signals that end a run from outside: a time limit (timeout's SIGTERM),
+// Ctrl+C, a terminal that closes.
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+void onEndingSignal(int number) {
+    writeUnflushedOutput(STDOUT_FILENO);
+    std::signal(number, SIG_DFL);
+    raise(number);  // blocked while the handler runs, so taken as it returns
+}
+
 }  // namespace
+
+void keepOutputWhenEnded() {
+    for (int number : kEndingSignals)
+        std::signal(number, onEndingSignal);
+}
 
 }  // namespace nuvik::crashhandler
 
@@ -248,10 +264,7 @@ std::size_t terminalColumns() {
 void reportOnTerminal(const CrashReportText& report) {
     // Without a console, what the program had written but not yet flushed
     // goes out first, as its buffer would at a normal end.
-    if (programSink.load() == nullptr) {
-        const std::string unflushed = takeUnflushedOutput();
-        writeAll(STDOUT_FILENO, unflushed.data(), unflushed.size());
-    }
+    if (programSink.load() == nullptr) writeUnflushedOutput(STDOUT_FILENO);
     const std::string text = report(terminalColumns());
     writeAll(terminalFd, text.data(), text.size());
     const char done = 1;

@@ -104,6 +104,7 @@ void startupMain(int argc, char** argv) {
 }
 
 void runWithoutConsole() {
+    nuvik::crashhandler::keepOutputWhenEnded();
     nuvik::hostGuiOnDemand([] { startProgramThread(programWithoutConsole); },
                            prepareGuiWithoutConsole);
     TerminateApp();  // the event loop ended without quitting: finish as quitting does

@@ -2,7 +2,8 @@
 # Wayland compositor in the environment at all (NUVIK_HEADLESS=1): a drawing
 # saved and compared with the buffer, getPixel, a timer-driven animation at
 # pause scales 0 and 1, the puzzle program's output, replayed random numbers,
-# a save into a folder that cannot be written, and settings that are mistyped.
+# the output of a run its time limit ends, a save into a folder that cannot
+# be written, and settings that are mistyped.
 source "$(dirname "$0")/common.sh"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM NOCONSOLE
 export NUVIK_HEADLESS=1
@@ -53,6 +54,12 @@ expect_run seeded 0 "$(NUVIK_TEST_MAIN=seeded "$program")"$'\n' "" \
     NUVIK_SEED=42 NUVIK_TEST_MAIN=random "$program"
 [[ "$(cat "$WORK_DIR/drawing/drawing.png" | head -c 4 | tail -c 3)" == PNG ]] ||
     fail "drawing.png is not a PNG file"
+
+# A run the time limit ends keeps what it printed, the unfinished line too,
+# and dies by the limit's signal.
+expect_run key 124 $'Press a key\nhalf a line' "" timeout 1 env NUVIK_TEST_MAIN=key "$program"
+expect_run key-kept 143 $'Press a key\nhalf a line' "" \
+    timeout --preserve-status 1 env NUVIK_TEST_MAIN=key "$program"
 
 # Sounds play silently for their length, with nothing said about a device.
 mkdir -p "$WORK_DIR/sounds"

@@ -4,6 +4,7 @@
 //   pixels    prints getPixel of each colour drawn
 //   frames    a timer-driven animation saving each frame as frame-NN.png
 //   click     waits for a click, then says so
+//   key       prints a line and half of one, then waits for a key for good
 //   random    prints five random numbers (after setRandomSeed(42) with "seeded")
 //   unwritable  saves into the folder NUVIK_TEST_OUT names
 #include <QImage>
@@ -117,6 +118,11 @@ int Main() {
         drawPicture(window);
         waitForClick();
         std::cout << "clicked" << std::endl;
+    }
+    if (what == "key") {
+        std::cout << "Press a key" << std::endl << "half a line";
+        GKeyEvent key;
+        waitForEvent(key);
     }
     if (what == "unwritable") window.saveWindowImage(setting("NUVIK_TEST_OUT") + "/picture.png");
     return 0;

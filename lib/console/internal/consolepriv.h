@@ -44,6 +44,10 @@ extern std::array<int, 4> gPipesToClose;
 /// when another thread is writing to it. For a thread that can write no more.
 std::string takeUnflushedOutput();
 
+/// Writes the bytes standard output holds in its buffer to fd and drops
+/// them, as takeUnflushedOutput takes them; safe in a signal handler.
+void writeUnflushedOutput(int fd);
+
 /// Stops the console reading the pipes and closes the shell's ends.
 void closeConsolePipes();
 
