@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "consolepriv.h"  // writeUnflushedOutput
+#include "consolepriv.h"  // writeUnflushedOutput, outputLineOpenBeforeErrors
 #include "crashreport.h"
 #include "shell.h"  // gAppTerminating
 #include "stackframes.h"
@@ -264,8 +264,12 @@ std::size_t terminalColumns() {
 void reportOnTerminal(const CrashReportText& report) {
     // Without a console, what the program had written but not yet flushed
     // goes out first, as its buffer would at a normal end.
-    if (programSink.load() == nullptr) writeUnflushedOutput(STDOUT_FILENO);
-    const std::string text = report(terminalColumns());
+    std::string text;
+    if (programSink.load() == nullptr) {
+        if (outputLineOpenBeforeErrors()) text = "\n";
+        writeUnflushedOutput(STDOUT_FILENO);
+    }
+    text += report(terminalColumns());
     writeAll(terminalFd, text.data(), text.size());
     const char done = 1;
     writeAll(donePipe[1], &done, 1);

@@ -58,7 +58,7 @@ void runMainWithoutConsole() {
         mainWrapper();
         if (gMainEndedByError) std::exit(1);
     } catch (...) {
-        std::cerr << nuvik::uncaughtExceptionReport() << std::flush;
+        std::cerr << nuvik::lineEndBeforeReport() + nuvik::uncaughtExceptionReport() << std::flush;
         std::exit(1);
     }
 }

@@ -2,8 +2,8 @@
 # Wayland compositor in the environment at all (NUVIK_HEADLESS=1): a drawing
 # saved and compared with the buffer, getPixel, a timer-driven animation at
 # pause scales 0 and 1, the puzzle program's output, replayed random numbers,
-# the output of a run its time limit ends, a save into a folder that cannot
-# be written, and settings that are mistyped.
+# the output of a run its time limit ends, reports in a file of both streams,
+# a save into a folder that cannot be written, and settings that are mistyped.
 source "$(dirname "$0")/common.sh"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM NOCONSOLE
 export NUVIK_HEADLESS=1
@@ -60,6 +60,22 @@ expect_run seeded 0 "$(NUVIK_TEST_MAIN=seeded "$program")"$'\n' "" \
 expect_run key 124 $'Press a key\nhalf a line' "" timeout 1 env NUVIK_TEST_MAIN=key "$program"
 expect_run key-kept 143 $'Press a key\nhalf a line' "" \
     timeout --preserve-status 1 env NUVIK_TEST_MAIN=key "$program"
+
+# Both streams in one file, as a grader keeps them: a report after half a
+# line (flushed, or still in the buffer at a crash) starts a line of its own.
+# A sanitizer build leaves crashes to the sanitizer's own report.
+sanitize=$(sed -n 's/^NUVIK_SANITIZE:STRING=//p' "$BUILD_DIR/CMakeCache.txt")
+joined=("error-half-line|1|The average is |Error: Selection index out of range")
+[[ -z "$sanitize" ]] && joined+=("division-by-zero|136|The average is |Error: the program crashed: ")
+for row in "${joined[@]}"; do
+    IFS='|' read -r name expected_status half report <<<"$row"
+    status=0
+    (cd "$WORK_DIR" && ulimit -c 0 && "$BUILD_DIR/tests/shell/failing-$name" >"$name.all" 2>&1) ||
+        status=$?
+    [[ "$status" == "$expected_status" ]] || fail "$name: status $status"
+    grep -qx "$half" "$WORK_DIR/$name.all" && grep -q "^$report" "$WORK_DIR/$name.all" ||
+        fail "$name: $(printf '%q' "$(cat "$WORK_DIR/$name.all")")"
+done
 
 # Sounds play silently for their length, with nothing said about a device.
 mkdir -p "$WORK_DIR/sounds"
