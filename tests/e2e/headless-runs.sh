@@ -145,7 +145,18 @@ verdict_seen=$(NUVIK_TEST_MAIN=random bash "$grade" "$program" flag.png "$WORK_D
     status=$?
 [[ "$status" == 1 && "$verdict_seen" == "FAILED: the program saved no flag.png (status 0: )" ]] ||
     fail "grading a program that saves nothing: $status $verdict_seen"
-rm -f "$BUILD_DIR/examples/flag.png"* "$BUILD_DIR/tests/graphics/flag.png"*
+# A crash before the save: the verdict says where, and nothing else is printed.
+if [[ -z "$sanitize" ]]; then
+    status=0
+    verdict_seen=$(bash "$grade" "$BUILD_DIR/tests/shell/failing-null-dereference" flag.png \
+        "$WORK_DIR/flag.png" 2>"$WORK_DIR/grade.err") || status=$?
+    line=$(grep -n '// reported$' "$SOURCE_DIR/tests/shell/failing/null-dereference.cpp" | cut -d: -f1)
+    crashed="the program crashed: Segmentation fault (SIGSEGV), in secondValue(Node const*) at"
+    [[ "$status" == 1 && ! -s "$WORK_DIR/grade.err" &&
+        "$verdict_seen" == "FAILED: the program saved no flag.png (status 139: Error: $crashed "*"/null-dereference.cpp:$line)" ]] ||
+        fail "grading a program that crashes: $status $verdict_seen $(cat "$WORK_DIR/grade.err")"
+fi
+rm -f "$BUILD_DIR/examples/flag.png"* "$BUILD_DIR/tests/graphics/flag.png"* "$BUILD_DIR/tests/shell/flag.png"*
 
 # A mistyped setting ends the run before it starts, in one line.
 for row in "NUVIK_PAUSE_SCALE=-1|NUVIK_PAUSE_SCALE must be a number of 0 or more, such as 0 or 0.1 (it is \"-1\")" \
