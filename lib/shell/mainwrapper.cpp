@@ -115,6 +115,7 @@ void startProgramThread(void (*body)()) {
 }
 
 void programWithoutConsole() {
+    nuvik::crashhandler::leaveEndingSignalsToOtherThreads();
     runMainWithoutConsole();
     std::exit(0);
 }

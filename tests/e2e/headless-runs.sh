@@ -60,6 +60,15 @@ expect_run seeded 0 "$(NUVIK_TEST_MAIN=seeded "$program")"$'\n' "" \
 expect_run key 124 $'Press a key\nhalf a line' "" timeout 1 env NUVIK_TEST_MAIN=key "$program"
 expect_run key-kept 143 $'Press a key\nhalf a line' "" \
     timeout --preserve-status 1 env NUVIK_TEST_MAIN=key "$program"
+# Also while the program prints without end: every line it had put in the
+# buffer (and then noted on standard error) reaches the file.
+for run in 1 2 3 4 5 6; do
+    run_in endless timeout 0.3 env NUVIK_TEST_MAIN=endless "$program"
+    printed=$(grep -c '' "$WORK_DIR/endless.out")
+    noted=$(tail -n 2 "$WORK_DIR/endless.err" | head -n 1)
+    ((status == 124 && printed > noted)) ||
+        fail "endless: status $status, $printed lines out, line $noted noted"
+done
 
 # Both streams in one file, as a grader keeps them: a report after half a
 # line (flushed, or still in the buffer at a crash) starts a line of its own.

@@ -30,6 +30,11 @@ void installCrashHandlers();
 /// unfinished line too, then ends by the signal. Also in sanitizer builds.
 void keepOutputWhenEnded();
 
+/// For the thread that runs Main without a console (and the threads it
+/// starts): the ending signals go to other threads, whose handler can wait
+/// for this one to finish a write to standard output.
+void leaveEndingSignalsToOtherThreads();
+
 /// Marks the calling thread as the one that runs Main (the threads it starts
 /// are then the program's too), and makes sure it has an alternate signal
 /// stack, so a stack overflow can be reported too.
