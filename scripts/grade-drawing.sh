@@ -29,14 +29,22 @@ allowed=${4:-0}
 cd "$(dirname "$program")" || exit 2
 rm -f "$picture" "$picture-diff.png"  # a picture left by an earlier run must not pass
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY NUVIK_HEADLESS=1 NUVIK_PAUSE_SCALE=0 NUVIK_SEED="${NUVIK_SEED:-1}" \
-    timeout "${TIME_LIMIT:-30}" "$program" </dev/null >"$picture.out" 2>"$picture.err" || status=$?
+# The braces' 2>/dev/null keeps bash's own "Segmentation fault" line about a
+# crashed program out of the grader's output.
+{
+    env -u DISPLAY -u WAYLAND_DISPLAY NUVIK_HEADLESS=1 NUVIK_PAUSE_SCALE=0 NUVIK_SEED="${NUVIK_SEED:-1}" \
+        timeout "${TIME_LIMIT:-30}" "$program" </dev/null >"$picture.out" 2>"$picture.err"
+} 2>/dev/null || status=$?
 if ((status == 124)); then
     echo "FAILED: the program did not end within ${TIME_LIMIT:-30} s"
     exit 1
 fi
 if [[ ! -f "$picture" ]]; then
-    echo "FAILED: the program saved no $picture (status $status: $(head -n 1 "$picture.err"))"
+    # The report's first line, and where it happened: its innermost frame.
+    report=$(head -n 1 "$picture.err")
+    frame=$(grep -m 1 -E '^  .+ at .+:[0-9]+$' "$picture.err")
+    [[ -n "$frame" ]] && report+=", in ${frame#  }"
+    echo "FAILED: the program saved no $picture (status $status: $report)"
     exit 1
 fi
 

@@ -257,6 +257,36 @@ std::string nuvik::takeUnflushedOutput() {
     return pending;
 }
 
+void nuvik::writeUnflushedOutput(int fd) {
+    // As takeUnflushedOutput, without allocating: a signal handler calls it.
+    if (ftrylockfile(stdout) != 0) return;
+    const char* pending = stdout->_IO_write_base;
+    writePlainly(fd, pending, static_cast<size_t>(stdout->_IO_write_ptr - pending));
+    __fpurge(stdout);
+    funlockfile(stdout);
+}
+
+bool nuvik::outputLineOpenBeforeErrors() {
+    struct stat output {};
+    if (fstat(STDOUT_FILENO, &output) != 0) return false;
+    if (!sameFile(STDERR_FILENO, output.st_dev, output.st_ino)) return false;
+    char last = '\n';
+    if (ftrylockfile(stdout) != 0) return false;
+    if (stdout->_IO_write_ptr > stdout->_IO_write_base) {
+        last = stdout->_IO_write_ptr[-1];
+    } else if (S_ISREG(output.st_mode) && output.st_size > 0) {
+        // Descriptor 1 is often write-only: the file's last byte is read
+        // through a descriptor of its own.
+        const int file = open("/proc/self/fd/1", O_RDONLY | O_CLOEXEC);
+        if (file >= 0) {
+            if (pread(file, &last, 1, output.st_size - 1) != 1) last = '\n';
+            close(file);
+        }
+    }
+    funlockfile(stdout);
+    return last != '\n';
+}
+
 void nuvik::closeConsolePipes() {
     nuvik::consoleview::detachPipes();
     for (int& fd : gPipesToClose) {

@@ -144,18 +144,35 @@ void waitForEventOfClass(T& e, int eventClass) {
     }
 }
 
+// Program thread: a poll of the queue, which posts the ticks due first.
+// Only a program polling in a loop lets the real time pass on the program
+// clock: between one poll that found nothing and the next.
+template <typename Take>
+bool poll(Take take) {
+    const bool onClock = onProgramClock();
+    if (onClock) nuvik::programclock::pollStarts();
+    postDueTicks();
+    bool found;
+    {
+        std::lock_guard<std::mutex> lock(eventQueueLock);
+        found = take();
+    }
+    if (onClock && !found) nuvik::programclock::pollFoundNothing();
+    return found;
+}
+
 template <typename T>
 bool getNextEventOfClass(T& e, int eventClass) {
-    postDueTicks();
-    std::lock_guard<std::mutex> lock(eventQueueLock);
-    while (!eventQueue.isEmpty()) {
-        GEvent next = eventQueue.dequeue();
-        if (next.getEventClass() == eventClass) {
-            e = T(next);
-            return true;
+    return poll([&] {
+        while (!eventQueue.isEmpty()) {
+            GEvent next = eventQueue.dequeue();
+            if (next.getEventClass() == eventClass) {
+                e = T(next);
+                return true;
+            }
         }
-    }
-    return false;
+        return false;
+    });
 }
 
 }  // namespace
@@ -213,11 +230,11 @@ void waitForEvent(GWindowEvent& e) {
 }
 
 bool getNextEvent(GEvent& e) {
-    postDueTicks();
-    std::lock_guard<std::mutex> lock(eventQueueLock);
-    if (eventQueue.isEmpty()) return false;
-    e = eventQueue.dequeue();
-    return true;
+    return poll([&] {
+        if (eventQueue.isEmpty()) return false;
+        e = eventQueue.dequeue();
+        return true;
+    });
 }
 
 bool getNextEvent(GMouseEvent& e) {

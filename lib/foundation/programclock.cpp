@@ -1,31 +1,57 @@
-// programclock: the real clock with the skipped waits added, so that timers
-// keep their pace against pauses when the pauses take no time.
+// programclock: the time as the program sees it at a pause scale of 0: the
+// waits it skipped, plus the real time it spent polling with nothing to take.
 #include "programclock.h"
 
-#include <atomic>
 #include <chrono>
+#include <mutex>
+#include <optional>
 
 namespace nuvik::programclock {
 
 namespace {
 
-const std::chrono::steady_clock::time_point& start() {
-    static const std::chrono::steady_clock::time_point first = std::chrono::steady_clock::now();
-    return first;
-}
+using RealTime = std::chrono::steady_clock::time_point;
 
-std::atomic<double> skipped{0};
+// The program's work between two pauses counts for nothing, so that a run
+// replays on a busy machine as on an idle one; only a program polling in a
+// loop, which no skipped wait would ever move on, sees the real time pass.
+struct Clock {
+    std::mutex lock;
+    double elapsed = 0;
+    std::optional<RealTime> lastEmptyPoll;  // since then, no wait was skipped
+};
+
+Clock& clock() {
+    static Clock& theClock = *new Clock;  // used until the very end of exit
+    return theClock;
+}
 
 }  // namespace
 
 double now() {
-    const std::chrono::duration<double, std::milli> real =
-        std::chrono::steady_clock::now() - start();
-    return real.count() + skipped.load();
+    std::lock_guard<std::mutex> hold(clock().lock);
+    return clock().elapsed;
 }
 
 void skip(double milliseconds) {
-    if (milliseconds > 0) skipped.fetch_add(milliseconds);
+    if (!(milliseconds > 0)) return;
+    std::lock_guard<std::mutex> hold(clock().lock);
+    clock().elapsed += milliseconds;
+    clock().lastEmptyPoll.reset();
+}
+
+void pollStarts() {
+    std::lock_guard<std::mutex> hold(clock().lock);
+    if (!clock().lastEmptyPoll) return;
+    const RealTime real = std::chrono::steady_clock::now();
+    clock().elapsed +=
+        std::chrono::duration<double, std::milli>(real - *clock().lastEmptyPoll).count();
+    clock().lastEmptyPoll = real;
+}
+
+void pollFoundNothing() {
+    std::lock_guard<std::mutex> hold(clock().lock);
+    clock().lastEmptyPoll = std::chrono::steady_clock::now();
 }
 
 }  // namespace nuvik::programclock

@@ -6,6 +6,8 @@
 #include <execinfo.h>  // backtrace: the frame addresses, taken in the handler
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>  // pthread_sigmask
+#include <sched.h>    // sched_yield
 #include <signal.h>
 #include <sys/ioctl.h>  // the terminal's width
 #include <sys/stat.h>
@@ -14,6 +16,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -21,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "consolepriv.h"  // takeUnflushedOutput
+#include "consolepriv.h"  // writeUnflushedOutput, outputLineOpenBeforeErrors
 #include "crashreport.h"
 #include "shell.h"  // gAppTerminating
 #include "stackframes.h"
@@ -48,7 +51,51 @@ void keepPrintedLinesBeforeErrors() {
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
 }
 
+// The signals that end a run from outside: a time limit (timeout's SIGTERM),
+// Ctrl+C, a terminal that closes.
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// How long the handler waits for the program to finish a write: one stuck
+// in a write to a full pipe must not keep the process from ending.
+constexpr long kOutputLockWaitNs = 500'000'000;
+
+long elapsedNs(const timespec& since) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - since.tv_sec) * 1'000'000'000L + (now.tv_nsec - since.tv_nsec);
+}
+
+// On a thread other than the program's: the program may be inside a write,
+// so the lock is awaited, and kept, so that no write starts after the bytes
+// taken out of the buffer.
+void onEndingSignal(int number) {
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    while (ftrylockfile(stdout) != 0 && elapsedNs(start) < kOutputLockWaitNs)
+        sched_yield();
+    writeUnflushedOutput(STDOUT_FILENO);
+    std::signal(number, SIG_DFL);
+    raise(number);  // blocked while the handler runs, so taken as it returns
+}
+
+sigset_t endingSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int number : kEndingSignals)
+        sigaddset(&signals, number);
+    return signals;
+}
+
 }  // namespace
+
+void keepOutputWhenEnded() {
+    for (int number : kEndingSignals)
+        std::signal(number, onEndingSignal);
+}
+
+void leaveEndingSignalsToOtherThreads() {
+    const sigset_t signals = endingSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
 
 }  // namespace nuvik::crashhandler
 
@@ -250,11 +297,12 @@ std::size_t terminalColumns() {
 void reportOnTerminal(const CrashReportText& report) {
     // Without a console, what the program had written but not yet flushed
     // goes out first, as its buffer would at a normal end.
+    std::string text;
     if (programSink.load() == nullptr) {
-        const std::string unflushed = takeUnflushedOutput();
-        writeAll(STDOUT_FILENO, unflushed.data(), unflushed.size());
+        if (outputLineOpenBeforeErrors()) text = "\n";
+        writeUnflushedOutput(STDOUT_FILENO);
     }
-    const std::string text = report(terminalColumns());
+    text += report(terminalColumns());
     writeAll(terminalFd, text.data(), text.size());
     const char done = 1;
     writeAll(donePipe[1], &done, 1);

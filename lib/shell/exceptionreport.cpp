@@ -8,6 +8,7 @@
 #include <iostream>
 #include <mutex>
 
+#include "consolepriv.h"  // outputLineOpenBeforeErrors
 #include "consoleview.h"
 #include "currentexception.h"
 #include "error.h"
@@ -36,7 +37,8 @@ std::string uncaughtExceptionLine() {
 }
 
 std::string lineEndBeforeReport() {
-    return consoleview::exists() ? std::string(1, consoleview::kStartOwnLine) : std::string();
+    if (consoleview::exists()) return std::string(1, consoleview::kStartOwnLine);
+    return outputLineOpenBeforeErrors() ? "\n" : "";
 }
 
 std::string uncaughtExceptionReport() {

@@ -60,7 +60,7 @@ void runMainWithoutConsole() {
         mainWrapper();
         if (gMainEndedByError) std::exit(1);
     } catch (...) {
-        std::cerr << nuvik::uncaughtExceptionReport() << std::flush;
+        std::cerr << nuvik::lineEndBeforeReport() + nuvik::uncaughtExceptionReport() << std::flush;
         std::exit(1);
     }
 }
@@ -106,6 +106,7 @@ void startupMain(int argc, char** argv) {
 }
 
 void nuvik::runWithoutConsole() {
+    nuvik::crashhandler::keepOutputWhenEnded();
     nuvik::hostGuiOnDemand([] { startProgramThread(programWithoutConsole); },
                            prepareGuiWithoutConsole);
     TerminateApp();  // the event loop ended without quitting: finish as quitting does
@@ -116,6 +117,7 @@ void nuvik::startProgramThread(void (*body)()) {
 }
 
 void nuvik::programWithoutConsole() {
+    nuvik::crashhandler::leaveEndingSignalsToOtherThreads();
     runMainWithoutConsole();
     std::exit(0);
 }

@@ -2,6 +2,7 @@
 # Wayland compositor in the environment at all (NUVIK_HEADLESS=1): a drawing
 # saved and compared with the buffer, getPixel, a timer-driven animation at
 # pause scales 0 and 1, the puzzle program's output, replayed random numbers,
+# the output of a run its time limit ends, reports in a file of both streams,
 # a save into a folder that cannot be written, and settings that are mistyped.
 source "$(dirname "$0")/common.sh"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM NOCONSOLE
@@ -53,6 +54,37 @@ expect_run seeded 0 "$(NUVIK_TEST_MAIN=seeded "$program")"$'\n' "" \
     NUVIK_SEED=42 NUVIK_TEST_MAIN=random "$program"
 [[ "$(cat "$WORK_DIR/drawing/drawing.png" | head -c 4 | tail -c 3)" == PNG ]] ||
     fail "drawing.png is not a PNG file"
+
+# A run the time limit ends keeps what it printed, the unfinished line too,
+# and dies by the limit's signal.
+expect_run key 124 $'Press a key\nhalf a line' "" timeout 1 env NUVIK_TEST_MAIN=key "$program"
+expect_run key-kept 143 $'Press a key\nhalf a line' "" \
+    timeout --preserve-status 1 env NUVIK_TEST_MAIN=key "$program"
+# Also while the program prints without end: every line it had put in the
+# buffer (and then noted on standard error) reaches the file.
+for run in 1 2 3 4 5 6; do
+    run_in endless timeout 0.3 env NUVIK_TEST_MAIN=endless "$program"
+    printed=$(grep -c '' "$WORK_DIR/endless.out")
+    noted=$(tail -n 2 "$WORK_DIR/endless.err" | head -n 1)
+    ((status == 124 && printed > noted)) ||
+        fail "endless: status $status, $printed lines out, line $noted noted"
+done
+
+# Both streams in one file, as a grader keeps them: a report after half a
+# line (flushed, or still in the buffer at a crash) starts a line of its own.
+# A sanitizer build leaves crashes to the sanitizer's own report.
+sanitize=$(sed -n 's/^NUVIK_SANITIZE:STRING=//p' "$BUILD_DIR/CMakeCache.txt")
+joined=("error-half-line|1|The average is |Error: Selection index out of range")
+[[ -z "$sanitize" ]] && joined+=("division-by-zero|136|The average is |Error: the program crashed: ")
+for row in "${joined[@]}"; do
+    IFS='|' read -r name expected_status half report <<<"$row"
+    status=0
+    (cd "$WORK_DIR" && ulimit -c 0 && "$BUILD_DIR/tests/shell/failing-$name" >"$name.all" 2>&1) ||
+        status=$?
+    [[ "$status" == "$expected_status" ]] || fail "$name: status $status"
+    grep -qx "$half" "$WORK_DIR/$name.all" && grep -q "^$report" "$WORK_DIR/$name.all" ||
+        fail "$name: $(printf '%q' "$(cat "$WORK_DIR/$name.all")")"
+done
 
 # Sounds play silently for their length, with nothing said about a device.
 mkdir -p "$WORK_DIR/sounds"
@@ -122,7 +154,18 @@ verdict_seen=$(NUVIK_TEST_MAIN=random bash "$grade" "$program" flag.png "$WORK_D
     status=$?
 [[ "$status" == 1 && "$verdict_seen" == "FAILED: the program saved no flag.png (status 0: )" ]] ||
     fail "grading a program that saves nothing: $status $verdict_seen"
-rm -f "$BUILD_DIR/examples/flag.png"* "$BUILD_DIR/tests/graphics/flag.png"*
+# A crash before the save: the verdict says where, and nothing else is printed.
+if [[ -z "$sanitize" ]]; then
+    status=0
+    verdict_seen=$(bash "$grade" "$BUILD_DIR/tests/shell/failing-null-dereference" flag.png \
+        "$WORK_DIR/flag.png" 2>"$WORK_DIR/grade.err") || status=$?
+    line=$(grep -n '// reported$' "$SOURCE_DIR/tests/shell/failing/null-dereference.cpp" | cut -d: -f1)
+    crashed="the program crashed: Segmentation fault (SIGSEGV), in secondValue(Node const*) at"
+    [[ "$status" == 1 && ! -s "$WORK_DIR/grade.err" &&
+        "$verdict_seen" == "FAILED: the program saved no flag.png (status 139: Error: $crashed "*"/null-dereference.cpp:$line)" ]] ||
+        fail "grading a program that crashes: $status $verdict_seen $(cat "$WORK_DIR/grade.err")"
+fi
+rm -f "$BUILD_DIR/examples/flag.png"* "$BUILD_DIR/tests/graphics/flag.png"* "$BUILD_DIR/tests/shell/flag.png"*
 
 # A mistyped setting ends the run before it starts, in one line.
 for row in "NUVIK_PAUSE_SCALE=-1|NUVIK_PAUSE_SCALE must be a number of 0 or more, such as 0 or 0.1 (it is \"-1\")" \

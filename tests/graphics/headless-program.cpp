@@ -4,6 +4,9 @@
 //   pixels    prints getPixel of each colour drawn
 //   frames    a timer-driven animation saving each frame as frame-NN.png
 //   click     waits for a click, then says so
+//   key       prints a line and half of one, then waits for a key for good
+//   endless   prints numbered lines for good, each number on standard error too
+//             once the line is in the output's buffer
 //   random    prints five random numbers (after setRandomSeed(42) with "seeded")
 //   unwritable  saves into the folder NUVIK_TEST_OUT names
 #include <QImage>
@@ -105,6 +108,13 @@ void printRandomNumbers() {
 
 int Main() {
     const std::string what = setting("NUVIK_TEST_MAIN");
+    if (what == "endless") {
+        std::cerr.tie(nullptr);  // the output stays in its buffer
+        for (long line = 0;; line++) {
+            std::cout << line << "\n";
+            std::cerr << line << "\n";
+        }
+    }
     if (what == "random" || what == "seeded") {
         printRandomNumbers();
         return 0;
@@ -117,6 +127,11 @@ int Main() {
         drawPicture(window);
         waitForClick();
         std::cout << "clicked" << std::endl;
+    }
+    if (what == "key") {
+        std::cout << "Press a key" << std::endl << "half a line";
+        GKeyEvent key;
+        waitForEvent(key);
     }
     if (what == "unwritable") window.saveWindowImage(setting("NUVIK_TEST_OUT") + "/picture.png");
     return 0;

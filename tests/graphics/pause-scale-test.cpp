@@ -3,8 +3,10 @@
 // pace against the pauses.
 #include <QImage>
 
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "gevents.h"
@@ -76,8 +78,41 @@ TEST_F(PauseScaleTest, TicksKeepTheirPaceAgainstPauses) {
             ticks += event.getEventClass() == TIMER_EVENT;
     }
     stopIntervalTimer();
-    EXPECT_GE(ticks, 10);
-    EXPECT_LE(ticks, 11) << "the real time of 50 frames adds at most one tick";
+    EXPECT_EQ(ticks, 10);
+}
+
+// The program's own work between pauses takes no time on its clock, so a
+// tick lands after the same pause in every run, however busy the machine:
+// here each pause ends half a millisecond short of a tick, and work as long
+// as four of them follows it.
+TEST_F(PauseScaleTest, WorkBetweenPausesMovesNoTick) {
+    GWindow window(60, 40);
+    startIntervalTimer(100);
+    std::vector<int> ticksAfterPauses;
+    for (int frame = 0; frame < 8; frame++) {
+        pause(frame % 2 == 0 ? 99.5 : 0.5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        GEvent event;
+        int ticks = 0;
+        while (getNextEvent(event))
+            ticks += event.getEventClass() == TIMER_EVENT;
+        ticksAfterPauses.push_back(ticks);
+    }
+    stopIntervalTimer();
+    EXPECT_EQ(ticksAfterPauses, (std::vector<int>{0, 1, 0, 1, 0, 1, 0, 1}));
+}
+
+// A program that polls without pausing still sees the ticks come, at their
+// real pace.
+TEST_F(PauseScaleTest, PollingWithoutPausesSeesTicks) {
+    GWindow window(60, 40);
+    startIntervalTimer(20, 3);
+    int ticks = 0;
+    GEvent event;
+    while (ticks < 3) {
+        if (getNextEvent(event)) ticks += event.getEventClass() == TIMER_EVENT;
+    }
+    EXPECT_EQ(ticks, 3);
 }
 
 }  // namespace

@@ -46,6 +46,17 @@ extern std::array<int, 4> gPipesToClose;
 /// when another thread is writing to it. For a thread that can write no more.
 std::string takeUnflushedOutput();
 
+/// Writes the bytes standard output holds in its buffer to fd and drops
+/// them, as takeUnflushedOutput takes them; safe in a signal handler.
+void writeUnflushedOutput(int fd);
+
+/// Whether standard output and standard error reach one file or terminal
+/// (a run with 2>&1) and the last byte written there, or still in standard
+/// output's buffer, ends no line: a report written to standard error now
+/// would continue a line of the program's. Known from the buffer, and for a
+/// regular file from its last byte; false for a pipe whose line was flushed.
+bool outputLineOpenBeforeErrors();
+
 /// Stops the console reading the pipes and closes the shell's ends.
 void closeConsolePipes();
 

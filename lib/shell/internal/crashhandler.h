@@ -25,6 +25,16 @@ namespace nuvik::crashhandler {
 /// so that the C library's own messages cannot overtake a printed line.
 void installCrashHandlers();
 
+/// Without a console: a run ended by SIGTERM, SIGINT or SIGHUP (a time limit,
+/// Ctrl+C) first writes what standard output still holds in its buffer, the
+/// unfinished line too, then ends by the signal. Also in sanitizer builds.
+void keepOutputWhenEnded();
+
+/// For the thread that runs Main without a console (and the threads it
+/// starts): the ending signals go to other threads, whose handler can wait
+/// for this one to finish a write to standard output.
+void leaveEndingSignalsToOtherThreads();
+
 /// Marks the calling thread as the one that runs Main (the threads it starts
 /// are then the program's too), and makes sure it has an alternate signal
 /// stack, so a stack overflow can be reported too.

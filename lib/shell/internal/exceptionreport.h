@@ -34,8 +34,9 @@ std::string uncaughtExceptionReport();
  * What a report written on standard error starts with, so that it starts a
  * line of its own even after part of a line (`cout << "The average is "`):
  * the console's start-own-line mark where there is a console, which the
- * console turns into a line end where its last line is open; empty without
- * one.
+ * console turns into a line end where its last line is open; without one, a
+ * line end where both streams reach one file or terminal and the program's
+ * last line there is open (outputLineOpenBeforeErrors), else nothing.
  */
 std::string lineEndBeforeReport();
 
