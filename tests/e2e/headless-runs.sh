@@ -106,13 +106,15 @@ expect_run unwritable 1 "" \
     setpriv --reuid=65534 --regid=65534 --clear-groups "$program"
 [[ -z "$(ls "$WORK_DIR/read-only")" ]] || fail "unwritable: left $(ls "$WORK_DIR/read-only")"
 
-# A timer-driven animation: the same ten frames at scale 0 as at 1, in a
-# fraction of the time (ten ticks 40 ms apart take 0.4 s or more at scale 1).
+# A timer-driven animation: the same ten frames at scale 0 as at 1 (ten ticks
+# 40 ms apart take 0.4 s or more at scale 1). How much faster scale 0 runs is
+# left to the puzzle's long animation below, where start-up and saving the
+# frames (slow under the sanitizers) cannot hide it.
 expect_run frames-1 0 $'10 frames\n' "" NUVIK_TEST_MAIN=frames "$program"
 slow=$elapsed
 expect_run frames-0 0 $'10 frames\n' "" NUVIK_PAUSE_SCALE=0 NUVIK_TEST_MAIN=frames "$program"
 fast=$elapsed
-((slow >= 400 && fast * 2 < slow)) || fail "frames: ${fast} ms at scale 0, ${slow} ms at scale 1"
+((slow >= 400)) || fail "frames: ${slow} ms at scale 1, shorter than its pauses"
 for frame in "$WORK_DIR"/frames-1/frame-*.png; do
     cmp -s "$frame" "$WORK_DIR/frames-0/${frame##*/}" || fail "frames: ${frame##*/} differs"
 done
@@ -126,6 +128,8 @@ word=" I II III IV V VI VII VIII IX X XI XII XIII XIV XV XVI XVII XVIII XIX XX X
 opening=$'Welcome to the Zintu puzzle solver.\nClick the mouse anywhere to begin!'
 expect_run puzzle 0 "${opening}"$'\nA solution was found.  Watch!\n\n'"${word}"$'\n' "" \
     NUVIK_PAUSE_SCALE=0 "$puzzle" "$BUILD_DIR/zintu-puzzle/zintu-puzzle.txt"
+# Its pauses add up to 27 s: at scale 0 it takes a small part of that.
+((elapsed < 9000)) || fail "puzzle: ${elapsed} ms at scale 0"
 echo "puzzle: ${elapsed} ms at scale 0"
 expect_run no-walk 0 "${opening}"$'\nNo solution could be found.\n' "" \
     NUVIK_PAUSE_SCALE=0 "$puzzle" "$data/row-cut-40.txt"
