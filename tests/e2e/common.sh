@@ -203,3 +203,20 @@ wait_for_match() {
         sleep 0.05
     done
 }
+
+# Waits until the first screen pixel of COLOUR (#RRGGBB, upper case) inside
+# the area GEOMETRY (WxH+X+Y) has been seen at two places, or fails: the
+# thing of that colour moves.
+wait_until_colour_moves() {
+    local colour=$1 geometry=$2 where seen=()
+    for _ in $(seq 60); do
+        where=$(import -window root -crop "$geometry" -depth 8 txt:- 2>/dev/null |
+            grep -m1 "$colour" | cut -d: -f1 || true)
+        if [[ -n "$where" && " ${seen[*]} " != *" $where "* ]]; then
+            seen+=("$where")
+        fi
+        ((${#seen[@]} >= 2)) && return 0
+        sleep 0.1
+    done
+    fail "$colour was not seen moving: ${seen[*]}"
+}

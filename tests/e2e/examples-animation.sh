@@ -7,19 +7,8 @@ NOCONSOLE=1 ./example-animation >"$WORK_DIR/out" 2>&1 &
 pid=$!
 wait_for_window "Animation" >/dev/null
 
-# The ball is the only #2222AA on the screen; it must be seen at two places.
-ball_positions=()
-for _ in $(seq 60); do
-    import -window root -crop 400x300+0+60 -depth 8 txt:- 2>/dev/null |
-        grep -m1 '#2222AA' | cut -d: -f1 >"$WORK_DIR/where" || true
-    where=$(cat "$WORK_DIR/where")
-    if [[ -n "$where" && " ${ball_positions[*]} " != *" $where "* ]]; then
-        ball_positions+=("$where")
-    fi
-    ((${#ball_positions[@]} >= 2)) && break
-    sleep 0.1
-done
-((${#ball_positions[@]} >= 2)) || fail "the ball was not seen moving: ${ball_positions[*]}"
+# The ball is the only #2222AA on the screen.
+wait_until_colour_moves '#2222AA' 400x300+0+60
 screenshot "$BUILD_DIR/examples/e2e-animation.png"
 
 wait_exit_into status "$pid" 30

@@ -21,18 +21,8 @@ sleep 0.3
 wait_for_pixel 395 "$paddle_row" "$paddle"
 [[ "$(pixel_at 200 "$paddle_row")" == "#FFFFFF" ]] || fail "the paddle is still in the middle"
 
-# The ball (#2222AA) is seen at two places after the bounces began.
-ball_positions=()
-for _ in $(seq 60); do
-    where=$(import -window root -crop 400x300+0+60 -depth 8 txt:- 2>/dev/null |
-        grep -m1 '#2222AA' | cut -d: -f1 || true)
-    if [[ -n "$where" && " ${ball_positions[*]} " != *" $where "* ]]; then
-        ball_positions+=("$where")
-    fi
-    ((${#ball_positions[@]} >= 2)) && break
-    sleep 0.1
-done
-((${#ball_positions[@]} >= 2)) || fail "the ball was not seen moving: ${ball_positions[*]}"
+# The ball is the only #2222AA on the screen.
+wait_until_colour_moves '#2222AA' 400x300+0+60
 screenshot "$BUILD_DIR/examples/e2e-paddle-game.png"
 
 # Held as long as a person holds a key: the game looks once a frame.
