@@ -93,14 +93,14 @@ done
 # still named, with its own file and its first line or the line of the index.
 if [[ -z "$sanitize" ]]; then
     program="${BUILD_DIR}/tests/shell/failing-error-optimised"
-    source_file="${SOURCE_DIR}/tests/shell/failing/error-optimised.cpp"
+    source_file="${SOURCE_DIR}/tests/shell/failing/error-vector-index.cpp"
     defined=$(grep -n '// defined$' "$source_file" | cut -d: -f1)
     reported=$(grep -n '// reported$' "$source_file" | cut -d: -f1)
     exit_status=0
     NOCONSOLE=1 "$program" >/dev/null 2>"${WORK_DIR}/optimised.err" || exit_status=$?
     [[ "$exit_status" == 1 ]] || fail "optimised build ended with $exit_status, not 1"
     err=$(cat "${WORK_DIR}/optimised.err")
-    [[ "$err" == $'Error: Selection index out of range\n  (index 3, size 3)\n  average(Vector<int> const&) at '*"/failing/error-optimised.cpp:"@("$defined"|"$reported")$'\n  Main() at '* ]] ||
+    [[ "$err" == $'Error: Selection index out of range\n  (index 3, size 3)\n  average(Vector<int> const&) at '*"/failing/error-vector-index.cpp:"@("$defined"|"$reported")$'\n  Main() at '* ]] ||
         fail "optimised build: $(printf '%q' "$err")"
 fi
 

@@ -1,9 +1,11 @@
-// error-vector-index: an average whose loop reads one mark past the end.
+// error-vector-index: an average whose loop reads one mark past the end; built
+// also with the optimiser (failing-error-optimised), whose debug information
+// may lose the scope of the index operator inlined into it.
 #include <iostream>
 
 #include "vector.h"
 
-double average(const Vector<int>& marks) {
+double average(const Vector<int>& marks) {  // defined
     int sum = 0;
     for (int i = 0; i <= marks.size(); i++) {
         sum += marks[i];  // reported
