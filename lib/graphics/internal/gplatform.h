@@ -141,10 +141,6 @@ void requestFlush();
 /// `flushesBefore` (a count of `platform().flushesCopied`) has copied the buffer.
 void waitForFlushAfter(unsigned flushesBefore);
 
-/// The flushes the program has asked for (repaint, pause, the waits): what is
-/// drawn between two of them makes one frame.
-extern std::atomic<unsigned> flushRequests;
-
 /// Sets the graphics state to its defaults (gplatform-state.cpp).
 void initGraphicsState();
 
