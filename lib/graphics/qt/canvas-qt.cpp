@@ -122,9 +122,9 @@ void QtCanvas::drawThick(const GPixelBox& footprint, Outline outline) {
     fillMask(mask, spread.left * step, spread.top * step);
 }
 
-// Where a window pixel is no whole number of device pixels, a mask cannot be
-// spread in steps of whole pixels: the one-pixel outline is drawn at each of
-// the pen's offsets on the target itself.
+// The one-pixel outline drawn at each of the pen's offsets on the target
+// itself: for slanted lines (see drawLine), and where a window pixel is no
+// whole number of device pixels, so a mask cannot be spread in whole pixels.
 template <typename Outline>
 void QtCanvas::drawShiftedCopies(Outline outline) {
     const GPenReach reach = penReach(lineWidth);
@@ -193,11 +193,9 @@ void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
         return;
     }
     if (lineWidth > 1) {
-        const GPenReach reach = penReach(lineWidth);
-        for (int dy = -reach.before; dy <= reach.after; dy++) {
-            for (int dx = -reach.before; dx <= reach.after; dx++)
-                drawOnePixelLine(shifted(from, dx, dy), shifted(to, dx, dy));
-        }
+        drawShiftedCopies([&](QtCanvas& canvas, int dx, int dy) {
+            canvas.drawOnePixelLine(shifted(from, dx, dy), shifted(to, dx, dy));
+        });
         return;
     }
     drawOnePixelLine(from, to);
