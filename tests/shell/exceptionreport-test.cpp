@@ -14,6 +14,7 @@
 
 #include "error.h"
 #include "errorpriv.h"
+#include "strlib.h"
 #include "threadstart.h"
 #include "vector.h"
 
@@ -180,6 +181,28 @@ TEST(UncaughtError, ReportsTheLineTheDetailAndWhereItWasRaised) {
     ASSERT_EQ(report.substr(0, head.size()), head) << report;
     const std::string place = "exceptionreport-test.cpp:" + std::to_string(kReadAtLine);
     EXPECT_NE(report.find(place + "\n"), std::string::npos) << report;
+}
+
+[[gnu::noinline]] int readCount(const std::string& text) {
+    return stringToInteger(text);
+}
+
+// The library's own functions are told by their source file also in a build
+// of it without debug information by default (Release): only the program's
+// frame stays.
+TEST(UncaughtError, TheLibrarysFramesAreLeftOutInEveryBuildType) {
+    _errorsAreCatchable = true;
+    std::string report;
+    try {
+        readCount("twelve");
+    } catch (const ErrorException& ex) {
+        report = nuvik::exceptionreport::uncaughtErrorReport(ex, 0);
+    }
+    _errorsAreCatchable = false;
+    const std::string head =
+        "Error: stringToInteger: Illegal integer format (twelve)\n"
+        "  (anonymous namespace)::readCount(std::string const&) at ";
+    EXPECT_EQ(report.substr(0, head.size()), head) << report;
 }
 
 constexpr int kLastOfLine = __LINE__ + 2;
