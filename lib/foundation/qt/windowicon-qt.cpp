@@ -94,6 +94,9 @@ bool addThemeFiles(QIcon& icon, const QString& program) {
         const QString file =
             QStringLiteral("/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(program);
         for (const QString& folder : dataFolders) {
+            // A missing file is not handed to Qt's image loading, whose error path alone
+            // loads every image plugin.
+            if (!QFileInfo::exists(folder + file)) continue;
             QImage image(folder + file);
             if (image.isNull()) continue;
             icon.addPixmap(QPixmap::fromImage(image));

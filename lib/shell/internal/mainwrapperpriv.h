@@ -20,9 +20,9 @@ void startProgramThread(void (*body)());
 /// The program thread without the console: Main under the wrapper, then exit(0).
 void programWithoutConsole();
 
-/// GUI thread (Qt back end): paints once, so that Qt's painting state exists
-/// before the program can end the process; made later, exit() would destroy
-/// it while the GUI thread still paints.
+/// GUI thread (Qt back end): paints once and makes the windows' icon, so that
+/// Qt's painting and image-loading state exists before the program can end the
+/// process; made later, exit() would destroy it while the GUI thread still uses it.
 void warmUpPainting();
 
 /// GUI thread (Qt back end): when the display's connection breaks, ends the

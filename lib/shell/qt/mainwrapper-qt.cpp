@@ -36,6 +36,7 @@
 #include "mainwrapperpriv.h"
 #include "platformchoice.h"
 #include "shell.h"
+#include "windowicon-qt.h"
 
 using namespace nuvik;
 
@@ -273,6 +274,9 @@ void nuvik::endWhenTheDisplayBreaks() {
 
 void nuvik::warmUpPainting() {
     QLabel sample(QStringLiteral("Nuvik"));
+    // The icon is made now, with what its files need of Qt's image loading,
+    // rather than when the program's first window is shown.
+    setProgramIcon(sample);
     sample.adjustSize();
     paintOnce(&sample);
 }
