@@ -186,7 +186,9 @@ TEST_F(SoundLogicTest, StartedSoundsAreFreedWhenTheyEndOrAreStopped) {
 
     fake.ends[1]();  // as from a streaming thread
     EXPECT_TRUE(eventually([&] { return started.held() == 2; }));
-    EXPECT_EQ(fake.freedSounds(), std::vector<int>{1});
+    // Freed by the freeing thread once it has let go of the sound's entry.
+    EXPECT_TRUE(eventually([&] { return fake.freedSounds() == std::vector<int>{1}; }))
+        << testing::PrintToString(fake.freedSounds());
 
     fake.ends[1]();  // a second report of the same end changes nothing
     stopNamedSounds();
@@ -201,7 +203,8 @@ TEST_F(SoundLogicTest, SoundThatEndsBeforeItsStartReturnsIsFreedToo) {
     fake.endsAtOnce = true;
     EXPECT_EQ(errorOf([] { startNamedSound("ding.wav"); }), "");
     EXPECT_TRUE(eventually([] { return nuvik::startedSounds().held() == 0; }));
-    EXPECT_EQ(fake.freedSounds(), std::vector<int>{0});
+    EXPECT_TRUE(eventually([&] { return fake.freedSounds() == std::vector<int>{0}; }))
+        << testing::PrintToString(fake.freedSounds());
 }
 
 TEST_F(SoundLogicTest, StartBeyondTheLimitStopsTheOldest) {
