@@ -125,8 +125,9 @@ QString failureLine(const QString& fatal) {
             !firstCapture(QStringLiteral("(XDG_RUNTIME_DIR is invalid or not set)"), fatal).isNull()
                 ? QStringLiteral("XDG_RUNTIME_DIR, the folder of its socket, is not set")
                 : QStringLiteral("no compositor answers there");
-        return QStringLiteral("Cannot connect to the Wayland display %1: %2 (run the program in "
-                              "a Wayland session, or set QT_QPA_PLATFORM=xcb for an X server)")
+        return QStringLiteral(
+                   "Cannot connect to the Wayland display %1: %2 (run the program in "
+                   "a Wayland session, or set QT_QPA_PLATFORM=xcb for an X server)")
             .arg(name, cause);
     }
     const QString missing =
@@ -157,8 +158,8 @@ void holdWaylandLine(const char* format, va_list arguments) {
 // Only a run that may start on Wayland loads the library to take its log.
 void holdWaylandLines() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const bool mayUseWayland = platform != nullptr ? std::strncmp(platform, "wayland", 7) == 0
-                                                   : isSet("WAYLAND_DISPLAY");
+    const bool mayUseWayland =
+        platform != nullptr ? std::strncmp(platform, "wayland", 7) == 0 : isSet("WAYLAND_DISPLAY");
     if (!mayUseWayland) return;
     void* wayland = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_LOCAL);
     if (wayland == nullptr) return;  // then Qt's plugin cannot load either, and says so
