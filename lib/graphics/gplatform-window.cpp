@@ -128,7 +128,8 @@ void createWindow() {
     graphicsBackend().eraseNewBuffer();
     {
         std::lock_guard<std::recursive_timed_mutex> lock(state.osLock);
-        state.buffer = new TrackingCanvas(made, &state.changed);  // lives until the process ends
+        state.buffer = new TrackingCanvas(made, &state.changed,
+                                          &state.visibleText);  // lives until the process ends
         state.currentTarget = state.buffer;
         state.changed.resize(static_cast<int>(state.windowWidth),
                              static_cast<int>(state.windowHeight));

@@ -116,6 +116,27 @@ TEST_F(MemoryBackend, AFlushCopiesTheBoxesOfWhatWasDrawn) {
     }
 }
 
+// What assistive technology reads: the strings still visible, in drawing
+// order, given to the window at each flush and not before.
+TEST_F(MemoryBackend, EachFlushTellsTheWindowWhichDrawnStringsAreStillVisible) {
+    window->drawString("Score", 5, 20);
+    window->drawString("Lives", 5, 40);
+    window->drawString("Lives", 60, 40);
+    EXPECT_EQ(backend.windowText, "") << "the text reached the window before a flush";
+    window->repaint();
+    EXPECT_EQ(backend.windowText, "Score\nLives\nLives");
+
+    window->fillRect(0, 25, 50, 20);  // covers the first "Lives" whole
+    window->fillRect(0, 12, 8, 3);    // covers a part of "Score", which stays
+    window->drawString("Over", 60, 60);
+    window->repaint();
+    EXPECT_EQ(backend.windowText, "Score\nLives\nOver");
+
+    window->clear();
+    window->repaint();
+    EXPECT_EQ(backend.windowText, "");
+}
+
 TEST_F(MemoryBackend, RequestsMergeIntoOneFlushUntilItRuns) {
     backend.runAtOnce = false;
     window->fillRect(1, 1, 3, 3);

@@ -105,6 +105,8 @@ class MemoryGraphicsBackend final : public GraphicsBackend {
     int overlays = 0;
     /// Milliseconds slept in all.
     long long slept = 0;
+    /// The strings the last flush said the window shows.
+    std::string windowText;
 
     GCanvas* createBuffer(int width, int height) override;
     void eraseNewBuffer() override;
@@ -115,6 +117,7 @@ class MemoryGraphicsBackend final : public GraphicsBackend {
     void catchUpBuffer(bool) override {}
     GCanvas* beginOverlay() override;
     void showWindowBoxes(const std::vector<GPixelBox>& boxes) override;
+    void showWindowText(const std::string& text) override { windowText = text; }
     GScreenMetrics screenMetrics() override;
     std::string resolveFontFamily(const std::string& family) override;
     std::string systemFontFamily() override { return "Sans"; }

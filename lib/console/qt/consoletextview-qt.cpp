@@ -99,6 +99,10 @@ ConsoleTextView* ConsoleTextView::createConsoleInWindow(QMenuBar* menuBar) {
     nuvik::setProgramIcon(*window);
     if (menuBar != nullptr) window->setMenuBar(menuBar);
     auto* view = new ConsoleTextView(window);
+    // Assistive technology names the text by what it holds.
+    view->setAccessibleName(QStringLiteral("Console"));
+    view->setAccessibleDescription(
+        QStringLiteral("The program's output and errors, and the line typed for it"));
     window->setCentralWidget(view);
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();

@@ -203,6 +203,10 @@ class GraphicsBackend {
     /// GUI thread: ends the painter's canvas, if any, and shows the `boxes` of the window's image.
     virtual void showWindowBoxes(const std::vector<GPixelBox>& boxes) = 0;
 
+    /// GUI thread, after a flush: the strings the window now shows, one a
+    /// line, for assistive technology. A back end without it ignores them.
+    virtual void showWindowText(const std::string& text) { static_cast<void>(text); }
+
     /// Any thread: the primary screen's size and resolution.
     virtual GScreenMetrics screenMetrics() = 0;
 

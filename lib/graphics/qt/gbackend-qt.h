@@ -22,6 +22,10 @@ GCanvas* beginOverlay();
 void showWindowBoxes(const std::vector<GPixelBox>& boxes);
 GScreenMetrics screenMetrics();
 
+// What assistive technology reads (windowaccess-qt.cpp).
+void makeWindowAccessible();
+void showWindowText(const std::string& text);
+
 // Fonts (fonts-qt.cpp).
 std::string resolveFontFamily(const std::string& family);
 std::string systemFontFamily();

@@ -24,6 +24,7 @@ class QtGraphicsBackend final : public GraphicsBackend {
     void showWindowBoxes(const std::vector<GPixelBox>& boxes) override {
         gbackend::showWindowBoxes(boxes);
     }
+    void showWindowText(const std::string& text) override { gbackend::showWindowText(text); }
     GScreenMetrics screenMetrics() override { return gbackend::screenMetrics(); }
     std::string resolveFontFamily(const std::string& family) override {
         return gbackend::resolveFontFamily(family);
