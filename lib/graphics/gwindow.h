@@ -5,6 +5,7 @@
 #include <string>
 
 #include "filelookup.h"  // getFSSpec, which the media lookups share
+#include "gpicture.h"
 #include "gtypes.h"
 #include "vector.h"
 
@@ -240,6 +241,16 @@ class GWindow {
     /// Draws the image file `name` scaled into `r`.
     void drawImage(std::string name, const GRectangle& r);
 
+    /**
+     * Draws `picture` at its size with its top left at (x, y), rounded as the
+     * shapes are: its pixels in their own colours, see-through ones showing
+     * what lies behind.
+     */
+    void drawPicture(const GPicture& picture, double x, double y);
+
+    /// Draws `picture` scaled into the rectangle of `width` by `height` pixels at (x, y).
+    void drawPicture(const GPicture& picture, double x, double y, double width, double height);
+
     /// The rectangle (0, 0, width, height) of the image file `name`.
     GRectangle getImageBounds(std::string name);
 
@@ -254,9 +265,11 @@ class GWindow {
     void saveWindowImage(std::string filename);
 
     /**
-     * The buffer's colour at the window pixel (x, y), rounded as drawing
-     * rounds, as a packed 0xRRGGBB. A pixel outside the window reports
-     * "getPixel: (x, y) is outside the window of WIDTH by HEIGHT pixels".
+     * The buffer's colour, as a packed 0xRRGGBB, at the window pixel that
+     * holds the point (x, y): pixel (i, j) covers i <= x < i + 1 and
+     * j <= y < j + 1, so (0.5, 0.5) is pixel (0, 0). A point outside the
+     * window reports "getPixel: (x, y) is outside the window of WIDTH by
+     * HEIGHT pixels". `GPicture(window)` reads all pixels at once.
      */
     int getPixel(double x, double y) const;
 
