@@ -85,7 +85,10 @@ ImagePtr loadImage(const std::string& name) {
         platform().flushRequests;  // before the check, which then counts for this frame
     std::string path;
     struct stat info {};
-    if (findFile(".", name, &path, &info) != 0 && findFile("images", name, &path, &info) != 0) {
+    // An absolute path (a picture saved into a temporary folder) is taken as it stands
+    // when neither folder holds it.
+    if (findFile(".", name, &path, &info) != 0 && findFile("images", name, &path, &info) != 0 &&
+        !(name.starts_with('/') && findFile("", name.substr(1), &path, &info) == 0)) {
         error("Cannot find image named " + name + " (looked in " + folderList({".", "images"}) +
               ")");
     }

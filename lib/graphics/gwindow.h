@@ -328,11 +328,42 @@ double getScreenResolution();
 double getYResolution();
 
 /**
- * A colour text to a packed 0xRRGGBB: one of thirteen names in any case, with
- * blanks or underscores ("Light_Gray"), or "#" and hexadecimal digits. The
- * empty text gives -1, which draws white. A malformed "#" text reports
- * "setColor: Illegal color - " + `color`, an unknown name
- * "setColor: Undefined color - " + `color`.
+ * A colour text to a packed 0xRRGGBB: a colour name in any case, with blanks
+ * or underscores ("Light_Gray", "NAVY"), or "#" and hexadecimal digits
+ * ("#2222aa"; eight digits are `#AARRGGBB`, the alpha pair accepted and
+ * ignored, so "#80ff0000" is red). The empty text gives -1, which draws
+ * white. A malformed "#" text reports "setColor: Illegal color - " + `color`,
+ * an unknown name "setColor: Undefined color - " + `color` and where the
+ * names are listed.
+ *
+ * The names are the thirteen of the library, black `#000000`, darkgray
+ * `#595959`, gray `#999999`, lightgray `#BFBFBF`, white `#FFFFFF`, red `#FF0000`,
+ * yellow `#FFFF00`, green `#00FF00`, cyan `#00FFFF`, blue `#0000FF`, magenta
+ * `#FF00FF`, orange `#FFC800` and pink `#FFAFAF`, and the CSS colour names with
+ * their CSS values. Where CSS gives one of the thirteen names another value
+ * (darkgray, gray, lightgray, green, orange, pink), the library's value
+ * wins, and the spellings grey, darkgrey and lightgrey are its gray,
+ * darkgray and lightgray. All 148 names:
+ *
+ * aliceblue, antiquewhite, aqua, aquamarine, azure, beige, bisque, black, blanchedalmond,
+ * blue, blueviolet, brown, burlywood, cadetblue, chartreuse, chocolate, coral,
+ * cornflowerblue, cornsilk, crimson, cyan, darkblue, darkcyan, darkgoldenrod, darkgray,
+ * darkgreen, darkgrey, darkkhaki, darkmagenta, darkolivegreen, darkorange, darkorchid,
+ * darkred, darksalmon, darkseagreen, darkslateblue, darkslategray, darkslategrey,
+ * darkturquoise, darkviolet, deeppink, deepskyblue, dimgray, dimgrey, dodgerblue, firebrick,
+ * floralwhite, forestgreen, fuchsia, gainsboro, ghostwhite, gold, goldenrod, gray, green,
+ * greenyellow, grey, honeydew, hotpink, indianred, indigo, ivory, khaki, lavender,
+ * lavenderblush, lawngreen, lemonchiffon, lightblue, lightcoral, lightcyan,
+ * lightgoldenrodyellow, lightgray, lightgreen, lightgrey, lightpink, lightsalmon,
+ * lightseagreen, lightskyblue, lightslategray, lightslategrey, lightsteelblue, lightyellow,
+ * lime, limegreen, linen, magenta, maroon, mediumaquamarine, mediumblue, mediumorchid,
+ * mediumpurple, mediumseagreen, mediumslateblue, mediumspringgreen, mediumturquoise,
+ * mediumvioletred, midnightblue, mintcream, mistyrose, moccasin, navajowhite, navy, oldlace,
+ * olive, olivedrab, orange, orangered, orchid, palegoldenrod, palegreen, paleturquoise,
+ * palevioletred, papayawhip, peachpuff, peru, pink, plum, powderblue, purple, rebeccapurple,
+ * red, rosybrown, royalblue, saddlebrown, salmon, sandybrown, seagreen, seashell, sienna,
+ * silver, skyblue, slateblue, slategray, slategrey, snow, springgreen, steelblue, tan, teal,
+ * thistle, tomato, turquoise, violet, wheat, white, whitesmoke, yellow, yellowgreen.
  */
 int convertColorToRGB(std::string color);
 

@@ -107,6 +107,17 @@ TEST_F(ReadbackTest, GetPixelOutsideTheWindowIsAnError) {
     EXPECT_EQ(errorMessageOf([&] { closed.getPixel(0, 0); }), "Graphics window has been closed");
 }
 
+TEST_F(ReadbackTest, CssNamesDrawTheirColours) {
+    GWindow window(100, 60);
+    window.setColor("navy");
+    window.fillRect(0, 0, 9, 9);
+    window.setColor("Tomato");
+    window.fillRect(10, 0, 9, 9);
+    EXPECT_EQ(window.getPixel(5, 5), 0x000080);
+    EXPECT_EQ(window.getPixel(15, 5), 0xFF6347);
+    EXPECT_EQ(window.getColor(), "#FF6347");
+}
+
 // A point is read from the pixel that holds it, as (x, y) lies in pixel (floor x, floor y).
 TEST_F(ReadbackTest, FractionalPointsReadThePixelThatHoldsThem) {
     GWindow window(100, 60);
