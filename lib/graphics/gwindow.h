@@ -37,8 +37,9 @@ class GWindow {
     /**
      * The window, `width` by `height` pixels when it is the first. Sides from 1
      * to 32767 pixels and an area of at most 8192 by 4096 pixels are accepted;
-     * other sizes report "initGraphics: Can't create window", and a buffer that
-     * cannot be allocated "initGraphics: Can't create buffer for window".
+     * other sizes report "initGraphics: Can't create window of WIDTH by HEIGHT
+     * pixels" with these limits, and a buffer that cannot be allocated
+     * "initGraphics: Can't create buffer for window".
      */
     GWindow(double width, double height);
 
@@ -120,7 +121,9 @@ class GWindow {
      * "-") changes the family alone and is ignored when unknown. Otherwise
      * alternatives may be separated by ";" and the first with a known family
      * wins; when none has one, "Unknown font " + `font` + ";" is reported. A bad
-     * style reports "Illegal style: " + style, a bad size as `stringToInteger`.
+     * style reports "Illegal style: " + style (`""` when empty, as in
+     * "Courier--5") with the font and the styles known, a bad size as
+     * `stringToInteger`.
      */
     void setFont(std::string font);
 
@@ -223,11 +226,15 @@ class GWindow {
     void fillPolygon(const Vector<GPoint>& points);
 
     /**
-     * Draws the image file `name` (from "." or "images") at its size, top left
-     * at (x, y). A missing file reports "Cannot find image named " + `name`, an
-     * undecodable one "Invalid image format for " + `name`, an unreadable one
-     * "Could not open image for " + `name` (with " (not a regular file)" for
-     * a FIFO or a device). Drawing by name takes no image id; the decoded
+     * Draws the image file `name` (from "." or "images", or an absolute path)
+     * at its size, top left at (x, y). The file's content decides its format,
+     * whatever its suffix says. A missing file reports "Cannot find image
+     * named " + `name` and the folders searched; one of no format read
+     * "Invalid image format for " + `name`; a damaged one (cut short, failing
+     * its checksums) "Damaged image file " + `name` and what the decoder said
+     * in brackets; one that cannot be read "Could not open image for " +
+     * `name` and the reason (" (not a regular file)" for a FIFO or a device).
+     * Drawing by name takes no image id; the decoded
      * pixels are kept in a cache of 256 MiB, so a redraw costs no decoding.
      */
     void drawImage(std::string name, double x, double y);
@@ -257,10 +264,11 @@ class GWindow {
     /**
      * Writes the buffer as it is now (without a painter's overlay) to the file
      * `filename`, one pixel per window pixel at any screen scale: in the format
-     * its suffix names where one can be written ("png", "jpg", "bmp", "ppm",
-     * ...), PNG otherwise. The file appears whole or not at all; a file that
-     * cannot be written reports "saveWindowImage: Cannot write " + `filename`
-     * and the reason in brackets.
+     * its suffix names ("png", "jpg", "bmp", "ppm", ...), PNG for a name without
+     * one. The file appears whole or not at all; a file that cannot be written
+     * reports "saveWindowImage: Cannot write " + `filename` and the reason in
+     * brackets: the system's ("No space left on device"), or, for a suffix
+     * of no format written (".gif"), the formats that are.
      */
     void saveWindowImage(std::string filename);
 

@@ -6,19 +6,17 @@
 /**
  * Plays the file `name` of the folder "Sounds" in the working directory (or,
  * when that folder has none, the path `name` from the working directory, so
- * "Sounds/boing.wav" works too) to its end, blocking the calling thread, so sounds played one after another
- * never overlap. WAV (µ-law and A-law too), AIFF, FLAC, Ogg, MP3, VOC and
- * 8SVX files play, and whatever else the installed GStreamer plugins decode.
- * Only local files play: a playlist or streaming manifest, or anything else
- * that would open the network, is refused as not a sound file, and so is a
- * FIFO or a device. The environment variable
- * NUVIK_AUDIO_SINK, when set, names the GStreamer audio sink to play through
- * (as gst-launch-1.0 would read it, e.g. "fakesink sync=true"); otherwise the
- * desktop's sound server (PulseAudio or PipeWire) is used, or else ALSA's
- * default device. When none of them can be opened, sounds play silently, each
- * for its length, and the first call says once on standard error "Sounds are
- * silent: no audio device"; what the audio libraries say meanwhile goes to
- * the file NUVIK_SOUND_LOG names, if any, never to standard error.
+ * "Sounds/boing.wav" works too) to its end, blocking the calling thread, so sounds played one after
+ * another never overlap. WAV (µ-law and A-law too), AIFF, FLAC, Ogg, MP3, VOC and 8SVX files play,
+ * and whatever else the installed GStreamer plugins decode. Only local files play: a playlist or
+ * streaming manifest, or anything else that would open the network, is refused as not a sound file,
+ * and so is a FIFO or a device. The environment variable NUVIK_AUDIO_SINK, when set, names the
+ * GStreamer audio sink to play through (as gst-launch-1.0 would read it, e.g. "fakesink
+ * sync=true"); otherwise the desktop's sound server (PulseAudio or PipeWire) is used, or else
+ * ALSA's default device. When none of them can be opened, sounds play silently, each for its
+ * length, and the first call says once on standard error "Sounds are silent: no audio device"; what
+ * the audio libraries say meanwhile goes to the file NUVIK_SOUND_LOG names, if any, never to
+ * standard error.
  *
  * Failures are reported through `error`:
  * - "Cannot find sound named " + `name` + ".  Make sure that it exists and is

@@ -404,9 +404,8 @@ TEST_F(SoundPlaybackTest, StartReportsASoundItCannotPlay) {
     EXPECT_TRUE(errorOf([] { startNamedSound("gone.wav"); })
                     .starts_with("Cannot find sound named gone.wav.  Make sure that it exists and "
                                  "is in the Sounds folder. Looked in "));
-    EXPECT_TRUE(errorOf([] {
-                    startNamedSound("notes.txt");
-                }).starts_with("Not a sound file: notes.txt ("));
+    EXPECT_TRUE(
+        errorOf([] { startNamedSound("notes.txt"); }).starts_with("Not a sound file: notes.txt ("));
     setenv("NUVIK_AUDIO_SINK", "nosuchsink", 1);
     soundtest::writeWav(sound("tone.wav"), soundtest::sineSamples(440, 0.05));
     EXPECT_TRUE(errorOf([] {

@@ -137,7 +137,8 @@ nuvik::PlayOutcome notMedia(GQuark domain, int code, const char* said = nullptr)
     outcome.kind = nuvik::PlayOutcome::NOT_MEDIA_FILE;
     outcome.code = code;
     outcome.detail = plainWords(domain, code);
-    if (outcome.detail.empty() && said != nullptr) outcome.detail = std::string("GStreamer: ") + said;
+    if (outcome.detail.empty() && said != nullptr)
+        outcome.detail = std::string("GStreamer: ") + said;
     return outcome;
 }
 

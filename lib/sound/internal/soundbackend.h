@@ -17,7 +17,7 @@ struct PlayOutcome {
         PLAYBACK_FAILED,  ///< the audio output or the audio system failed; `detail` says why
     };
     Kind kind = PLAYED;
-    int code = 0;        ///< the back end's error code, for NOT_MEDIA_FILE
+    int code = 0;  ///< the back end's error code, for NOT_MEDIA_FILE
     /// What went wrong: for PLAYBACK_FAILED; for NOT_MEDIA_FILE, what is wrong
     /// with the file in a learner's words ("no decoder is installed for its
     /// audio format"), or empty.
