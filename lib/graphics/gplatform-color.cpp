@@ -255,8 +255,8 @@ int convertColorToRGB(std::string color) {
     if (!found) found = cssColor(name, &value);
     if (!found) {
         error("setColor: Undefined color - " + color +
-              " (the colour names are listed in gwindow.h, at convertColorToRGB, and in the "
-              "README; or write \"#RRGGBB\")");
+              " (the colour names are listed in docs/colors.md and at convertColorToRGB in "
+              "gwindow.h; or write \"#RRGGBB\")");
     }
     return value;
 }

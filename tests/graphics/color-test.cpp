@@ -9,7 +9,7 @@ namespace {
 using ColorTest = GraphicsTest;
 
 const std::string kWhereNamesAre =
-    " (the colour names are listed in gwindow.h, at convertColorToRGB, and in the README; or "
+    " (the colour names are listed in docs/colors.md and at convertColorToRGB in gwindow.h; or "
     "write \"#RRGGBB\")";
 
 TEST_F(ColorTest, TextsBecomePackedColours) {
