@@ -142,7 +142,12 @@ QtReading readWithQt(const QByteArray& bytes, const QByteArray& suffix) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    const QByteArray contentFormat = QImageReader::imageFormat(&buffer);
+    QByteArray contentFormat;
+    {
+        std::string unused;
+        DecoderLinesCaught caught(&unused);  // the readers' probes may speak too
+        contentFormat = QImageReader::imageFormat(&buffer);
+    }
     QtReading reading;
     for (const QByteArray& format : readersFor(contentFormat, suffix)) {
         buffer.seek(0);
