@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             hexDigits = isHexDigit(text[i]);
         if (hexDigits) {
             FUZZ_CHECK(!failed);
-            FUZZ_CHECK(rgb == static_cast<int>(std::strtoll(text.c_str() + 1, nullptr, 16) &
-                                               0xFFFFFF));
+            FUZZ_CHECK(rgb ==
+                       static_cast<int>(std::strtoll(text.c_str() + 1, nullptr, 16) & 0xFFFFFF));
         }
     } else {
         int expected = tableValue(canonical(text));
