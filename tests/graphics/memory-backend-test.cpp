@@ -258,4 +258,22 @@ TEST_F(MemoryBackend, RandomDrawingLeavesTheWindowEqualToTheBufferAtEveryFlush) 
     }
 }
 
+// A picture's pixels live in portable code: any back end that makes images of
+// pixels and copies them back serves it, Qt or not.
+TEST_F(MemoryBackend, PicturesWorkOnABackEndWithoutQt) {
+    window->setColor("navy");
+    window->fillRect(5, 6, 2, 1);
+    GPicture shot(*window);
+    EXPECT_EQ(shot.getWidth(), kWidth);
+    EXPECT_EQ(shot.getPixel(7, 7), 0x000080);
+    EXPECT_EQ(shot.getPixel(8, 7), kWhite);
+    shot.setPixel(0, 0, 0x123456);
+    Grid<int> pixels = shot.getPixels();
+    EXPECT_EQ(pixels[0][0], 0x123456);
+    EXPECT_EQ(pixels[7][7], 0x000080);
+    window->clear();
+    window->drawPicture(GPicture(4, 3, "red"), 20, 30);
+    EXPECT_NE(bufferPixel(21, 31), kWhite) << "drawn through the back end's canvas";
+}
+
 }  // namespace

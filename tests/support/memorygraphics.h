@@ -121,8 +121,10 @@ class MemoryGraphicsBackend final : public GraphicsBackend {
     GScreenMetrics screenMetrics() override;
     std::string resolveFontFamily(const std::string& family) override;
     std::string systemFontFamily() override { return "Sans"; }
-    GDecodeStatus decodeImage(const std::string& path,
-                              std::shared_ptr<const GImageData>* image) override;
+    GDecodeStatus decodeImage(const std::string& path, std::shared_ptr<const GImageData>* image,
+                              std::string* problem) override;
+    std::shared_ptr<const GImageData> imageOfPixels(int width, int height,
+                                                    const uint32_t* argb) override;
     int bufferPixel(int x, int y) override { return bufferCanvas->pixel(x, y); }
     std::shared_ptr<const GImageData> copyBuffer() override;
     std::string writeImageFile(const GImageData& image, const std::string& path) override;
