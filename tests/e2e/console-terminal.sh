@@ -18,6 +18,6 @@ greens=$(convert "${WORK_DIR}/console.png" txt:- | grep -ciE '#[0-3].[89A-F].[0-
 ((greens > 10)) || fail "the coloured word is not green on the screen ($greens pixels)"
 
 xdotool key Return
-wait_exit_into status "${pid}" 10
+wait_exit_into status "${pid}" $((10 * ${NUVIK_TEST_TIME_FACTOR:-1}))
 [[ "${status}" == 0 ]] || fail "exit status ${status}"
 echo "console-terminal: ok"

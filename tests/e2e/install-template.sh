@@ -273,7 +273,7 @@ wait_for_console "$reader_console" "[Program finished"
 [[ "$(console_text "$reader_console")" == "room: a damp cellar"* ]] ||
     fail "in the console it read: $(console_text "$reader_console")"
 xdotool key Return
-wait_exit_into reader_status "$reader_pid" 10
+wait_exit_into reader_status "$reader_pid" $((10 * ${NUVIK_TEST_TIME_FACTOR:-1}))
 
 # The packaged puzzle program, started from another folder, finds its installed
 # puzzle; both its windows carry its own icon, read from the package's PNG files (the
