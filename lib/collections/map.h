@@ -69,16 +69,20 @@ inline constexpr bool kNeverTrue = false;
 
 }  // namespace nuvik::collections
 
-/// A walk over a Map gives keys alone: `for (auto& [key, value] : map)` says so,
-/// in place of the compiler's account of the key type's private members.
+/// @cond
+// A walk over a Map gives keys alone: `for (auto& [key, value] : map)` says so,
+// in place of the compiler's account of the key type's private members.
+namespace std {
 template <typename K>
-struct std::tuple_size<nuvik::collections::MapKey<K>> {
+struct tuple_size<nuvik::collections::MapKey<K>> {
     static_assert(nuvik::collections::kNeverTrue<K>,
                   "a walk over a Map gives its keys alone; for each key with its value write "
                   "for (const auto& [key, value] : map.entries())");
-    /// No parts, so the compiler adds one line, not a list of every get it tried.
+    // No parts, so the compiler adds one line, not a list of every get it tried.
     static constexpr std::size_t value = 0;
 };
+}  // namespace std
+/// @endcond
 
 /**
  * An ordered map from keys to values, kept as an AVL tree. The key order
