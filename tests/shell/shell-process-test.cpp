@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -202,6 +203,11 @@ TEST_F(ShellProcess, ForkedChildEndsWithItsOwnStatusInEveryMode) {
             std::vector<std::string> env = mode;
             env.push_back(std::string("NUVIK_TEST_MAIN=") + c.mode);
             env.push_back("NUVIK_TEST_OUT=" + report.string());
+            // A forked child's leaks cannot be judged: what the parent's other
+            // threads held (Qt's state, on the GUI thread) looks lost in a child
+            // that has only the thread that forked.
+            if (const char* asan = std::getenv("ASAN_OPTIONS"))
+                env.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
             ProgramRun run = runProgram(env, dir);
             const std::string where = mode[0] + " " + c.mode;
             EXPECT_EQ(run.status, 0) << where << ": " << run.err;
