@@ -101,43 +101,86 @@ void RasterCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
     }
 }
 
-// Qt's one-pixel line at ratio 1: one pixel per column of a line wider than
-// high (per row of one higher than wide), from the end with the smaller
-// major coordinate; the minor coordinate steps by the slope in 16.16 fixed
-// point, truncated, starting half a step on when it grows and at once when
-// it shrinks. Only the columns (rows) on the canvas are visited.
+namespace {
+
+struct LineEnd {
+    double x;
+    double y;
+};
+
+// Moves the end `from` of the line to `to` onto the box, along the line: its
+// x onto a side it lies beyond, then its y onto the top or bottom, each from
+// the original end. False when the line misses the box.
+bool clipEnd(LineEnd from, LineEnd to, double left, double top, double right, double bottom,
+             LineEnd* clipped) {
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    LineEnd at = from;
+    if (at.x < left || at.x > right) {
+        const double side = at.x < left ? left : right;
+        if ((to.x < left && side == left) || (to.x > right && side == right)) return false;
+        at = {side, from.y + (side - from.x) * dy / dx};
+    }
+    if (at.y < top || at.y > bottom) {
+        const double side = at.y < top ? top : bottom;
+        if ((to.y < top && side == top) || (to.y > bottom && side == bottom)) return false;
+        at = {from.x + (side - from.y) * dx / dy, side};
+    }
+    if (at.x < left || at.x > right || at.y < top || at.y > bottom) return false;
+    *clipped = at;
+    return true;
+}
+
+long long floorDivide(long long a, long long b) {
+    const long long q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+}  // namespace
+
+// Qt's one-pixel line at ratio 1. The line is first cut to the canvas and a
+// pixel around it; the cut ends, in 26.6 fixed point (truncated), give one
+// pixel per column of a line wider than high (per row of one higher than
+// wide) from the end with the smaller major coordinate, the minor one
+// stepping by the slope in 16.16 fixed point, truncated, and starting half a
+// step on when it grows.
 void RasterCanvas::onePixelLine(GPixelPoint from, GPixelPoint to) {
+    const LineEnd start{static_cast<double>(from.x), static_cast<double>(from.y)};
+    const LineEnd end{static_cast<double>(to.x), static_cast<double>(to.y)};
+    const double left = -1;
+    const double top = -1;
+    const double right = columns + 1;
+    const double bottom = rows + 1;
+    LineEnd a{};
+    LineEnd b{};
+    if (!clipEnd(start, end, left, top, right, bottom, &a) ||
+        !clipEnd(end, start, left, top, right, bottom, &b)) {
+        return;
+    }
     const bool wide = std::llabs(static_cast<long long>(to.x) - from.x) >=
                       std::llabs(static_cast<long long>(to.y) - from.y);
-    // Major coordinate first.
-    long long major0 = wide ? from.x : from.y;
-    long long minor0 = wide ? from.y : from.x;
-    long long major1 = wide ? to.x : to.y;
-    long long minor1 = wide ? to.y : to.x;
+    auto fixed = [](double v) { return static_cast<long long>(v * 64); };
+    long long major0 = fixed(wide ? a.x : a.y);
+    long long minor0 = fixed(wide ? a.y : a.x);
+    long long major1 = fixed(wide ? b.x : b.y);
+    long long minor1 = fixed(wide ? b.y : b.x);
     if (major1 < major0) {
         std::swap(major0, major1);
         std::swap(minor0, minor1);
     }
-    const long long steps = major1 - major0;
-    if (steps == 0) {
-        plot(from.x, from.y);
-        return;
-    }
-    const long long increment = (minor1 - minor0) * 65536 / steps;  // truncated toward 0
-    const long long start = minor0 * 65536 + (increment > 0 ? (increment + 1) / 2 : 0);
+    const long long increment =
+        major1 == major0 ? 0 : (minor1 - minor0) * 65536 / (major1 - major0);
+    const long long halfStep = increment > 0 ? (increment + 1) / 2 : 0;
     const long long extent = wide ? columns : rows;
-    const long long first = std::max(major0, 0LL);
-    const long long last = std::min(major1, extent - 1);
+    const long long first = std::max(-floorDivide(-major0, 64), 0LL);
+    const long long last = std::min(floorDivide(major1, 64), extent - 1);
     for (long long major = first; major <= last; major++) {
-        const long long minorFixed = start + (major - major0) * increment;
         const long long minor =
-            minorFixed >= 0 ? minorFixed / 65536 : -((-minorFixed + 65535) / 65536);
+            (minor0 * 1024 + (((major * 64 - major0) * increment) >> 6) + halfStep) >> 16;
         if (wide) {
-            plot(static_cast<int>(major),
-                 static_cast<int>(std::clamp(minor, -1LL, static_cast<long long>(rows))));
+            plot(static_cast<int>(major), static_cast<int>(std::clamp(minor, -1LL, 1LL << 30)));
         } else {
-            plot(static_cast<int>(std::clamp(minor, -1LL, static_cast<long long>(columns))),
-                 static_cast<int>(major));
+            plot(static_cast<int>(std::clamp(minor, -1LL, 1LL << 30)), static_cast<int>(major));
         }
     }
 }
@@ -306,18 +349,48 @@ std::uint8_t blend(int over, int under, int alpha) {
     return static_cast<std::uint8_t>((over * alpha + under * (255 - alpha) + 127) / 255);
 }
 
+// A channel of the source sampled between its four nearest pixels, each
+// weighted by how near; `fx` and `fy` in source pixels, centres at .5.
+int bilinear(const RasterImage& image, double fx, double fy, int channel) {
+    const double sx = std::clamp(fx - 0.5, 0.0, image.width() - 1.0);
+    const double sy = std::clamp(fy - 0.5, 0.0, image.height() - 1.0);
+    const int x0 = static_cast<int>(sx);
+    const int y0 = static_cast<int>(sy);
+    const int x1 = std::min(x0 + 1, image.width() - 1);
+    const int y1 = std::min(y0 + 1, image.height() - 1);
+    const double wx = sx - x0;
+    const double wy = sy - y0;
+    const double top = image.at(x0, y0)[channel] * (1 - wx) + image.at(x1, y0)[channel] * wx;
+    const double bottom = image.at(x0, y1)[channel] * (1 - wx) + image.at(x1, y1)[channel] * wx;
+    return static_cast<int>(std::lround(top * (1 - wy) + bottom * wy));
+}
+
 }  // namespace
 
+// At its own size the image's pixels are copied; scaled, each pixel is the
+// source smoothed between its nearest pixels, as the Qt canvas smooths it.
+// Pixels that are not opaque are laid over the canvas by their alpha.
 void RasterCanvas::drawImage(const GImageData& image, GPixelPoint topLeft, int width, int height) {
     const auto* source = dynamic_cast<const RasterImage*>(&image);
     if (source == nullptr || width <= 0 || height <= 0) return;
+    const bool scaled = width != source->width() || height != source->height();
     const GPixelBox box{topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + height};
     const GPixelBox inside = intersection(box, bounds());
+    const double scaleX = static_cast<double>(source->width()) / width;
+    const double scaleY = static_cast<double>(source->height()) / height;
     for (int y = inside.top; y < inside.bottom; y++) {
-        const long long fromY = static_cast<long long>(y - topLeft.y) * source->height() / height;
         for (int x = inside.left; x < inside.right; x++) {
-            const long long fromX = static_cast<long long>(x - topLeft.x) * source->width() / width;
-            const std::uint8_t* rgba = source->at(static_cast<int>(fromX), static_cast<int>(fromY));
+            int rgba[4];
+            if (scaled) {
+                const double fx = (x - topLeft.x + 0.5) * scaleX;
+                const double fy = (y - topLeft.y + 0.5) * scaleY;
+                for (int channel = 0; channel < 4; channel++)
+                    rgba[channel] = bilinear(*source, fx, fy, channel);
+            } else {
+                const std::uint8_t* pixel = source->at(x - topLeft.x, y - topLeft.y);
+                for (int channel = 0; channel < 4; channel++)
+                    rgba[channel] = pixel[channel];
+            }
             std::uint32_t& pixel = store[index(x, y)];
             if (rgba[3] == 255) {
                 pixel = packedPixel((rgba[0] << 16) | (rgba[1] << 8) | rgba[2]);
