@@ -280,23 +280,25 @@ RasterTextFont::RasterTextFont(std::shared_ptr<const Face> face, int pixelSize)
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
     const unsigned char* hhea = info.data + info.hhea;
     const int widest = (hhea[10] << 8) | hhea[11];  // advanceWidthMax
-    metrics.ascent = static_cast<int>(std::ceil(static_cast<float>(ascent) * scale));
-    metrics.descent = static_cast<int>(std::ceil(static_cast<float>(-descent) * scale));
+    metrics.ascent = static_cast<int>(std::lround(static_cast<float>(ascent) * scale));
+    metrics.descent = static_cast<int>(std::lround(static_cast<float>(-descent) * scale));
     metrics.leading = static_cast<int>(std::lround(static_cast<float>(lineGap) * scale));
     metrics.widMax = static_cast<int>(std::lround(static_cast<float>(widest) * scale));
 }
 
 RasterTextFont::~RasterTextFont() = default;
 
+// Advances are kept in fractions of a pixel, as the desktop lays text out;
+// each glyph stands at the whole pixel nearest its place.
 std::vector<RasterTextFont::Placed> RasterTextFont::layOut(const std::string& text) const {
     std::vector<Placed> placed;
-    int pen = 0;
+    double pen = 0;
     const Face* previousFace = nullptr;
     int previousGlyph = 0;
     for (std::size_t at = 0; at < text.size();) {
         const char32_t code = nextCodePoint(text, &at);
         if (code == '\t') {
-            pen = (pen / kTabStop + 1) * kTabStop;
+            pen = (std::floor(pen / kTabStop) + 1) * kTabStop;
             previousFace = nullptr;
             continue;
         }
@@ -310,21 +312,18 @@ std::vector<RasterTextFont::Placed> RasterTextFont::layOut(const std::string& te
                 glyphIndex = other;
             }
         }
-        const float scale = stbtt_ScaleForMappingEmToPixels(&face->info, static_cast<float>(size));
-        if (face == previousFace) {
-            pen += static_cast<int>(std::lround(static_cast<float>(stbtt_GetGlyphKernAdvance(
-                                                    &face->info, previousGlyph, glyphIndex)) *
-                                                scale));
-        }
-        placed.push_back({face, glyphIndex, pen});
+        const double scale = stbtt_ScaleForMappingEmToPixels(&face->info, static_cast<float>(size));
+        if (face == previousFace)
+            pen += stbtt_GetGlyphKernAdvance(&face->info, previousGlyph, glyphIndex) * scale;
+        placed.push_back({face, glyphIndex, static_cast<int>(std::lround(pen))});
         int advance = 0;
         int bearing = 0;
         stbtt_GetGlyphHMetrics(&face->info, glyphIndex, &advance, &bearing);
-        pen += static_cast<int>(std::lround(static_cast<float>(advance) * scale));
+        pen += advance * scale;
         previousFace = face;
         previousGlyph = glyphIndex;
     }
-    placed.push_back({nullptr, 0, pen});  // the end of the text
+    placed.push_back({nullptr, 0, static_cast<int>(std::lround(pen))});  // the end of the text
     return placed;
 }
 

@@ -194,7 +194,7 @@ TeeBackend& teeBackend() {
 
 constexpr int kSeeds = 60;
 constexpr int kStepsPerSeed = 90;
-constexpr int kScaledImageTolerance = 40;
+constexpr int kScaledImageTolerance = 4;
 
 class RasterSequenceTest : public GraphicsTest {
   protected:

@@ -35,7 +35,7 @@ std::string rasterSystemFontFamily();
 
 /**
  * A font file's face at one pixel size: its metrics, and a line of text laid
- * out in whole pixels (each glyph's advance rounded, tabs to stops 80 pixels
+ * out with advances in fractions of a pixel (glyphs at whole pixels, tabs to stops 80 pixels
  * apart). Characters the face lacks come from the other installed families,
  * else show its missing-glyph box. Shared between threads.
  */
