@@ -349,57 +349,91 @@ std::uint8_t blend(int over, int under, int alpha) {
     return static_cast<std::uint8_t>((over * alpha + under * (255 - alpha) + 127) / 255);
 }
 
-// A channel of the source sampled between its four nearest pixels, each
-// weighted by how near; `fx` and `fy` in source pixels, centres at .5.
-int bilinear(const RasterImage& image, double fx, double fy, int channel) {
-    const double sx = std::clamp(fx - 0.5, 0.0, image.width() - 1.0);
-    const double sy = std::clamp(fy - 0.5, 0.0, image.height() - 1.0);
-    const int x0 = static_cast<int>(sx);
-    const int y0 = static_cast<int>(sy);
-    const int x1 = std::min(x0 + 1, image.width() - 1);
-    const int y1 = std::min(y0 + 1, image.height() - 1);
-    const double wx = sx - x0;
-    const double wy = sy - y0;
-    const double top = image.at(x0, y0)[channel] * (1 - wx) + image.at(x1, y0)[channel] * wx;
-    const double bottom = image.at(x0, y1)[channel] * (1 - wx) + image.at(x1, y1)[channel] * wx;
-    return static_cast<int>(std::lround(top * (1 - wy) + bottom * wy));
+// A source pixel's share of a scaled pixel along one axis: the nearer of the
+// two source pixels around the sample and the weight of the farther, in 256ths.
+struct Tap {
+    int near;
+    int far;
+    int weight;
+};
+
+// Where the `count` pixels of a side `scaled` long sample a source side
+// `sourceLength` long: at their centres, between the centres of the source's.
+std::vector<Tap> taps(int count, int first, int scaled, int sourceLength) {
+    std::vector<Tap> result(static_cast<std::size_t>(count));
+    const double scale = static_cast<double>(sourceLength) / scaled;
+    for (int i = 0; i < count; i++) {
+        const double at = std::clamp((first + i + 0.5) * scale - 0.5, 0.0, sourceLength - 1.0);
+        const int near = static_cast<int>(at);
+        result[static_cast<std::size_t>(i)] = {near, std::min(near + 1, sourceLength - 1),
+                                               static_cast<int>(std::lround((at - near) * 256))};
+    }
+    return result;
+}
+
+// The four pixels around a sample mixed by their weights, channel by channel.
+void mixTaps(const RasterImage& image, const Tap& across, const Tap& down, int rgba[4]) {
+    const std::uint8_t* a = image.at(across.near, down.near);
+    const std::uint8_t* b = image.at(across.far, down.near);
+    const std::uint8_t* c = image.at(across.near, down.far);
+    const std::uint8_t* d = image.at(across.far, down.far);
+    for (int channel = 0; channel < 4; channel++) {
+        const int top = a[channel] * (256 - across.weight) + b[channel] * across.weight;
+        const int bottom = c[channel] * (256 - across.weight) + d[channel] * across.weight;
+        rgba[channel] = (top * (256 - down.weight) + bottom * down.weight + 32768) >> 16;
+    }
 }
 
 }  // namespace
 
-// At its own size the image's pixels are copied; scaled, each pixel is the
-// source smoothed between its nearest pixels, as the Qt canvas smooths it.
-// Pixels that are not opaque are laid over the canvas by their alpha.
+void RasterCanvas::blendPixel(int x, int y, const int rgba[4]) {
+    std::uint32_t& pixel = store[index(x, y)];
+    if (rgba[3] == 255) {
+        pixel = packedPixel((rgba[0] << 16) | (rgba[1] << 8) | rgba[2]);
+        return;
+    }
+    const int under = rgbOf(pixel);
+    pixel = packedPixel((blend(rgba[0], (under >> 16) & 0xFF, rgba[3]) << 16) |
+                        (blend(rgba[1], (under >> 8) & 0xFF, rgba[3]) << 8) |
+                        blend(rgba[2], under & 0xFF, rgba[3]));
+}
+
+// At its own size the image's pixels are copied (the image's bytes are in the
+// canvas's order); scaled, each pixel is the source smoothed between its four
+// nearest pixels, as the Qt canvas smooths it. Pixels that are not opaque are
+// laid over the canvas by their alpha.
 void RasterCanvas::drawImage(const GImageData& image, GPixelPoint topLeft, int width, int height) {
     const auto* source = dynamic_cast<const RasterImage*>(&image);
     if (source == nullptr || width <= 0 || height <= 0) return;
-    const bool scaled = width != source->width() || height != source->height();
     const GPixelBox box{topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + height};
     const GPixelBox inside = intersection(box, bounds());
-    const double scaleX = static_cast<double>(source->width()) / width;
-    const double scaleY = static_cast<double>(source->height()) / height;
-    for (int y = inside.top; y < inside.bottom; y++) {
-        for (int x = inside.left; x < inside.right; x++) {
-            int rgba[4];
-            if (scaled) {
-                const double fx = (x - topLeft.x + 0.5) * scaleX;
-                const double fy = (y - topLeft.y + 0.5) * scaleY;
-                for (int channel = 0; channel < 4; channel++)
-                    rgba[channel] = bilinear(*source, fx, fy, channel);
-            } else {
-                const std::uint8_t* pixel = source->at(x - topLeft.x, y - topLeft.y);
-                for (int channel = 0; channel < 4; channel++)
-                    rgba[channel] = pixel[channel];
-            }
-            std::uint32_t& pixel = store[index(x, y)];
-            if (rgba[3] == 255) {
-                pixel = packedPixel((rgba[0] << 16) | (rgba[1] << 8) | rgba[2]);
+    if (isEmpty(inside)) return;
+    const int count = inside.right - inside.left;
+    if (width == source->width() && height == source->height()) {
+        for (int y = inside.top; y < inside.bottom; y++) {
+            const std::uint8_t* from = source->at(inside.left - topLeft.x, y - topLeft.y);
+            if (source->opaque()) {
+                std::memcpy(&store[index(inside.left, y)], from,
+                            static_cast<std::size_t>(count) * 4);
                 continue;
             }
-            const int under = rgbOf(pixel);
-            pixel = packedPixel((blend(rgba[0], (under >> 16) & 0xFF, rgba[3]) << 16) |
-                                (blend(rgba[1], (under >> 8) & 0xFF, rgba[3]) << 8) |
-                                blend(rgba[2], under & 0xFF, rgba[3]));
+            for (int i = 0; i < count; i++) {
+                const int rgba[4] = {from[4 * i], from[4 * i + 1], from[4 * i + 2],
+                                     from[4 * i + 3]};
+                blendPixel(inside.left + i, y, rgba);
+            }
+        }
+        return;
+    }
+    const std::vector<Tap> across = taps(count, inside.left - topLeft.x, width, source->width());
+    const std::vector<Tap> down =
+        taps(inside.bottom - inside.top, inside.top - topLeft.y, height, source->height());
+    for (int y = inside.top; y < inside.bottom; y++) {
+        const Tap& row = down[static_cast<std::size_t>(y - inside.top)];
+        for (int i = 0; i < count; i++) {
+            int rgba[4];
+            mixTaps(*source, across[static_cast<std::size_t>(i)], row, rgba);
+            blendPixel(inside.left + i, y, rgba);
         }
     }
 }

@@ -77,6 +77,8 @@ class RasterCanvas final : public GCanvas {
     void fillBox(const GPixelBox& box);
     void fillSpans(const std::vector<GPixelSpan>& spans);
     void plot(int x, int y);
+    /// Lays the RGBA colour over pixel (x, y), which lies inside, by its alpha.
+    void blendPixel(int x, int y, const int rgba[4]);
     void onePixelLine(GPixelPoint from, GPixelPoint to);
     void thickFrameRect(const GPixelBox& box);
     std::vector<GPixelSpan> curveSpans(const GPixelBox& box, int startAngle, int arcAngle,
