@@ -302,6 +302,7 @@ std::vector<RasterTextFont::Placed> RasterTextFont::layOut(const std::string& te
             previousFace = nullptr;
             continue;
         }
+        if (code == '\n' || code == '\r') continue;  // line breaks take no room on one line
         const Face* face = mainFace.get();
         int glyphIndex = stbtt_FindGlyphIndex(&face->info, static_cast<int>(code));
         for (std::size_t i = 0; glyphIndex == 0 && i < cache->fallbacks.size(); i++) {

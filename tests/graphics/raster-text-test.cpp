@@ -24,6 +24,7 @@ const char* const kTexts[] = {"Hello, World",
                               "WWWW iiii ffi AV To",
                               "Zintu 1234567890 XXXVIII",
                               "A\tB",
+                              "x\ny\r\nz",
                               "\xc3\x85\xc3\x89\xc3\x8e caf\xc3\xa9 na\xc3\xafve"};
 
 TEST(RasterTextTest, WidthsAreWithinFivePercentOfQtsForTheSameFontFiles) {

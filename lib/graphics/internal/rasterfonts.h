@@ -36,8 +36,8 @@ std::string rasterSystemFontFamily();
 /**
  * A font file's face at one pixel size: its metrics, and a line of text laid
  * out with advances in fractions of a pixel (glyphs at whole pixels, tabs to stops 80 pixels
- * apart). Characters the face lacks come from the other installed families,
- * else show its missing-glyph box. Shared between threads.
+ * apart, line breaks taking no room). Characters the face lacks come from the other installed
+ * families, else show its missing-glyph box. Shared between threads.
  */
 class RasterTextFont {
   public:
