@@ -63,10 +63,22 @@ void RasterCanvas::setPenColor(int rgb) {
     pen = packedPixel(rgb);
 }
 
+// Rows of more than a few pixels are copies of the first, which the copy
+// makes faster than filling each again.
 void RasterCanvas::fillBox(const GPixelBox& box) {
+    constexpr std::size_t kCopiedRow = 8;
     const GPixelBox inside = intersection(box, bounds());
-    for (int y = inside.top; y < inside.bottom; y++)
-        std::fill_n(&store[index(inside.left, y)], std::max(0, inside.right - inside.left), pen);
+    if (isEmpty(inside)) return;
+    const std::size_t count = static_cast<std::size_t>(inside.right - inside.left);
+    const std::uint32_t* first = &store[index(inside.left, inside.top)];
+    std::fill_n(&store[index(inside.left, inside.top)], count, pen);
+    for (int y = inside.top + 1; y < inside.bottom; y++) {
+        if (count < kCopiedRow) {
+            std::fill_n(&store[index(inside.left, y)], count, pen);
+        } else {
+            std::memcpy(&store[index(inside.left, y)], first, count * sizeof pen);
+        }
+    }
 }
 
 // Spans lie inside the canvas: they were made with its bounds as their clip.
