@@ -121,8 +121,10 @@ struct LineEnd {
 };
 
 // Moves the end `from` of the line to `to` onto the box, along the line: its
-// x onto a side it lies beyond, then its y onto the top or bottom, each from
-// the original end. False when the line misses the box.
+// x onto a side it lies beyond, then its y onto the top or bottom, each step
+// by the line's slope from where the last one left it, as Qt cuts a line
+// (the rounding of these steps decides the pixels of lines that come in from
+// outside). False when the line misses the box.
 bool clipEnd(LineEnd from, LineEnd to, double left, double top, double right, double bottom,
              LineEnd* clipped) {
     const double dx = to.x - from.x;
@@ -131,12 +133,12 @@ bool clipEnd(LineEnd from, LineEnd to, double left, double top, double right, do
     if (at.x < left || at.x > right) {
         const double side = at.x < left ? left : right;
         if ((to.x < left && side == left) || (to.x > right && side == right)) return false;
-        at = {side, from.y + (side - from.x) * dy / dx};
+        at = {side, at.y + (side - at.x) * (dy / dx)};
     }
     if (at.y < top || at.y > bottom) {
         const double side = at.y < top ? top : bottom;
         if ((to.y < top && side == top) || (to.y > bottom && side == bottom)) return false;
-        at = {from.x + (side - from.y) * dx / dy, side};
+        at = {at.x + (side - at.y) * (dx / dy), side};
     }
     if (at.x < left || at.x > right || at.y < top || at.y > bottom) return false;
     *clipped = at;
