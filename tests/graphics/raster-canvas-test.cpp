@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
@@ -88,6 +89,38 @@ TEST(RasterCanvasTest, OnePixelLinesTakeQtsPixelsAtEverySlope) {
 
 TEST(RasterCanvasTest, LinesFromFarOffTheCanvasAreCutAsQtCutsThem) {
     expectSameLines(8, true);
+}
+
+// Lines with an end a little outside: Qt cuts them in floating point, and
+// where the cut lands exactly between two rows (or columns) the raster
+// canvas may take the other one. One line in a thousand differs so; each of
+// its pixels stays in its column (row), at most one away.
+TEST(RasterCanvasTest, LinesCutNearTheCanvasDifferFromQtsOnlyAtTies) {
+    std::mt19937 random(9);
+    auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int i = 0; i < 3000; i++) {
+        GPixelPoint from{pick(-150, kWidth + 150), pick(-150, kHeight + 150)};
+        GPixelPoint to{pick(-150, kWidth + 150), pick(-150, kHeight + 150)};
+        const bool wide = std::abs(to.x - from.x) >= std::abs(to.y - from.y);
+        CanvasPair pair;
+        pair.draw([&](nuvik::GCanvas& canvas) { canvas.drawLine(from, to); });
+        for (int major = 0; major < (wide ? kWidth : kHeight); major++) {
+            std::vector<int> qt;
+            std::vector<int> raster;
+            for (int minor = 0; minor < (wide ? kHeight : kWidth); minor++) {
+                const int x = wide ? major : minor;
+                const int y = wide ? minor : major;
+                if ((pair.image.pixel(x, y) & 0xFFFFFF) == 0) qt.push_back(minor);
+                if (pair.raster.pixel(x, y) == 0) raster.push_back(minor);
+            }
+            ASSERT_EQ(qt.size(), raster.size()) << "drawLine" << point(from) << ", " << point(to);
+            for (size_t k = 0; k < qt.size(); k++)
+                ASSERT_LE(std::abs(qt[k] - raster[k]), 1)
+                    << "drawLine" << point(from) << ", " << point(to) << " at " << major;
+        }
+    }
 }
 
 TEST(RasterCanvasTest, ThickOutlinesAndFillsTakeQtsPixels) {
