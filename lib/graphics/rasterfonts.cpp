@@ -30,6 +30,10 @@ constexpr int kDefaultPixelSize = 12;  // for sizes below 1, as the Qt canvas ta
 constexpr int kTabStop = 80;           // pixels between tab stops, as Qt lays tabs out
 constexpr int kCoverageThreshold = 128;
 constexpr std::size_t kMaxKeptGlyphs = 4096;
+constexpr std::size_t kMaxKeptFonts = 256;
+// A glyph of more pixels than this is left out, so a huge size cannot
+// exhaust memory; its width still counts.
+constexpr long long kMaxGlyphPixels = 4096LL * 4096;
 
 enum Style { kRegular, kBold, kItalic, kBoldItalic, kStyles };
 
@@ -259,6 +263,7 @@ std::shared_ptr<const RasterTextFont> RasterTextFont::open(const GFontChoice& ch
     const auto key = std::make_tuple(family, style, pixelSize);
     auto found = fonts.find(key);
     if (found != fonts.end()) return found->second;
+    if (fonts.size() >= kMaxKeptFonts) fonts.clear();  // canvases keep the fonts they hold
     const FamilyFiles& entry = *tableEntry(family);
     auto font = std::make_shared<RasterTextFont>(faceOf(entry, style), pixelSize);
     for (const FamilyFiles& other : kFamilies) {
@@ -343,7 +348,7 @@ const RasterTextFont::Glyph& RasterTextFont::glyph(const Face& face, int glyphIn
     stbtt_GetGlyphBitmapBox(&face.info, glyphIndex, scale, scale, &x0, &y0, &x1, &y1);
     const int width = x1 - x0;
     const int height = y1 - y0;
-    if (width > 0 && height > 0) {
+    if (width > 0 && height > 0 && static_cast<long long>(width) * height <= kMaxGlyphPixels) {
         std::vector<unsigned char> coverage(static_cast<std::size_t>(width) *
                                             static_cast<std::size_t>(height));
         stbtt_MakeGlyphBitmap(&face.info, coverage.data(), width, height, width, scale, scale,

@@ -102,6 +102,17 @@ TEST(RasterTextTest, TheTextBoxHoldsEveryPixelDrawn) {
     }
 }
 
+TEST(RasterTextTest, HugeSizesMeasureWithoutDrawingGlyphsOfGigabytes) {
+    nuvik::RasterCanvas raster(50, 50);
+    raster.setFont(GFontChoice{"DejaVu Sans", 200000, false, false});
+    EXPECT_GT(raster.textWidth("Hi"), 100000);
+    raster.drawText({5, 30}, "Hi");
+    for (int y = 0; y < raster.height(); y++) {
+        for (int x = 0; x < raster.width(); x++)
+            ASSERT_EQ(raster.pixel(x, y), 0xFFFFFF);
+    }
+}
+
 TEST(RasterTextTest, WithoutFontFilesTextIsLeftOutAndMeasuresNothing) {
     const std::vector<std::string> saved = nuvik::rasterFontFolders();
     nuvik::setRasterFontFolders({"/nonexistent"});

@@ -22,9 +22,13 @@ class RasterTextFont;
  * a `std::uint32_t` on a little-endian machine (x86, WebAssembly) a pixel is
  * 0xAABBGGRR; `rgbOf` and `packedPixel` convert from and to 0xRRGGBB.
  *
- * Shapes take the pixels of the Qt canvas at device pixel ratio 1; text is
- * drawn from the TTF files of the raster font folders (rasterfonts.h),
- * without antialiasing; images are `RasterImage`s (rasterimage.h).
+ * Shapes take the pixels of the Qt canvas at device pixel ratio 1 (but for a
+ * line cut at the edge from just outside, which may take the next row or
+ * column where the cut falls exactly between two); text is drawn from the TTF
+ * files of the raster font folders (rasterfonts.h) without antialiasing, the
+ * glyphs' pixels replaced by the pen colour; images are `RasterImage`s
+ * (rasterimage.h), others are left out, and scaled ones are smoothed within
+ * a few levels of Qt's smoothing. Not safe for two threads at once.
  */
 class RasterCanvas final : public GCanvas {
   public:
