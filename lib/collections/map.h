@@ -69,12 +69,36 @@ inline constexpr bool kNeverTrue = false;
 
 }  // namespace nuvik::collections
 
+namespace nuvik::collections {
+
+/// Keys a structured binding takes apart by themselves: aggregates (`coord`,
+/// split into its members) and keys with a tuple protocol (`std::pair`).
+template <typename K>
+concept DecomposableKey = std::is_aggregate_v<K> || requires {
+    std::tuple_size<K>::value;
+};
+
+}  // namespace nuvik::collections
+
 /// @cond
 // A walk over a Map gives keys alone: `for (auto& [key, value] : map)` says so,
-// in place of the compiler's account of the key type's private members.
+// in place of the compiler's account of the key type's private members. Keys
+// that split by themselves still do (`for (auto [row, col] : coordMap)`).
 namespace std {
 template <typename K>
-struct tuple_size<nuvik::collections::MapKey<K>> {
+requires requires {
+    std::tuple_size<K>::value;
+}
+struct tuple_size<nuvik::collections::MapKey<K>> : tuple_size<K> {};
+
+template <std::size_t I, typename K>
+requires requires {
+    std::tuple_size<K>::value;
+}
+struct tuple_element<I, nuvik::collections::MapKey<K>> : tuple_element<I, K> {};
+
+template <typename K>
+requires(!nuvik::collections::DecomposableKey<K>) struct tuple_size<nuvik::collections::MapKey<K>> {
     static_assert(nuvik::collections::kNeverTrue<K>,
                   "a walk over a Map gives its keys alone; for each key with its value write "
                   "for (const auto& [key, value] : map.entries())");

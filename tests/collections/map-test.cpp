@@ -427,6 +427,28 @@ TEST(Map, WalksTheKeysInOrderWithRangeForAndForEach) {
     EXPECT_EQ(visits, 0);
 }
 
+// Keys that split by themselves still do in a plain walk: an aggregate into
+// its members, a pair into its parts.
+TEST(Map, KeysThatSplitByThemselvesStillBindInAPlainWalk) {
+    struct Cell {
+        int row;
+        int col;
+        bool operator<(const Cell& other) const {
+            return row != other.row ? row < other.row : col < other.col;
+        }
+    };
+    Map<Cell, int> cells;
+    cells[Cell{2, 5}] = 1;
+    Map<std::pair<int, int>, int> pairs;
+    pairs[{7, 8}] = 1;
+    std::string walked;
+    for (auto [row, col] : cells)
+        walked += std::to_string(row) + "," + std::to_string(col) + " ";
+    for (const auto& [first, second] : pairs)
+        walked += std::to_string(first) + "," + std::to_string(second);
+    EXPECT_EQ(walked, "2,5 7,8");
+}
+
 TEST(Map, EntriesWalkEachKeyWithItsOwnValue) {
     Map<std::string, int> scores = {{"kim", 3}, {"ada", 1}};
     for (auto& [name, score] : scores.entries())
