@@ -21,6 +21,8 @@
 #include "mainwrapperpriv.h"
 #include "platformchoice.h"
 #include "runsettings.h"
+#include "scriptedinput.h"
+#include "scriptedstdin.h"
 #include "shell.h"
 #include "startup.h"
 #include "startuppriv.h"
@@ -87,12 +89,33 @@ void refuseUnusableSettings() {
     std::exit(1);
 }
 
+// NUVIK_INPUT's script, read before the program starts: a line it cannot
+// read ends the run at once, naming the file and the line.
+void readInputScript(bool headless) {
+    const char* path = std::getenv("NUVIK_INPUT");
+    if (path == nullptr || *path == '\0') return;
+    std::string problem;
+    if (!headless) {
+        problem =
+            "NUVIK_INPUT is read in headless runs only: set NUVIK_HEADLESS=1 and leave the "
+            "display out (env -u DISPLAY -u WAYLAND_DISPLAY)";
+    } else if (std::string fault = nuvik::scriptedinput::load(path); !fault.empty()) {
+        problem = "NUVIK_INPUT: " + fault;
+    }
+    if (!problem.empty()) {
+        std::fputs(("Error: " + problem + "\n").c_str(), stderr);
+        std::exit(1);
+    }
+    nuvik::readStandardInputFrom(nuvik::scriptedinput::nextTypedLine);
+}
+
 }  // namespace
 
 void startupMain(int argc, char** argv) {
     refuseUnusableSettings();
     // Before any thread starts: the choice sets the environment Qt reads.
     const bool headless = nuvik::platformchoice::chooseHeadlessRun();
+    readInputScript(headless);
     nuvik::platformchoice::reportStartFailuresInOneLine();
     nuvik::crashhandler::installCrashHandlers();
     nuvik::exceptionreport::installErrorReports();
