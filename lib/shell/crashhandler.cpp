@@ -26,7 +26,8 @@
 
 #include "consolepriv.h"  // writeUnflushedOutput, outputLineOpenBeforeErrors
 #include "crashreport.h"
-#include "shell.h"  // gAppTerminating
+#include "pictureatend.h"  // the window saved before the process ends
+#include "shell.h"         // gAppTerminating
 #include "stackframes.h"
 #include "threadstart.h"
 
@@ -68,6 +69,7 @@ long elapsedNs(const timespec& since) {
 // so the lock is awaited, and kept, so that no write starts after the bytes
 // taken out of the buffer.
 void onEndingSignal(int number) {
+    pictureatend::saveFromSignalHandler();
     timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
     while (ftrylockfile(stdout) != 0 && elapsedNs(start) < kOutputLockWaitNs)
@@ -259,6 +261,7 @@ void onFatalSignal(int signal, siginfo_t* info, void* context) {
     // Before the reporter wakes: the report's way to the console must not
     // wait for a lock this thread holds.
     if (programThread) gProgramThreadCrashed = true;
+    pictureatend::saveFromSignalHandler();
     takeRecord();
     if (programThread && programCrashShown) {
         recordTaken.store(false, std::memory_order_release);

@@ -19,6 +19,7 @@
 #include "guithread.h"
 #include "gwindow.h"  // repaint() after Main returns
 #include "mainwrapperpriv.h"
+#include "pictureatend.h"
 #include "platformchoice.h"
 #include "runsettings.h"
 #include "scriptedinput.h"
@@ -39,6 +40,7 @@ void no_op(int) {}
 // Quitting is not begun here: the program thread would then end the process
 // with status 0 at its next window check, racing the status given to exit.
 void stopGuiAtExit() {
+    nuvik::pictureatend::saveNow();
     nuvik::haltGuiThread(1000);
     closeConsolePipes();
 }
@@ -60,9 +62,11 @@ void runMainWithoutConsole() {
     nuvik::crashhandler::programThreadStarts();
     try {
         mainWrapper();
+        nuvik::pictureatend::saveNow();
         if (gMainEndedByError) std::exit(1);
     } catch (...) {
         std::cerr << nuvik::lineEndBeforeReport() + nuvik::uncaughtExceptionReport() << std::flush;
+        nuvik::pictureatend::saveNow();
         std::exit(1);
     }
 }
@@ -79,6 +83,7 @@ void runMainInConsole() {
         std::cerr << nuvik::lineEndBeforeReport() + nuvik::uncaughtExceptionReport() << std::flush;
         setExitStatus(1);
     }
+    nuvik::pictureatend::saveNow();
 }
 
 // A mistyped setting would make a grader's run differ from the one asked for.
@@ -116,6 +121,7 @@ void startupMain(int argc, char** argv) {
     // Before any thread starts: the choice sets the environment Qt reads.
     const bool headless = nuvik::platformchoice::chooseHeadlessRun();
     readInputScript(headless);
+    nuvik::pictureatend::prepare();
     nuvik::platformchoice::reportStartFailuresInOneLine();
     nuvik::crashhandler::installCrashHandlers();
     nuvik::exceptionreport::installErrorReports();

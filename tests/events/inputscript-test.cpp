@@ -77,18 +77,17 @@ TEST(InputScript, ReadsEachStepOrNamesTheFileAndLineAtFault) {
          "3 key-press 283 @5\n4 key-type 32 @6\n5 key-press 259 @7\n"},
         {"typed lines keep their blanks and '#', and may be empty",
          "0 line Ada  Lovelace # not a comment\n1 line\n2 line  two blanks before\n",
-         "0 line [Ada  Lovelace # not a comment] @1\n1 line [] @2\n2 line [ two blanks before] @3\n"},
+         "0 line [Ada  Lovelace # not a comment] @1\n1 line [] @2\n2 line [ two blanks before] "
+         "@3\n"},
         {"blank and comment lines, comments after a step, CR LF line ends",
          "# a script\n\n   \r\n10 mouse click 1 1   # the start\r\n  # done\n",
          "10 click 1,1 @4\n"},
         {"no line end after the last step", "7 key type x", "7 key-type 120 @1\n"},
         {"an empty script", "", ""},
-        {"a time that goes back",
-         "100 mouse click 1 1\n50 key type a\n",
+        {"a time that goes back", "100 mouse click 1 1\n50 key type a\n",
          "script.txt:2: the time 50 comes before the line above's; steps go in time order, in "
          "\"50 key type a\""},
-        {"a time that is no number",
-         "soon mouse click 1 1\n",
+        {"a time that is no number", "soon mouse click 1 1\n",
          "script.txt:1: the time \"soon\" is not a number of milliseconds (such as 250, or +50 "
          "for 50 after the line above), in \"soon mouse click 1 1\""},
         {"a negative time", "-5 key type a\n",

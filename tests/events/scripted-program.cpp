@@ -5,11 +5,15 @@
 //   timeline  ten frames 100 ms apart: the events each frame found, the pointer
 //   dialogue  reads a name, waits for a click, reads a number
 //   follow    a paddle under getMouseX() for good (for real input under Xvfb)
+//   flag-END  draws a flag (without saving it), prints a line, then ends by
+//             END: return, exit (exit(3)), error, crash or hang (a wait for
+//             a key that never comes)
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "consoleinput.h"
+#include "error.h"
 #include "gevents.h"
 #include "gwindow.h"
 
@@ -88,6 +92,26 @@ int follow() {
     }
 }
 
+int* nowhere = nullptr;
+
+int flag(const std::string& end) {
+    GWindow window(120, 80);
+    window.setColor("#0055A4");
+    window.fillRect(0, 0, 40, 80);
+    window.setColor("#EF4135");
+    window.fillRect(80, 0, 40, 80);
+    std::cout << "Drew the flag." << std::endl;
+    if (end == "exit") std::exit(3);
+    if (end == "error") error("the flag has no pole");
+    if (end == "crash") return *nowhere;
+    if (end == "hang") {
+        std::cout << "Press a key." << std::endl;
+        GKeyEvent key;
+        waitForEvent(key);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int Main() {
@@ -97,6 +121,7 @@ int Main() {
     if (main == "timeline") return timeline();
     if (main == "dialogue") return dialogue();
     if (main == "follow") return follow();
+    if (main.starts_with("flag-")) return flag(main.substr(5));
     std::cerr << "NUVIK_TEST_MAIN names no program: " << main << std::endl;
     return 1;
 }

@@ -85,10 +85,9 @@ TEST(ScriptedInput, TicksOnTheProgramClockAndStepsInterleaveInTimeOrder) {
     loadScript("350 mouse move 4 4\n360 mouse move 5 5\n");
     startIntervalTimer(55, 2);  // ticks at 355 and 410
     nuvik::programclock::skip(500);
-    EXPECT_EQ(drainQueue(),
-              (std::vector<std::string>{"GMouseEvent:MOUSE_MOVED(4, 4)", "GTimerEvent:TIMER_TICKED()",
-                                        "GMouseEvent:MOUSE_MOVED(5, 5)",
-                                        "GTimerEvent:TIMER_TICKED()"}));
+    EXPECT_EQ(drainQueue(), (std::vector<std::string>{
+                                "GMouseEvent:MOUSE_MOVED(4, 4)", "GTimerEvent:TIMER_TICKED()",
+                                "GMouseEvent:MOUSE_MOVED(5, 5)", "GTimerEvent:TIMER_TICKED()"}));
 }
 
 GWindow* theWindow() {
