@@ -5,9 +5,9 @@
 //   timeline  ten frames 100 ms apart: the events each frame found, the pointer
 //   dialogue  reads a name, waits for a click, reads a number
 //   follow    a paddle under getMouseX() for good (for real input under Xvfb)
-//   flag-END  draws a flag (without saving it), prints a line, then ends by
-//             END: return, exit (exit(3)), error, crash or hang (a wait for
-//             a key that never comes)
+//   flag-END  draws a flag, saves it as NUVIK_TEST_PICTURE names it (if set),
+//             prints a line, then ends by END: return, exit (exit(3)), error,
+//             crash or hang (a wait for a key that never comes)
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -100,6 +100,8 @@ int flag(const std::string& end) {
     window.fillRect(0, 0, 40, 80);
     window.setColor("#EF4135");
     window.fillRect(80, 0, 40, 80);
+    if (const std::string picture = setting("NUVIK_TEST_PICTURE"); !picture.empty())
+        window.saveWindowImage(picture);
     std::cout << "Drew the flag." << std::endl;
     if (end == "exit") std::exit(3);
     if (end == "error") error("the flag has no pole");
