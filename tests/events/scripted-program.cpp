@@ -5,6 +5,7 @@
 //   timeline  ten frames 100 ms apart: the events each frame found, the pointer
 //   dialogue  reads a name, waits for a click, reads a number
 //   follow    a paddle under getMouseX() for good (for real input under Xvfb)
+//   flood     prints 2 MB of lines, then ends
 //   flag-END  draws a flag, saves it as NUVIK_TEST_PICTURE names it (if set),
 //             prints a line, then ends by END: return, exit (exit(3)), error,
 //             crash or hang (a wait for a key that never comes)
@@ -92,6 +93,13 @@ int follow() {
     }
 }
 
+int flood() {
+    const std::string line(99, 'x');
+    for (int i = 0; i < 20000; ++i)
+        std::cout << line << '\n';
+    return 0;
+}
+
 int* nowhere = nullptr;
 
 int flag(const std::string& end) {
@@ -123,6 +131,7 @@ int Main() {
     if (main == "timeline") return timeline();
     if (main == "dialogue") return dialogue();
     if (main == "follow") return follow();
+    if (main == "flood") return flood();
     if (main.starts_with("flag-")) return flag(main.substr(5));
     std::cerr << "NUVIK_TEST_MAIN names no program: " << main << std::endl;
     return 1;
