@@ -26,8 +26,9 @@
 
 #include "consolepriv.h"  // writeUnflushedOutput, outputLineOpenBeforeErrors
 #include "crashreport.h"
-#include "pictureatend.h"  // the window saved before the process ends
-#include "shell.h"         // gAppTerminating
+#include "pictureatend.h"   // the window saved before the process ends
+#include "runtimefolder.h"  // removed before the process ends
+#include "shell.h"          // gAppTerminating
 #include "stackframes.h"
 #include "threadstart.h"
 
@@ -75,6 +76,7 @@ void onEndingSignal(int number) {
     while (ftrylockfile(stdout) != 0 && elapsedNs(start) < kOutputLockWaitNs)
         sched_yield();
     writeUnflushedOutput(STDOUT_FILENO);
+    runtimefolder::removeNow();
     std::signal(number, SIG_DFL);
     raise(number);  // blocked while the handler runs, so taken as it returns
 }
@@ -209,6 +211,7 @@ bool nearStackEnd(const void* faultAddress) {
 // The default action of the signal once the handler returns: the status of
 // death by that signal, and a core dump where enabled.
 void endBySignal(int signal) {
+    runtimefolder::removeNow();
     struct sigaction defaults {};
     defaults.sa_handler = SIG_DFL;
     sigemptyset(&defaults.sa_mask);

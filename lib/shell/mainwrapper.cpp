@@ -22,6 +22,7 @@
 #include "pictureatend.h"
 #include "platformchoice.h"
 #include "runsettings.h"
+#include "runtimefolder.h"
 #include "scriptedinput.h"
 #include "scriptedstdin.h"
 #include "shell.h"
@@ -120,6 +121,7 @@ void startupMain(int argc, char** argv) {
     refuseUnusableSettings();
     // Before any thread starts: the choice sets the environment Qt reads.
     const bool headless = nuvik::platformchoice::chooseHeadlessRun();
+    nuvik::runtimefolder::provideWhenUnset();
     readInputScript(headless);
     nuvik::pictureatend::prepare();
     nuvik::platformchoice::reportStartFailuresInOneLine();

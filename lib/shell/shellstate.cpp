@@ -7,6 +7,7 @@
 #include "consoleview.h"
 #include "gwindow.h"  // repaint
 #include "mainwrapperpriv.h"
+#include "runtimefolder.h"
 #include "shell.h"
 #include "windowhooks.h"
 
@@ -35,6 +36,7 @@ void nuvik::endProcessNow(int status) {
         std::fflush(stdout);
         std::fflush(stderr);
     }
+    nuvik::runtimefolder::removeNow();
     std::_Exit(status);
 }
 

@@ -1,5 +1,7 @@
 // scripted-test: a script's steps reach the queue, the held keys, the
 // pointer and standard input's lines as the program's clock reaches them.
+// Each test runs in a process of its own, as ctest runs them, so the
+// program's clock and the queue start afresh.
 #include "gevents.h"
 
 #include "eventhooks.h"
@@ -13,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -20,10 +25,14 @@
 
 namespace {
 
+// Tests run side by side as processes of their own: each writes a file of its own.
 void loadScript(const std::string& text) {
-    const std::string path = testing::TempDir() + "/script.txt";
+    static int written = 0;
+    const std::string path = testing::TempDir() + "/script-" + std::to_string(getpid()) + "-" +
+                             std::to_string(++written) + ".txt";
     std::ofstream(path) << text;
     ASSERT_EQ(nuvik::scriptedinput::load(path), "");
+    std::remove(path.c_str());
 }
 
 std::string nextEventText() {
