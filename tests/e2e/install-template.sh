@@ -61,6 +61,11 @@ cmake --build "$template" >"$WORK_DIR/build.log" 2>&1 ||
 [[ -f "$template/Pictures/later.pict" && "$(cat "$template/images/ball.png")" == changed ]] ||
     fail "the template's build misses media added or changed after the first"
 
+# Its test runs the program headless: it passes with no display at all.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ctest --test-dir "$template" \
+    --output-on-failure >"$WORK_DIR/template-ctest.log" 2>&1 ||
+    fail "the template's test: $(tail -20 "$WORK_DIR/template-ctest.log")"
+
 # The template compiles with Nuvik's include folder alone: the installed
 # package brings neither Qt's nor GLib's folders, defines or -fPIC.
 compile=$(grep -o '"command": "[^"]*hello.cpp[^"]*"' "$template/compile_commands.json")
