@@ -30,6 +30,14 @@ void removeAtExit() {
 void provideWhenUnset() {
     const char* session = std::getenv("XDG_RUNTIME_DIR");
     if (session != nullptr && *session != '\0') return;
+    // A Wayland client finds its compositor's socket in that folder: the
+    // start-up failure then says that the session's folder is missing.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if ((wayland != nullptr && *wayland != '\0') ||
+        (platform != nullptr && std::strstr(platform, "wayland") != nullptr)) {
+        return;
+    }
     const char* temporary = std::getenv("TMPDIR");
     if (temporary == nullptr || *temporary != '/') temporary = "/tmp";
     std::string folder = std::string(temporary) + "/nuvik-runtime-XXXXXX";

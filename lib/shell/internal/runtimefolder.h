@@ -5,9 +5,10 @@
 
 namespace nuvik::runtimefolder {
 
-/// Before any thread starts: when XDG_RUNTIME_DIR is unset or empty, makes
-/// a folder only this user may enter (0700) and names it there; the folder
-/// goes at exit.
+/// Before any thread starts: when XDG_RUNTIME_DIR is unset or empty (and
+/// no Wayland display is asked for, whose socket would be looked for there),
+/// makes a folder only this user may enter (0700) and names it there; the
+/// folder goes at exit.
 void provideWhenUnset();
 
 /// As the process ends without exit (quitting, a signal handler): removes the folder made,
