@@ -43,6 +43,10 @@ ssize_t readScriptedInput(void* cookie, char* buf, size_t n) {
     return static_cast<ssize_t>(count);
 }
 
+// The stream's cookie, never freed: held here too, so that leak checks at
+// exit see it in use.
+ScriptedInput* scriptedInput = nullptr;
+
 }  // namespace
 
 void readStandardInputFrom(std::optional<std::string> (*nextLine)()) {
@@ -53,6 +57,7 @@ void readStandardInputFrom(std::optional<std::string> (*nextLine)()) {
         delete input;
         return;
     }
+    scriptedInput = input;
     stdin = stream;
     std::cin.rdbuf(new __gnu_cxx::stdio_sync_filebuf<char>(stream));
 }

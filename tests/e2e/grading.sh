@@ -37,13 +37,15 @@ printf '0 mouse move 60 50\n+20 mouse click 60 50\n' >"$WORK_DIR/click.txt"
     "$program" >/dev/null) || fail "the model bullseye"
 
 # expect STATUS VERDICT GRADER ARGUMENTS...: the grader prints VERDICT alone
-# (nothing on standard error) and ends with STATUS.
+# (nothing on standard error) and ends with STATUS. A * in VERDICT stands for
+# any text: a frame's name differs between optimised and debug builds.
 expect() {
     local expected_status=$1 expected=$2
     shift 2
     local seen status=0
     seen=$("$@" 2>"$WORK_DIR/grader.err") || status=$?
-    [[ "$status" == "$expected_status" && "$seen" == "$expected" && ! -s "$WORK_DIR/grader.err" ]] ||
+    # shellcheck disable=SC2053 # the verdict is a pattern
+    [[ "$status" == "$expected_status" && "$seen" == $expected && ! -s "$WORK_DIR/grader.err" ]] ||
         fail "${*##*/}: status $status, verdict $(printf '%q' "$seen"), errors $(cat "$WORK_DIR/grader.err")"
 }
 
@@ -69,11 +71,11 @@ expect 1 "FAILED: the program saved Flag.png, expected flag.png; the window as i
 expect 1 "FAILED: picture correct (0 pixels differ), then the program ended with status 3" \
     "$grade_drawing" "$(submission exits NUVIK_TEST_MAIN=flag-exit NUVIK_TEST_PICTURE=flag.png)" \
     flag.png "$flag"
-expect 1 "FAILED: picture correct (0 pixels differ), then the program ended with an error: the flag has no pole, in flag at $SOURCE_DIR/tests/events/scripted-program.cpp:$(source_line 'error("the flag')" \
+expect 1 "FAILED: picture correct (0 pixels differ), then the program ended with an error: the flag has no pole, in *flag* at $SOURCE_DIR/tests/events/scripted-program.cpp:$(source_line 'error("the flag')" \
     "$grade_drawing" "$(submission errs NUVIK_TEST_MAIN=flag-error NUVIK_TEST_PICTURE=flag.png)" \
     flag.png "$flag"
 if [[ -z "$sanitize" ]]; then
-    expect 1 "FAILED: picture correct (0 pixels differ), then the program crashed: Segmentation fault (SIGSEGV), in flag at $SOURCE_DIR/tests/events/scripted-program.cpp:$(source_line '\*nowhere')" \
+    expect 1 "FAILED: picture correct (0 pixels differ), then the program crashed: Segmentation fault (SIGSEGV), in *flag* at $SOURCE_DIR/tests/events/scripted-program.cpp:$(source_line '\*nowhere')" \
         "$grade_drawing" "$(submission crashes NUVIK_TEST_MAIN=flag-crash NUVIK_TEST_PICTURE=flag.png)" \
         flag.png "$flag"
 fi
@@ -111,7 +113,7 @@ expect 0 "PASSED: the output matches dialogue.expected (4 lines)" \
 printf 'twelve\n31\n' >"$WORK_DIR/older.in"
 expect 1 "FAILED: line 4 differs: expected \"Your age? In ten years you will be 40.\", got \"Your age? In ten years you will be 41.\"" \
     "$grade_output" -s "$WORK_DIR/dialogue.txt" "$dialogue" "$WORK_DIR/dialogue.expected" "$WORK_DIR/older.in"
-expect 1 "FAILED: line 3 differs: expected \"Your age? Please enter a whole number, such as 42 or -7.\", got \"Your age? \", then the program ended with an error: getInteger: End of input while waiting for a whole number, in dialogue at $SOURCE_DIR/tests/events/scripted-program.cpp:$(source_line 'getInteger(')" \
+expect 1 "FAILED: line 3 differs: expected \"Your age? Please enter a whole number, such as 42 or -7.\", got \"Your age? \", then the program ended with an error: getInteger: End of input while waiting for a whole number, in *dialogue* at $SOURCE_DIR/tests/events/scripted-program.cpp:$(source_line 'getInteger(')" \
     "$grade_output" -s "$WORK_DIR/dialogue.txt" "$dialogue" "$WORK_DIR/dialogue.expected"
 head -n 2 "$WORK_DIR/dialogue.expected" >"$WORK_DIR/short.expected"
 expect 1 "FAILED: the output goes on after the expected 2 lines; line 3: \"Your age? Please enter a whole number, such as 42 or -7.\"" \
