@@ -26,7 +26,9 @@
 
 #include "consolepriv.h"  // writeUnflushedOutput, outputLineOpenBeforeErrors
 #include "crashreport.h"
-#include "shell.h"  // gAppTerminating
+#include "pictureatend.h"   // the window saved before the process ends
+#include "runtimefolder.h"  // removed before the process ends
+#include "shell.h"          // gAppTerminating
 #include "stackframes.h"
 #include "threadstart.h"
 
@@ -68,11 +70,13 @@ long elapsedNs(const timespec& since) {
 // so the lock is awaited, and kept, so that no write starts after the bytes
 // taken out of the buffer.
 void onEndingSignal(int number) {
+    pictureatend::saveFromSignalHandler();
     timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
     while (ftrylockfile(stdout) != 0 && elapsedNs(start) < kOutputLockWaitNs)
         sched_yield();
     writeUnflushedOutput(STDOUT_FILENO);
+    runtimefolder::removeNow();
     std::signal(number, SIG_DFL);
     raise(number);  // blocked while the handler runs, so taken as it returns
 }
@@ -207,6 +211,7 @@ bool nearStackEnd(const void* faultAddress) {
 // The default action of the signal once the handler returns: the status of
 // death by that signal, and a core dump where enabled.
 void endBySignal(int signal) {
+    runtimefolder::removeNow();
     struct sigaction defaults {};
     defaults.sa_handler = SIG_DFL;
     sigemptyset(&defaults.sa_mask);
@@ -259,6 +264,7 @@ void onFatalSignal(int signal, siginfo_t* info, void* context) {
     // Before the reporter wakes: the report's way to the console must not
     // wait for a lock this thread holds.
     if (programThread) gProgramThreadCrashed = true;
+    pictureatend::saveFromSignalHandler();
     takeRecord();
     if (programThread && programCrashShown) {
         recordTaken.store(false, std::memory_order_release);

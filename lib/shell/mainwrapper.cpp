@@ -20,9 +20,13 @@
 #include "guithread.h"
 #include "gwindow.h"  // repaint() after Main returns
 #include "mainwrapperpriv.h"
+#include "pictureatend.h"
 #include "platformchoice.h"
 #include "programexit.h"
 #include "runsettings.h"
+#include "runtimefolder.h"
+#include "scriptedinput.h"
+#include "scriptedstdin.h"
 #include "shell.h"
 #include "startup.h"
 #include "startuppriv.h"
@@ -41,6 +45,7 @@ void no_op(int) {}
 void stopGuiAtExit() {
     // A forked child has no GUI thread, and the pipes' far ends are the parent's.
     if (nuvik::inForkedChild()) return;
+    nuvik::pictureatend::saveNow();
     nuvik::haltGuiThread(1000);
     closeConsolePipes();
 }
@@ -63,10 +68,12 @@ int runMainWithoutConsole() {
     nuvik::crashhandler::programThreadStarts();
     try {
         int result = mainWrapper();
+        nuvik::pictureatend::saveNow();
         if (gMainEndedByError) std::exit(1);
         return result;
     } catch (...) {
         std::cerr << nuvik::lineEndBeforeReport() + nuvik::uncaughtExceptionReport() << std::flush;
+        nuvik::pictureatend::saveNow();
         std::exit(1);
     }
 }
@@ -81,10 +88,12 @@ int runMainInConsole() {
         int result = mainWrapper();
         if (gMainEndedByError) setExitStatus(1);
         if (_mainFlags & 2 && !nuvik::inForkedChild()) repaint();
+        nuvik::pictureatend::saveNow();
         return result;
     } catch (...) {
         std::cerr << nuvik::lineEndBeforeReport() + nuvik::uncaughtExceptionReport() << std::flush;
         setExitStatus(1);
+        nuvik::pictureatend::saveNow();
         return 1;
     }
 }
@@ -97,6 +106,26 @@ void refuseUnusableSettings() {
     std::exit(1);
 }
 
+// NUVIK_INPUT's script, read before the program starts: a line it cannot
+// read ends the run at once, naming the file and the line.
+void readInputScript(bool headless) {
+    const char* path = std::getenv("NUVIK_INPUT");
+    if (path == nullptr || *path == '\0') return;
+    std::string problem;
+    if (!headless) {
+        problem =
+            "NUVIK_INPUT is read in headless runs only: set NUVIK_HEADLESS=1 and leave the "
+            "display out (env -u DISPLAY -u WAYLAND_DISPLAY)";
+    } else if (std::string fault = nuvik::scriptedinput::load(path); !fault.empty()) {
+        problem = "NUVIK_INPUT: " + fault;
+    }
+    if (!problem.empty()) {
+        std::fputs(("Error: " + problem + "\n").c_str(), stderr);
+        std::exit(1);
+    }
+    nuvik::readStandardInputFrom(nuvik::scriptedinput::nextTypedLine);
+}
+
 }  // namespace
 
 void startupMain(int argc, char** argv) {
@@ -104,6 +133,9 @@ void startupMain(int argc, char** argv) {
     nuvik::watchForForkedChildren();
     // Before any thread starts: the choice sets the environment Qt reads.
     const bool headless = nuvik::platformchoice::chooseHeadlessRun();
+    nuvik::runtimefolder::provideWhenUnset();
+    readInputScript(headless);
+    nuvik::pictureatend::prepare();
     nuvik::platformchoice::reportStartFailuresInOneLine();
     nuvik::crashhandler::installCrashHandlers();
     nuvik::exceptionreport::installErrorReports();

@@ -8,6 +8,7 @@
 #include "gwindow.h"  // repaint
 #include "mainwrapperpriv.h"
 #include "programexit.h"
+#include "runtimefolder.h"
 #include "shell.h"
 #include "windowhooks.h"
 
@@ -38,6 +39,7 @@ void nuvik::endProcessNow(int status) {
         std::fflush(stdout);
         std::fflush(stderr);
     }
+    nuvik::runtimefolder::removeNow();
     std::_Exit(status);
 }
 

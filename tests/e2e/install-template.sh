@@ -69,6 +69,11 @@ for source_only in hello.cpp CMakeLists.txt README.md; do
         fail "the template's build copies $source_only"
 done
 
+# Its test runs the program headless: it passes with no display at all.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ctest --test-dir "$template" \
+    --output-on-failure >"$WORK_DIR/template-ctest.log" 2>&1 ||
+    fail "the template's test: $(tail -20 "$WORK_DIR/template-ctest.log")"
+
 # The template compiles with Nuvik's include folder alone: the installed
 # package brings neither Qt's nor GLib's folders, defines or -fPIC.
 compile=$(grep -o '"command": "[^"]*hello.cpp[^"]*"' "$template/compile_commands.json")
@@ -174,6 +179,12 @@ for package in libnuvik-dev zintu-puzzle; do
     grep -q '^License: Expat' "$root/usr/share/doc/$package/copyright" || fail "$package carries no licence"
 done
 [[ -n "$(find "$root/usr/lib" -path '*/pkgconfig/nuvik.pc')" ]] || fail "no nuvik.pc in the package"
+# The graders, with their manual pages; run from the package, they find their shared part.
+for grader in nuvik-grade-drawing nuvik-grade-output; do
+    [[ -x "$root/usr/bin/$grader" && -f "$root/usr/share/man/man1/$grader.1.gz" ]] ||
+        fail "libnuvik-dev lacks $grader or its manual page"
+    "$root/usr/bin/$grader" -h | grep -q "^Usage: $grader " || fail "$grader -h: $("$root/usr/bin/$grader" -h 2>&1)"
+done
 [[ -z "$(find "$root/usr/lib" -maxdepth 2 -path '*/lib/pkgconfig')" ]] ||
     fail "the pkg-config files are not in the multiarch folder"
 

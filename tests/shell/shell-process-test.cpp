@@ -155,7 +155,8 @@ TEST_F(ShellProcess, ConsoleModeWithoutDisplaySaysSo) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
               "Error: no display for the console window (DISPLAY is not set); set NOCONSOLE=1 to "
-              "run in this terminal\n");
+              "run in this terminal, or NUVIK_HEADLESS=1 to run without a display (graders, "
+              "CI)\n");
 }
 
 // Without a console the display is first needed when the program draws.
@@ -165,7 +166,9 @@ TEST_F(ShellProcess, NoConsoleGraphicsWithoutDisplaySaysSo) {
                                 dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "running graphics\n");
-    EXPECT_EQ(run.err, "Error: no display for the graphics window (DISPLAY is not set)\n");
+    EXPECT_EQ(run.err,
+              "Error: no display for the graphics window (DISPLAY is not set); set "
+              "NUVIK_HEADLESS=1 to run without a display (graders, CI)\n");
 }
 
 // exit() from the program thread while the GUI thread still shows its

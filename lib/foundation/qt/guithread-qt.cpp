@@ -61,7 +61,10 @@ void requireDisplayForGraphics() {
         return;
     }
     std::fflush(stdout);  // what the program printed stays before the message
-    std::fputs("Error: no display for the graphics window (DISPLAY is not set)\n", stderr);
+    std::fputs(
+        "Error: no display for the graphics window (DISPLAY is not set); set NUVIK_HEADLESS=1 "
+        "to run without a display (graders, CI)\n",
+        stderr);
     std::exit(1);
 }
 
