@@ -26,10 +26,22 @@ bool inCLibrary(const StackFrame& frame) {
     return false;
 }
 
+// The names of the C++ runtime's functions, which a program links into
+// itself with -static-libstdc++ (without their debug information): a
+// program may define nothing in these namespaces, nor such reserved names.
+bool hasRuntimeName(const StackFrame& frame) {
+    for (const char* name :
+         {"std::", "__cxxabiv1::", "__gnu_cxx::", "__cxa_", "_Unwind_", "__gxx_personality"}) {
+        if (startsWith(frame.function, name)) return true;
+    }
+    return false;
+}
+
 bool inCxxRuntime(const StackFrame& frame) {
     for (const char* module : {"libstdc++.so", "libgcc_s.so"}) {
         if (startsWith(frame.module, module)) return true;
     }
+    if (frame.file.empty()) return hasRuntimeName(frame);
     // The standard library's templates, made in the program itself.
     return startsWith(frame.file, "/usr/include/") || startsWith(frame.file, "/usr/lib/gcc/");
 }

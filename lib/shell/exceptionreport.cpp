@@ -1,5 +1,7 @@
 // exceptionreport: names the exception being handled, and reports an error
-// nobody caught with the program's frames where it was raised.
+// nobody caught with the program's frames where it was raised, and any other
+// exception that leaves Main from the terminate handler, where the frames
+// that threw it are still on the stack.
 #include "exceptionreport.h"
 
 #include <atomic>
@@ -7,6 +9,7 @@
 #include <exception>
 #include <iostream>
 #include <mutex>
+#include <new>
 
 #include "consolepriv.h"  // outputLineOpenBeforeErrors
 #include "consoleview.h"
@@ -15,7 +18,6 @@
 #include "errorpriv.h"
 #include "stackframes.h"
 #include "strlib.h"  // startsWith
-#include "throwframes.h"
 
 using namespace nuvik;
 
@@ -28,6 +30,11 @@ std::string uncaughtExceptionLine() {
         throw;  // an error the program threw itself keeps its own line
     } catch (const ErrorException& ex) {
         return "Error: " + ex.getMessage();
+    } catch (const std::bad_array_new_length&) {
+        // a negative or huge count, not a lack of memory: named as usual
+    } catch (const std::bad_alloc&) {
+        return "Error: the program ran out of memory: it asked for more than there is (" +
+               current->type + ")";
     } catch (...) {
     }
     if (!current->isClass) return "Error: uncaught exception of type " + current->type;
@@ -51,21 +58,6 @@ namespace {
 
 std::atomic<std::size_t> reportColumns{0};
 
-// The address a stand-in for __cxa_throw noted the exception being handled by.
-const void* currentExceptionObject() {
-    try {
-        throw;
-    } catch (const std::exception& ex) {
-        return dynamic_cast<const void*>(&ex);
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-}  // namespace
-
-namespace {
-
 using crashreport::StackFrame;
 
 // The error functions and the library's namespace, known by name where the
@@ -82,11 +74,43 @@ std::string reportCutToConsole(const ErrorException& ex) {
 std::mutex terminateReportLock;
 std::terminate_handler terminateBefore = nullptr;
 
-// A thread the program started (or a destructor during unwinding) let an
-// error out: std::terminate comes next. The report of where it was raised
-// goes out before the abort, whose own report follows it.
-[[noreturn]] void reportErrorBeforeTerminating() {
+[[noreturn]] void exitWithStatus1() {
+    std::exit(1);
+}
+
+std::atomic<ProgramEnding> endAfterUncaughtException{exitWithStatus1};
+
+bool isErrorException(const std::exception_ptr& current) {
+    try {
+        std::rethrow_exception(current);
+    } catch (const ErrorException&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The runtime found no handler for an exception thrown on the thread that
+// runs Main, and left the stack as it was: the exception left Main. Not so
+// while another exception unwinds the stack (a destructor that throws) nor
+// for an error, which only a function that may not throw stops short of
+// mainWrapper's catch: std::terminate was called for those.
+bool exceptionLeftMain(const std::exception_ptr& current) {
+    return current != nullptr && gOutermostFrameToNote != 0 && std::uncaught_exceptions() == 0 &&
+           !isErrorException(current);
+}
+
+// The terminate handler. An exception other than an error that leaves Main
+// is reported with the frames where it was thrown, and the program ends as
+// the shell ends it. A thread the program started (or a destructor during
+// unwinding) that lets an error out: the report of where it was raised goes
+// out before the abort, whose own report follows it.
+[[noreturn]] void reportBeforeTerminating() {
     const std::exception_ptr current = std::current_exception();
+    if (exceptionLeftMain(current)) {
+        std::cerr << lineEndBeforeReport() + uncaughtExceptionReport() << std::flush;
+        endAfterUncaughtException.load()();
+    }
     if (current != nullptr) {
         try {
             std::rethrow_exception(current);
@@ -129,15 +153,18 @@ namespace {
 // The lines of the program's frames in a stack noted where something was
 // raised or thrown, cut to `columns`, and a last line when the stack went on
 // deeper than was noted.
-std::string raisedFrameLines(const std::vector<std::uintptr_t>& addresses, std::size_t columns) {
-    const std::vector<StackFrame> frames = raisedFrames(stackframes::resolve(addresses));
+std::string shownFrameLines(std::vector<StackFrame> stack, bool full, std::size_t columns) {
+    const std::vector<StackFrame> frames = raisedFrames(std::move(stack));
     std::string lines = crashreport::frameLines(frames, columns);
     // As many frames as a stack notes, and Main not among them: a deep recursion.
     const bool reachesMain = !frames.empty() && frames.back().function == "Main()";
-    if (addresses.size() == ErrorException::kMaxStackAddresses && !reachesMain) {
-        lines += "  ... deeper frames not shown\n";
-    }
+    if (full && !reachesMain) lines += "  ... deeper frames not shown\n";
     return lines;
+}
+
+std::string raisedFrameLines(const std::vector<std::uintptr_t>& addresses, std::size_t columns) {
+    return shownFrameLines(stackframes::resolve(addresses),
+                           addresses.size() == ErrorException::kMaxStackAddresses, columns);
 }
 
 }  // namespace
@@ -147,11 +174,46 @@ std::string uncaughtErrorReport(const ErrorException& ex, std::size_t columns) {
            raisedFrameLines(ex.getStackAddresses(), columns);
 }
 
+namespace {
+
+// The runtime's functions that raise an exception: above them on a stack
+// stand only the runtime's and the terminate handler's frames.
+bool throwsTheException(const StackFrame& frame) {
+    return frame.function == "__cxa_throw" || frame.function == "__cxa_rethrow" ||
+           startsWith(frame.function, "std::rethrow_exception(");
+}
+
+bool isStandardException() {
+    try {
+        throw;
+    } catch (const std::exception&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
 std::string thrownFrameLines() {
-    const std::vector<std::uintptr_t> addresses =
-        throwframes::whereThrown(currentExceptionObject());
-    if (addresses.empty()) return "";
-    return raisedFrameLines(addresses, reportColumns.load(std::memory_order_relaxed));
+    if (!isStandardException()) return "";
+    void* noted[ErrorException::kMaxStackAddresses];
+    const std::size_t count = noteStackAddresses(noted, ErrorException::kMaxStackAddresses);
+    std::vector<std::uintptr_t> addresses;
+    for (std::size_t i = 0; i < count; ++i)
+        addresses.push_back(reinterpret_cast<std::uintptr_t>(noted[i]));
+    std::vector<StackFrame> frames = stackframes::resolve(addresses);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (!throwsTheException(frames[i])) continue;
+        frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        break;
+    }
+    return shownFrameLines(frames, count == ErrorException::kMaxStackAddresses,
+                           reportColumns.load(std::memory_order_relaxed));
+}
+
+void setUncaughtExceptionEnding(ProgramEnding ending) {
+    endAfterUncaughtException = ending != nullptr ? ending : exitWithStatus1;
 }
 
 void setReportColumns(std::size_t columns) {
@@ -160,8 +222,8 @@ void setReportColumns(std::size_t columns) {
 
 void installErrorReports() {
     setUncaughtErrorReport(reportCutToConsole);
-    std::terminate_handler before = std::set_terminate(reportErrorBeforeTerminating);
-    if (before != reportErrorBeforeTerminating) terminateBefore = before;
+    std::terminate_handler before = std::set_terminate(reportBeforeTerminating);
+    if (before != reportBeforeTerminating) terminateBefore = before;
 }
 
 }  // namespace exceptionreport

@@ -52,31 +52,39 @@ void prepareGuiWithoutConsole() {
 
 // Without a console nothing is left to finish in order: an error or an
 // exception that leaves Main is reported on standard error and ends the
-// process with status 1. Under the wrapper, as in the console, the
-// program's own catch sees its errors.
+// process with status 1 (exceptions other than errors from the terminate
+// handler, see installErrorReports). Under the wrapper, as in the console,
+// the program's own catch sees its errors.
 void runMainWithoutConsole() {
     nuvik::crashhandler::programThreadStarts();
-    try {
-        mainWrapper();
-        if (gMainEndedByError) std::exit(1);
-    } catch (...) {
-        std::cerr << nuvik::lineEndBeforeReport() + nuvik::uncaughtExceptionReport() << std::flush;
-        std::exit(1);
-    }
+    mainWrapper();
+    if (gMainEndedByError) std::exit(1);
 }
 
-// Main under the wrapper; any other exception that leaves it is named in the
-// console's error colour, and the shell goes on to its closing line.
+void announceProgramFinished() {
+    std::cout << "\n\n[Program finished -- Hit RETURN to exit] " << std::flush;
+    nuvik::consoleview::programCompleted();
+}
+
+// The terminate handler has reported an exception that left Main. The
+// thread stays where the exception stopped it, as after a crash, so the
+// console keeps the report and its closing line until Return.
+[[noreturn]] void finishAfterUncaughtException() {
+    setExitStatus(1);
+    announceProgramFinished();
+    while (true)
+        pause();
+}
+
+// Main under the wrapper. An exception other than an error reaches the
+// terminate handler with the frames that threw it still on the stack: none
+// is caught here, which would unwind them first.
 void runMainInConsole() {
     nuvik::crashhandler::programThreadStarts();
-    try {
-        mainWrapper();
-        if (gMainEndedByError) setExitStatus(1);
-        if (_mainFlags & 2) repaint();
-    } catch (...) {
-        std::cerr << nuvik::lineEndBeforeReport() + nuvik::uncaughtExceptionReport() << std::flush;
-        setExitStatus(1);
-    }
+    nuvik::exceptionreport::setUncaughtExceptionEnding(finishAfterUncaughtException);
+    mainWrapper();
+    if (gMainEndedByError) setExitStatus(1);
+    if (_mainFlags & 2) repaint();
 }
 
 // A mistyped setting would make a grader's run differ from the one asked for.
@@ -139,6 +147,5 @@ void nuvik::studentMain() {
     // what that set-up made.
     std::atexit(stopGuiAtExit);
     runMainInConsole();
-    std::cout << "\n\n[Program finished -- Hit RETURN to exit] " << std::flush;
-    nuvik::consoleview::programCompleted();
+    announceProgramFinished();
 }

@@ -104,6 +104,24 @@ if [[ -z "$sanitize" ]]; then
         fail "optimised build: $(printf '%q' "$err")"
 fi
 
+# Linked with -static-libstdc++ (the C++ runtime inside the program), an
+# index error and a standard exception are reported with file and line.
+source_file="${SOURCE_DIR}/tests/shell/failing/error-vector-index.cpp"
+reported=$(grep -n '// reported$' "$source_file" | cut -d: -f1)
+exit_status=0
+NOCONSOLE=1 "${BUILD_DIR}/tests/shell/failing-error-vector-index-static-runtime" >/dev/null \
+    2>"${WORK_DIR}/static.err" || exit_status=$?
+[[ "$exit_status" == 1 ]] || fail "static runtime: ended with $exit_status, not 1"
+[[ "$(cat "${WORK_DIR}/static.err")" == $'Error: Selection index out of range\n  (index 3, size 3)\n  average(Vector<int> const&) at '*"/failing/error-vector-index.cpp:${reported}"$'\n  Main() at '* ]] ||
+    fail "static runtime: $(printf '%q' "$(cat "${WORK_DIR}/static.err")")"
+reported=$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/throw-vector-at.cpp" | cut -d: -f1)
+exit_status=0
+NOCONSOLE=1 "${BUILD_DIR}/tests/shell/failing-throw-vector-at-static-runtime" >/dev/null \
+    2>"${WORK_DIR}/static-throw.err" || exit_status=$?
+[[ "$exit_status" == 1 ]] || fail "static runtime exception: ended with $exit_status, not 1"
+[[ "$(cat "${WORK_DIR}/static-throw.err")" == $'Error: uncaught exception std::out_of_range: '*$'\n  ... 3 frames in the C++ runtime\n  lastMark(std::vector<int> const&) at '*"/failing/throw-vector-at.cpp:${reported}"$'\n  Main() at '* ]] ||
+    fail "static runtime exception: $(printf '%q' "$(cat "${WORK_DIR}/static-throw.err")")"
+
 # A frame wider than the console has its arguments cut, never its file and
 # line; written into a file with NOCONSOLE it stays whole.
 check_long_frame error-long-frame 'firstScore(std::map<' "$finished" \

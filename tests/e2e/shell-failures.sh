@@ -53,9 +53,8 @@ for row in "${cases[@]}"; do
         source_file="${SOURCE_DIR}/tests/shell/failing/${name}.cpp"
         frame="${frame} at */failing/${name}.cpp:$(grep -n '// reported$' "$source_file" | cut -d: -f1)"
     fi
-    # A sanitizer's runtime owns the crashes, and the throws: no frames are noted.
+    # A sanitizer's runtime owns the crashes; exceptions are reported as in any build.
     [[ -n "$frame" && -n "$sanitize" && "$status" != 1 ]] && continue
-    [[ -n "$sanitize" && "$status" == 1 ]] && frame=
     program="${BUILD_DIR}/tests/shell/failing-${name}"
 
     "$program" >"${WORK_DIR}/${name}-terminal.txt" 2>&1 &

@@ -75,6 +75,10 @@ TEST(CrashReport, CollapsesTheRuntimesFramesAboveTheProgramsIntoOneLine) {
                                      "/usr/include/c++/12/bits/stl_algo.h", 1809);
     const StackFrame mine = inSource("check(int)", "/src/prog.cpp", 7);
     const StackFrame main = inSource("Main()", "/src/prog.cpp", 12);
+    // The runtime linked into the program (-static-libstdc++), without debug information.
+    const StackFrame linkedIn =
+        inLibrary("std::__throw_out_of_range_fmt(char const*, ...)", "prog");
+    const StackFrame ownWithoutSource = inLibrary("standings(int)", "prog");
     const StackFrame handler =
         inSource("onTerminate()", "/opt/nuvik/include/nuvik/private/handlers.h", 30);
     struct Case {
@@ -89,6 +93,10 @@ TEST(CrashReport, CollapsesTheRuntimesFramesAboveTheProgramsIntoOneLine) {
          "  ... 4 frames in the C++ runtime and the C library\n  check(int) at /src/prog.cpp:7\n"},
         {{sort, sort, mine},
          "  ... 2 frames in the C++ runtime\n  check(int) at /src/prog.cpp:7\n"},
+        {{linkedIn, sort, mine},
+         "  ... 2 frames in the C++ runtime\n  check(int) at /src/prog.cpp:7\n"},
+        {{linkedIn, ownWithoutSource},
+         "  std::__throw_out_of_range_fmt(char const*, ...) in prog\n  standings(int) in prog\n"},
         // The library's handlers and checks on the way to the abort go with it.
         {{raise, abort, terminate, handler, mine},
          "  ... 4 frames in the C++ runtime, the C library and Nuvik\n"

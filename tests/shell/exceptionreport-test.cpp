@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -44,6 +45,10 @@ TEST(UncaughtException, NamesTheTypeAndWhatItSays) {
         {[] { throw 42; }, "Error: uncaught exception of type int"},
         {[] { throw "text"; }, "Error: uncaught exception of type char const*"},
         {[] { throw ErrorException("boom"); }, "Error: boom"},
+        {[] { throw std::bad_alloc(); },
+         "Error: the program ran out of memory: it asked for more than there is (std::bad_alloc)"},
+        {[] { throw std::bad_array_new_length(); },
+         "Error: uncaught exception std::bad_array_new_length: std::bad_array_new_length"},
     };
     for (const auto& [raise, line] : cases) {
         EXPECT_EQ(lineFor(raise), line);
@@ -210,51 +215,50 @@ constexpr int kLastOfLine = __LINE__ + 2;
     return values.at(values.size());
 }
 
-// As under the wrapper, where a thread runs Main and notes where it throws.
-std::string reportOfUncaught(const std::function<void()>& raise) {
-    OutermostFrameToNote below(__builtin_frame_address(0));
-    try {
+// As under the wrapper: a thread that runs Main lets raise's exception out,
+// and nothing catches it.
+void leaveMainWith(void (*raise)()) {
+    nuvik::exceptionreport::installErrorReports();
+    std::thread([raise] {
+        OutermostFrameToNote below(__builtin_frame_address(0));
         raise();
-    } catch (...) {
-        return nuvik::uncaughtExceptionReport();
-    }
-    return "<nothing thrown>";
+    }).join();
 }
 
-TEST(UncaughtException, AStandardExceptionSaysWhereItWasThrown) {
+TEST(UncaughtException, LeavingMainIsReportedWhereItWasThrownAndEndsWithStatus1) {
 #ifdef NUVIK_SANITIZER_OWNS_SIGNALS
-    GTEST_SKIP() << "the sanitizer's runtime stands in for throws itself";
+    GTEST_SKIP() << "the sanitizer's runtime reports the frames of an uncaught exception";
 #endif
-    const std::string report = reportOfUncaught([] { (void)lastOf({70, 85}); });
-    const std::string head =
-        "Error: uncaught exception std::out_of_range: vector::_M_range_check: __n (which is 2) >= "
-        "this->size() (which is 2)\n";
-    ASSERT_EQ(report.substr(0, head.size()), head) << report;
     // The runtime's frames that threw it in one line, then the program's.
-    const std::string place = "  (anonymous namespace)::lastOf(std::vector<int> const&) at ";
-    EXPECT_NE(report.find(place), std::string::npos) << report;
-    EXPECT_NE(report.find("exceptionreport-test.cpp:" + std::to_string(kLastOfLine) + "\n"),
-              std::string::npos)
-        << report;
+    EXPECT_EXIT(leaveMainWith([] {
+                    (void)lastOf({70, 85});
+                }),
+                testing::ExitedWithCode(1),
+                "^Error: uncaught exception std::out_of_range: vector::_M_range_check: __n "
+                "\\(which is 2\\) >= this->size\\(\\) \\(which is 2\\)\n"
+                "  \\.\\.\\. [0-9]+ frames in the C\\+\\+ runtime\n"
+                "  \\(anonymous namespace\\)::lastOf\\(std::vector<int> const&\\) at "
+                "[^\n]*exceptionreport-test.cpp:" +
+                    std::to_string(kLastOfLine) + "\n");
+    // A type that is no std::exception has its line alone.
+    EXPECT_EXIT(leaveMainWith([] { throw 42; }), testing::ExitedWithCode(1),
+                "^Error: uncaught exception of type int\n$");
 }
 
-TEST(UncaughtException, OnlyTheOneBeingHandledGivesItsFrames) {
-    // Another exception thrown and caught while the first is handled: its
-    // frames are not the first one's.
-    const std::string report = reportOfUncaught([] {
-        try {
-            throw std::runtime_error("first");
-        } catch (const std::exception&) {
-            try {
-                (void)lastOf({});
-            } catch (const std::out_of_range&) {
-            }
-            throw;
-        }
-    });
-    EXPECT_EQ(report, "Error: uncaught exception std::runtime_error: first\n");
-    // Nor has a type that is no std::exception any.
-    EXPECT_EQ(reportOfUncaught([] { throw 42; }), "Error: uncaught exception of type int\n");
+TEST(UncaughtException, ThrownWhileAnotherUnwindsGoesToTheHandlerBefore) {
+    // A destructor that throws on the way to a catch: std::terminate ends the
+    // program, as it would without the library.
+    struct ThrowsWhenDestroyed {
+        ~ThrowsWhenDestroyed() noexcept(false) { throw std::runtime_error("second"); }
+    };
+    EXPECT_EXIT(leaveMainWith([] {
+                    try {
+                        ThrowsWhenDestroyed destroyed;
+                        throw std::runtime_error("first");
+                    } catch (const std::exception&) {
+                    }
+                }),
+                testing::KilledBySignal(SIGABRT), "terminate called after throwing.*second");
 }
 
 [[gnu::noinline]] int recurseThenRead(int depth, const Vector<int>& values) {

@@ -29,8 +29,10 @@ std::string crashedLine(int signal);
 /// The closing line after a crash, in place of the one after a normal end.
 extern const char* const kCrashedClosingLine;
 
-/// True for a frame of the C library or the C++ runtime: their modules, and
-/// the standard library's templates made in the program from its headers.
+/// True for a frame of the C library or the C++ runtime: their modules, the
+/// standard library's templates made in the program from its headers, and,
+/// without a source file, the runtime's functions linked into the program
+/// (by -static-libstdc++), told by their names.
 bool isRuntimeCode(const StackFrame& frame);
 
 /// True for a frame of Nuvik's own code, told by its source file: in the
