@@ -64,17 +64,53 @@ long elapsedNs(const timespec& since) {
     return (now.tv_sec - since.tv_sec) * 1'000'000'000L + (now.tv_nsec - since.tv_nsec);
 }
 
-// On a thread other than the program's: the program may be inside a write,
-// so the lock is awaited, and kept, so that no write starts after the bytes
-// taken out of the buffer.
-void onEndingSignal(int number) {
+// The thread that finishes a run ended by a signal, outside the handler:
+// the program may be inside a write to standard output, so its lock is
+// awaited, and kept, so that no write starts after the bytes taken out of
+// the buffer; then the signal's default action ends the process.
+void finishEndedRuns(int wakeFd) {
+    int number = 0;
+    ssize_t count;
+    while ((count = ::read(wakeFd, &number, sizeof number)) < 0 && errno == EINTR) {
+    }
+    if (count != sizeof number) return;
     timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
     while (ftrylockfile(stdout) != 0 && elapsedNs(start) < kOutputLockWaitNs)
         sched_yield();
     writeUnflushedOutput(STDOUT_FILENO);
-    std::signal(number, SIG_DFL);
-    raise(number);  // blocked while the handler runs, so taken as it returns
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    sigemptyset(&defaults.sa_mask);
+    sigaction(number, &defaults, nullptr);
+    const sigset_t signal = [number] {
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, number);
+        return only;
+    }();
+    pthread_sigmask(SIG_UNBLOCK, &signal, nullptr);
+    raise(number);
+}
+
+pid_t endedRunsProcess = 0;
+int endedRunsWakeFd = -1;
+
+// Async-signal-safe: it only hands the signal to the finishing thread. In a
+// child the program forked, which has no such thread, the signal ends the
+// process at once, as it would without the library.
+void onEndingSignal(int number) {
+    const int savedErrno = errno;
+    if (getpid() == endedRunsProcess) {
+        [[maybe_unused]] ssize_t ignored = ::write(endedRunsWakeFd, &number, sizeof number);
+    } else {
+        struct sigaction defaults {};
+        defaults.sa_handler = SIG_DFL;
+        sigemptyset(&defaults.sa_mask);
+        sigaction(number, &defaults, nullptr);
+        raise(number);  // blocked while the handler runs, so taken as it returns
+    }
+    errno = savedErrno;
 }
 
 sigset_t endingSignals() {
@@ -88,8 +124,19 @@ sigset_t endingSignals() {
 }  // namespace
 
 void keepOutputWhenEnded() {
+    int wake[2];
+    if (endedRunsWakeFd >= 0 || pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    // The reading end waits; the handler's end never blocks.
+    fcntl(wake[0], F_SETFL, fcntl(wake[0], F_GETFL) & ~O_NONBLOCK);
+    endedRunsProcess = getpid();
+    endedRunsWakeFd = wake[1];
+    std::thread(finishEndedRuns, wake[0]).detach();
+    struct sigaction handler {};
+    handler.sa_handler = onEndingSignal;
+    handler.sa_flags = SA_RESTART;
+    sigemptyset(&handler.sa_mask);
     for (int number : kEndingSignals)
-        std::signal(number, onEndingSignal);
+        sigaction(number, &handler, nullptr);
 }
 
 void leaveEndingSignalsToOtherThreads() {
