@@ -153,6 +153,10 @@ std::vector<StackFrame> programFrames(std::vector<StackFrame> frames) {
         frames.resize(i);
         return frames;
     }
+    // A thread started past the library's stand-in for pthread_create: its
+    // start, the runtime's, is left out all the same.
+    while (frames.size() > 1 && isRuntimeCode(frames.back()))
+        frames.pop_back();
     return frames;
 }
 

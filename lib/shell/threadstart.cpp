@@ -125,9 +125,11 @@ extern "C" [[gnu::noinline]] void* nuvik_thread_entry(void* start) {
 }
 
 // Stands in for the C library's pthread_create: an executable's definition
-// comes before a shared library's for every caller in the process.
-extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes,
-                              void* (*routine)(void*), void* argument) noexcept {
+// comes before a shared library's for every caller in the process. Weak, so
+// that a program's own definition (an instrumentation shim) links and takes
+// its place: its threads then start without the preparation above.
+extern "C" [[gnu::weak]] int pthread_create(pthread_t* thread, const pthread_attr_t* attributes,
+                                            void* (*routine)(void*), void* argument) noexcept {
     using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
     static const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
     if (create == nullptr) return EAGAIN;

@@ -11,7 +11,8 @@
 # the output when both go to one file. Output still buffered at the crash is
 # shown too, and the graphics window stays as drawn.
 # A frame too wide for the console is cut short. A crash on the GUI thread is
-# reported on the terminal's standard error.
+# reported on the terminal's standard error. A program with its own
+# pthread_create links, and its threads' crashes are reported.
 source "$(dirname "$0")/common.sh"
 
 # Sanitizer builds keep their own handlers for crashes: only exceptions there.
@@ -127,6 +128,22 @@ fi
 if [[ -z "$sanitize" ]]; then
     check_long_frame crash-long-frame 'countMembers(std::map<' "$crashed" \
         'countMembers(std::map<std::string, std::vector<int> > const&, std::set<std::string> const&, int*)'
+fi
+
+# A program that defines pthread_create itself, forwarding to the C
+# library's, links with the library; its shim starts the threads, and a
+# crash on one is still reported with the thread's frame.
+if [[ -z "$sanitize" ]]; then
+    name=thread-own-pthread-create
+    line=$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/${name}.cpp" | cut -d: -f1)
+    exit_status=0
+    NOCONSOLE=1 "${BUILD_DIR}/tests/shell/failing-${name}" >"${WORK_DIR}/${name}.out" \
+        2>"${WORK_DIR}/${name}.err" || exit_status=$?
+    [[ "$exit_status" == 139 ]] || fail "$name ended with $exit_status, not 139"
+    [[ "$(cat "${WORK_DIR}/${name}.out")" == $'Starting the worker...\nThreads started through the shim: 1' ]] ||
+        fail "$name: output $(printf '%q' "$(cat "${WORK_DIR}/${name}.out")")"
+    [[ "$(cat "${WORK_DIR}/${name}.err")" == $'Error: the program crashed: Segmentation fault (SIGSEGV)\n  writeThrough(int*) at '*"/failing/${name}.cpp:${line}" ]] ||
+        fail "$name: $(printf '%q' "$(cat "${WORK_DIR}/${name}.err")")"
 fi
 
 # A crash on the GUI thread (a painter) goes to the terminal, never into the

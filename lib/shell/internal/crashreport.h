@@ -44,7 +44,8 @@ bool isLibraryCode(const StackFrame& frame);
 /// shell's and the C runtime's frames below it are left out. On a thread the
 /// program started, the frames from the function it was started with
 /// inwards: those of the thread's start, std::thread's included, are left
-/// out. All of them when neither is among them (the GUI thread).
+/// out. All of them when neither is among them (the GUI thread, a thread
+/// started past the library), but for the runtime's outermost ones.
 std::vector<StackFrame> programFrames(std::vector<StackFrame> frames);
 
 /**
