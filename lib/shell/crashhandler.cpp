@@ -3,7 +3,6 @@
 // writes the report outside any signal context.
 #include "crashhandler.h"
 
-#include <execinfo.h>  // backtrace: the frame addresses, taken in the handler
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>  // pthread_sigmask
@@ -26,7 +25,8 @@
 
 #include "consolepriv.h"  // writeUnflushedOutput, outputLineOpenBeforeErrors
 #include "crashreport.h"
-#include "shell.h"  // gAppTerminating
+#include "errorpriv.h"  // noteStackEnds: the frame addresses, taken in the handler
+#include "shell.h"      // gAppTerminating
 #include "stackframes.h"
 #include "threadstart.h"
 
@@ -166,7 +166,10 @@ namespace {
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kMaxFrames = 256;
-// Above the fault, backtrace sees the handler and the kernel's signal frame.
+// Of a deeper stack (a stack overflow), the outermost frames noted too, so
+// that the report reaches Main.
+constexpr int kOutermostFrames = 32;
+// Above the fault, the walk sees the handler and the kernel's signal frame.
 constexpr int kHandlerFrames = 4;
 // A fault this far below the lowest address of a thread's stack is an overflow.
 constexpr std::uintptr_t kOverflowReach = 1024 * 1024;
@@ -186,6 +189,9 @@ struct CrashRecord {
     int firstFrame = 0;  // the frame where the fault happened
     int frameCount = 0;
     void* frames[kHandlerFrames + kMaxFrames];
+    std::size_t framesBetween = 0;  // walked past, between frames and outermost
+    int outermostCount = 0;
+    void* outermost[kOutermostFrames];
 };
 
 CrashRecord record;
@@ -286,7 +292,11 @@ void recordCrash(int signal, const siginfo_t* info, void* context) {
     record.signal = signal;
     record.code = info->si_code;
     record.nearStackEnd = nearStackEnd(info->si_addr);
-    record.frameCount = backtrace(record.frames, kHandlerFrames + kMaxFrames);
+    const NotedStackEnds noted = noteStackEnds(record.frames, kHandlerFrames + kMaxFrames,
+                                               record.outermost, kOutermostFrames, 0);
+    record.frameCount = static_cast<int>(noted.innermost);
+    record.outermostCount = static_cast<int>(noted.outermost);
+    record.framesBetween = noted.between;
     record.firstFrame = faultFrameIndex(context);
 }
 
@@ -322,16 +332,16 @@ void onFatalSignal(int signal, siginfo_t* info, void* context) {
 }
 
 CrashReportText reportOfRecord() {
-    std::vector<std::uintptr_t> addresses;
-    for (int i = record.firstFrame; i < record.frameCount; ++i) {
-        addresses.push_back(reinterpret_cast<std::uintptr_t>(record.frames[i]));
-    }
-    const bool truncated = record.frameCount == kHandlerFrames + kMaxFrames;
+    std::vector<std::uintptr_t> innermost, outermost;
+    for (int i = record.firstFrame; i < record.frameCount; ++i)
+        innermost.push_back(reinterpret_cast<std::uintptr_t>(record.frames[i]));
+    for (int i = 0; i < record.outermostCount; ++i)
+        outermost.push_back(reinterpret_cast<std::uintptr_t>(record.outermost[i]));
     return [signal = record.signal,
             cause = crashreport::faultCause(record.signal, record.code, record.nearStackEnd),
-            frames = crashreport::programFrames(stackframes::resolve(addresses)),
-            truncated](std::size_t columns) {
-        return crashreport::crashReport(signal, cause, frames, truncated, columns);
+            stack = crashreport::programFrames(stackframes::resolveEnds(
+                innermost, record.framesBetween, outermost))](std::size_t columns) {
+        return crashreport::crashReport(signal, cause, stack, columns);
     };
 }
 
@@ -390,7 +400,8 @@ void installCrashHandlers() {
     keepPrintedLinesBeforeErrors();
     terminalFd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     void* warmUp[1];
-    backtrace(warmUp, 1);  // loads the unwinder now: the handler must not load a library
+    // Runs the unwinder once now: the handler must not load or set up anything.
+    noteStackEnds(warmUp, 1, nullptr, 0, 0);
     threadstart::prepareThisThread();
     std::thread(reportCrashes).detach();
 

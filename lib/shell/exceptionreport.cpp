@@ -136,51 +136,62 @@ bool isLibraryFrame(const StackFrame& frame) {
     return false;
 }
 
-std::vector<StackFrame> raisedFrames(std::vector<StackFrame> frames) {
+namespace {
+
+std::vector<StackFrame> withoutLibraryFrames(const std::vector<StackFrame>& frames) {
     std::vector<StackFrame> program;
-    for (const StackFrame& frame : crashreport::programFrames(std::move(frames))) {
+    for (const StackFrame& frame : frames) {
         if (!isLibraryFrame(frame)) program.push_back(frame);
     }
-    // Below the program's outermost frame, the runtime's are its callers
-    // (exit running a static destructor, a thread's start), never its own.
-    while (!program.empty() && crashreport::isRuntimeCode(program.back()))
-        program.pop_back();
     return program;
 }
 
-namespace {
-
-// The lines of the program's frames in a stack noted where something was
-// raised or thrown, cut to `columns`, and a last line when the stack went on
-// deeper than was noted.
-std::string shownFrameLines(std::vector<StackFrame> stack, bool full, std::size_t columns) {
-    const std::vector<StackFrame> frames = raisedFrames(std::move(stack));
-    std::string lines = crashreport::frameLines(frames, columns);
-    // As many frames as a stack notes, and Main not among them: a deep recursion.
-    const bool reachesMain = !frames.empty() && frames.back().function == "Main()";
-    if (full && !reachesMain) lines += "  ... deeper frames not shown\n";
-    return lines;
-}
-
-std::string raisedFrameLines(const std::vector<std::uintptr_t>& addresses, std::size_t columns) {
-    return shownFrameLines(stackframes::resolve(addresses),
-                           addresses.size() == ErrorException::kMaxStackAddresses, columns);
+// Below the program's outermost frame, the runtime's are its callers (exit
+// running a static destructor, a thread's start), never its own.
+void dropRuntimeCallers(std::vector<StackFrame>& program) {
+    while (!program.empty() && crashreport::isRuntimeCode(program.back()))
+        program.pop_back();
 }
 
 }  // namespace
 
-std::string uncaughtErrorReport(const ErrorException& ex, std::size_t columns) {
-    return errorLines(ex.getMessage(), ex.getDetail()) +
-           raisedFrameLines(ex.getStackAddresses(), columns);
+std::vector<StackFrame> raisedFrames(std::vector<StackFrame> frames) {
+    std::vector<StackFrame> program =
+        withoutLibraryFrames(crashreport::programFrames(std::move(frames)));
+    dropRuntimeCallers(program);
+    return program;
+}
+
+crashreport::StackEnds raisedFrames(crashreport::StackEnds stack) {
+    stack = crashreport::programFrames(std::move(stack));
+    stack.innermost = withoutLibraryFrames(stack.innermost);
+    stack.outermost = withoutLibraryFrames(stack.outermost);
+    dropRuntimeCallers(stack.outermost.empty() ? stack.innermost : stack.outermost);
+    return stack;
 }
 
 namespace {
+
+std::vector<std::uintptr_t> addressesOf(void* const* noted, std::size_t count) {
+    std::vector<std::uintptr_t> addresses;
+    for (std::size_t i = 0; i < count; ++i)
+        addresses.push_back(reinterpret_cast<std::uintptr_t>(noted[i]));
+    return addresses;
+}
 
 // The runtime's functions that raise an exception: above them on a stack
 // stand only the runtime's and the terminate handler's frames.
 bool throwsTheException(const StackFrame& frame) {
     return frame.function == "__cxa_throw" || frame.function == "__cxa_rethrow" ||
            startsWith(frame.function, "std::rethrow_exception(");
+}
+
+void dropFramesThatThrew(std::vector<StackFrame>& frames) {
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (!throwsTheException(frames[i])) continue;
+        frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        return;
+    }
 }
 
 bool isStandardException() {
@@ -195,21 +206,26 @@ bool isStandardException() {
 
 }  // namespace
 
+std::string uncaughtErrorReport(const ErrorException& ex, std::size_t columns) {
+    const crashreport::StackEnds stack = stackframes::resolveEnds(
+        ex.getStackAddresses(), ex.getFramesBetween(), ex.getOutermostStackAddresses(), false);
+    return errorLines(ex.getMessage(), ex.getDetail()) +
+           crashreport::stackLines(raisedFrames(stack), columns);
+}
+
 std::string thrownFrameLines() {
     if (!isStandardException()) return "";
-    void* noted[ErrorException::kMaxStackAddresses];
-    const std::size_t count = noteStackAddresses(noted, ErrorException::kMaxStackAddresses);
-    std::vector<std::uintptr_t> addresses;
-    for (std::size_t i = 0; i < count; ++i)
-        addresses.push_back(reinterpret_cast<std::uintptr_t>(noted[i]));
-    std::vector<StackFrame> frames = stackframes::resolve(addresses);
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        if (!throwsTheException(frames[i])) continue;
-        frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-        break;
-    }
-    return shownFrameLines(frames, count == ErrorException::kMaxStackAddresses,
-                           reportColumns.load(std::memory_order_relaxed));
+    void* innermost[ErrorException::kMaxStackAddresses];
+    void* outermost[ErrorException::kMaxOutermostAddresses];
+    const NotedStackEnds noted =
+        noteStackEnds(innermost, ErrorException::kMaxStackAddresses, outermost,
+                      ErrorException::kMaxOutermostAddresses, gOutermostFrameToNote);
+    crashreport::StackEnds stack =
+        stackframes::resolveEnds(addressesOf(innermost, noted.innermost), noted.between,
+                                 addressesOf(outermost, noted.outermost), false);
+    dropFramesThatThrew(stack.innermost);
+    return crashreport::stackLines(raisedFrames(stack),
+                                   reportColumns.load(std::memory_order_relaxed));
 }
 
 void setUncaughtExceptionEnding(ProgramEnding ending) {

@@ -262,29 +262,61 @@ void appendFrames(Dwfl* dwfl, UnitFinder& units, std::uintptr_t address, bool is
 
 }  // namespace
 
-std::vector<StackFrame> resolve(const std::vector<std::uintptr_t>& addresses) {
-    static char* debuginfoPath = nullptr;
-    static const Dwfl_Callbacks callbacks = {dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo,
-                                             nullptr, &debuginfoPath};
-    std::vector<StackFrame> frames;
-    UnitFinder units;
-    Dwfl* dwfl = dwfl_begin(&callbacks);
-    if (dwfl != nullptr && (dwfl_linux_proc_report(dwfl, getpid()) != 0 ||
-                            dwfl_report_end(dwfl, nullptr, nullptr) != 0)) {
-        dwfl_end(dwfl);
-        dwfl = nullptr;
-    }
-    for (std::size_t i = 0; i < addresses.size(); ++i) {
-        if (dwfl == nullptr) {
-            StackFrame unknown;
-            unknown.address = addresses[i];
-            frames.push_back(unknown);
-        } else {
-            appendFrames(dwfl, units, addresses[i], i > 0, frames);
+namespace {
+
+// This process's modules as libdwfl reports them, for one report's lookups.
+class Session {
+  public:
+    Session() : dwfl(dwfl_begin(&callbacks)) {
+        if (dwfl != nullptr && (dwfl_linux_proc_report(dwfl, getpid()) != 0 ||
+                                dwfl_report_end(dwfl, nullptr, nullptr) != 0)) {
+            dwfl_end(dwfl);
+            dwfl = nullptr;
         }
     }
-    if (dwfl != nullptr) dwfl_end(dwfl);
-    return frames;
+    ~Session() {
+        if (dwfl != nullptr) dwfl_end(dwfl);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    std::vector<StackFrame> resolve(const std::vector<std::uintptr_t>& addresses, bool faultFirst) {
+        std::vector<StackFrame> frames;
+        for (std::size_t i = 0; i < addresses.size(); ++i) {
+            if (dwfl == nullptr) {
+                StackFrame unknown;
+                unknown.address = addresses[i];
+                frames.push_back(unknown);
+            } else {
+                appendFrames(dwfl, units, addresses[i], i > 0 || !faultFirst, frames);
+            }
+        }
+        return frames;
+    }
+
+  private:
+    static inline char* debuginfoPath = nullptr;
+    static inline const Dwfl_Callbacks callbacks = {
+        dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo, nullptr, &debuginfoPath};
+    Dwfl* dwfl;
+    UnitFinder units;
+};
+
+}  // namespace
+
+std::vector<StackFrame> resolve(const std::vector<std::uintptr_t>& addresses) {
+    return Session().resolve(addresses, true);
+}
+
+crashreport::StackEnds resolveEnds(const std::vector<std::uintptr_t>& innermost,
+                                   std::size_t between,
+                                   const std::vector<std::uintptr_t>& outermost, bool faultFirst) {
+    Session session;
+    crashreport::StackEnds stack;
+    stack.innermost = session.resolve(innermost, faultFirst);
+    stack.between = between;
+    stack.outermost = session.resolve(outermost, false);
+    return stack;
 }
 
 }  // namespace nuvik::stackframes

@@ -31,6 +31,7 @@ cases=(
     "endless-recursion|139|Counting down...|Error: the program crashed: Segmentation fault (SIGSEGV)|countDown(int)"
     "abort|134|Checking the input...|Error: the program crashed: Aborted (SIGABRT)|checkPositive(int)"
     "crash-while-drawing|139|Drawing...|Error: the program crashed: Segmentation fault (SIGSEGV)|(anonymous namespace)::drawFrame()"
+    "crash-two-site-recursion|139|Filling the region...|Error: the program crashed: Segmentation fault (SIGSEGV)|fill(Grid<int>&, int, int)"
     "thread-null-write|139|Starting the worker...|Error: the program crashed: Segmentation fault (SIGSEGV)|countWords(Tally&)"
     "thread-endless-recursion|139|Exploring on a worker...|Error: the program crashed: Segmentation fault (SIGSEGV)|explore(int)"
     "thread-two-faults|139|Scaling two rows...|Error: the program crashed: Segmentation fault (SIGSEGV)|scaleRow(int*)"
@@ -40,10 +41,12 @@ cases=(
     "throw-runtime-error|1|Opening the file...|Error: uncaught exception std::runtime_error: no such file|Main()"
     "throw-vector-at|1|Reading the marks...\nThe last mark is |Error: uncaught exception std::out_of_range: vector::_M_range_check: __n (which is 3) >= this->size() (which is 3)|lastMark(std::vector<int> const&)"
     "throw-int|1|Throwing a number...|Error: uncaught exception of type int|"
+    "throw-bad-alloc|1|Making the cells...|Error: the program ran out of memory: it asked for more than there is (std::bad_alloc)|makeCells(long)"
 )
 finished=$'\n\n[Program finished -- Hit RETURN to exit] '
 crashed=$'\n\n[Program crashed -- Hit RETURN to exit] '
 
+shopt -s extglob
 start_display
 for row in "${cases[@]}"; do
     IFS='|' read -r name status printed line frame before <<<"$row"
@@ -54,8 +57,10 @@ for row in "${cases[@]}"; do
         source_file="${SOURCE_DIR}/tests/shell/failing/${name}.cpp"
         frame="${frame} at */failing/${name}.cpp:$(grep -n '// reported$' "$source_file" | cut -d: -f1)"
     fi
-    # A sanitizer's runtime owns the crashes; exceptions are reported as in any build.
+    # A sanitizer's runtime owns the crashes, and refuses an allocation too
+    # large itself; exceptions are reported as in any build.
     [[ -n "$frame" && -n "$sanitize" && "$status" != 1 ]] && continue
+    [[ -n "$sanitize" && "$name" == throw-bad-alloc ]] && continue
     program="${BUILD_DIR}/tests/shell/failing-${name}"
 
     "$program" >"${WORK_DIR}/${name}-terminal.txt" 2>&1 &
@@ -99,6 +104,17 @@ for row in "${cases[@]}"; do
         (($(grep -c '^Error: ' <<<"$err") == 1)) || fail "$name: NOCONSOLE, not one report in: $(printf '%q' "$err")"
     fi
 done
+
+# A recursion through two calls is folded as one cycle repeated, and the
+# report still ends at Main, at the line that started it.
+if [[ -z "$sanitize" ]]; then
+    name=crash-two-site-recursion
+    started=$(grep -n '// started$' "${SOURCE_DIR}/tests/shell/failing/${name}.cpp" | cut -d: -f1)
+    err=$(cat "${WORK_DIR}/${name}.err")
+    [[ "$err" == *$'\n  ... the cycle of lines '+([0-9])' and '+([0-9])" of ${name}.cpp, "+([0-9])$' times in all\n'* &&
+        "$err" == *$'\n  Main() at '*"/failing/${name}.cpp:${started}" ]] ||
+        fail "$name: not folded, or not down to Main: $(printf '%q' "$err")"
+fi
 
 # With standard output and error joined in one file, as a grader may run a
 # program, the C library's message still follows the line printed before it.

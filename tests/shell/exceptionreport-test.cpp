@@ -266,20 +266,41 @@ TEST(UncaughtException, ThrownWhileAnotherUnwindsGoesToTheHandlerBefore) {
     return recurseThenRead(depth - 1, values) + 1;
 }
 
-TEST(UncaughtError, ADeepRecursionSaysItsFramesGoOnDeeper) {
+constexpr int kDeepMainLine = __LINE__ + 2;
+[[gnu::noinline]] int deepMain(const Vector<int>& values) {
+    return recurseThenRead(100, values) + 1;
+}
+
+// As mainWrapper runs Main: the frames noted end with this one's, which a
+// report leaves out as the library's.
+[[gnu::noinline]] std::string reportOfDeepMain() {
     _errorsAreCatchable = true;
     Vector<int> three(3, 0);
     std::string report;
     try {
-        recurseThenRead(100, three);
+        OutermostFrameToNote below(__builtin_frame_address(0));
+        deepMain(three);
     } catch (const ErrorException& ex) {
         EXPECT_EQ(ex.getStackAddresses().size(), ErrorException::kMaxStackAddresses);
+        EXPECT_EQ(ex.getOutermostStackAddresses().size(), ErrorException::kMaxOutermostAddresses);
         report = nuvik::exceptionreport::uncaughtErrorReport(ex, 0);
     }
     _errorsAreCatchable = false;
-    const std::string end = "  ... deeper frames not shown\n";
-    ASSERT_GE(report.size(), end.size());
-    EXPECT_EQ(report.substr(report.size() - end.size()), end) << report;
+    return report;
+}
+
+TEST(UncaughtError, ADeepRecursionShowsBothEndsOfTheStackDownToMain) {
+    const std::string report = reportOfDeepMain();
+    const std::string deepMainLine = "  (anonymous namespace)::deepMain(Vector<int> const&) at " +
+                                     std::string(__FILE__) + ":" + std::to_string(kDeepMainLine) +
+                                     "\n";
+    const std::size_t at = report.find(deepMainLine);
+    ASSERT_NE(at, std::string::npos) << report;
+    EXPECT_EQ(report.substr(at + deepMainLine.size())
+                  .rfind("  (anonymous namespace)::reportOfDeepMain() at ", 0),
+              0u)
+        << report;
+    EXPECT_NE(report.find("more frames not shown\n"), std::string::npos) << report;
     EXPECT_NE(report.find("more times\n"), std::string::npos) << report;  // the recursion, once
 }
 

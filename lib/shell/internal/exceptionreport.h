@@ -69,6 +69,9 @@ bool isLibraryFrame(const crashreport::StackFrame& frame);
 /// below a thread's start (crashreport::programFrames).
 std::vector<crashreport::StackFrame> raisedFrames(std::vector<crashreport::StackFrame> frames);
 
+/// raisedFrames for a stack noted at both ends.
+crashreport::StackEnds raisedFrames(crashreport::StackEnds stack);
+
 /// The report of an error nobody caught: its line, its detail line when it
 /// has one, then the frames where it was raised, resolved now, each cut to
 /// `columns` as a crash report's are (0: never cut). Every line ended.
