@@ -17,7 +17,8 @@
 #include "error.h"
 #include "errorpriv.h"
 #include "stackframes.h"
-#include "strlib.h"  // startsWith
+#include "strlib.h"       // startsWith
+#include "threadstart.h"  // isProgramThread
 
 using namespace nuvik;
 
@@ -96,7 +97,9 @@ bool isErrorException(const std::exception_ptr& current) {
 // for an error, which only a function that may not throw stops short of
 // mainWrapper's catch: std::terminate was called for those.
 bool exceptionLeftMain(const std::exception_ptr& current) {
-    return current != nullptr && gOutermostFrameToNote != 0 && std::uncaught_exceptions() == 0 &&
+    // The frame to note is set on the GUI thread too, around a painter.
+    const bool runsMain = gOutermostFrameToNote != 0 && threadstart::isProgramThread();
+    return current != nullptr && runsMain && std::uncaught_exceptions() == 0 &&
            !isErrorException(current);
 }
 

@@ -220,15 +220,13 @@ constexpr int kLastOfLine = __LINE__ + 2;
 void leaveMainWith(void (*raise)()) {
     nuvik::exceptionreport::installErrorReports();
     std::thread([raise] {
+        nuvik::threadstart::markProgramThread();
         OutermostFrameToNote below(__builtin_frame_address(0));
         raise();
     }).join();
 }
 
 TEST(UncaughtException, LeavingMainIsReportedWhereItWasThrownAndEndsWithStatus1) {
-#ifdef NUVIK_SANITIZER_OWNS_SIGNALS
-    GTEST_SKIP() << "the sanitizer's runtime reports the frames of an uncaught exception";
-#endif
     // The runtime's frames that threw it in one line, then the program's.
     EXPECT_EXIT(leaveMainWith([] {
                     (void)lastOf({70, 85});
