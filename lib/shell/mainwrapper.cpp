@@ -91,7 +91,7 @@ void runMainInConsole() {
 void refuseUnusableSettings() {
     const std::string problem = nuvik::runsettings::problem();
     if (problem.empty()) return;
-    std::fputs(("Error: " + problem + "\n").c_str(), stderr);
+    std::fprintf(stderr, "Error: %s\n", problem.c_str());
     std::exit(1);
 }
 
