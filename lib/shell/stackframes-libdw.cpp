@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "currentexception.h"  // demangled
 #include "stackframes.h"
@@ -283,23 +285,34 @@ class Session {
     std::vector<StackFrame> resolve(const std::vector<std::uintptr_t>& addresses, bool faultFirst) {
         std::vector<StackFrame> frames;
         for (std::size_t i = 0; i < addresses.size(); ++i) {
-            if (dwfl == nullptr) {
-                StackFrame unknown;
-                unknown.address = addresses[i];
-                frames.push_back(unknown);
-            } else {
-                appendFrames(dwfl, units, addresses[i], i > 0 || !faultFirst, frames);
-            }
+            const std::vector<StackFrame>& found = framesAt(addresses[i], i > 0 || !faultFirst);
+            frames.insert(frames.end(), found.begin(), found.end());
         }
         return frames;
     }
 
   private:
+    // The frames at one address, each address looked up once: a recursion's
+    // stack repeats a few return addresses thousands of times.
+    const std::vector<StackFrame>& framesAt(std::uintptr_t address, bool isReturnAddress) {
+        auto [entry, added] = known.try_emplace({address, isReturnAddress});
+        if (!added) return entry->second;
+        if (dwfl == nullptr) {
+            StackFrame unknown;
+            unknown.address = address;
+            entry->second.push_back(unknown);
+        } else {
+            appendFrames(dwfl, units, address, isReturnAddress, entry->second);
+        }
+        return entry->second;
+    }
+
     static inline char* debuginfoPath = nullptr;
     static inline const Dwfl_Callbacks callbacks = {
         dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo, nullptr, &debuginfoPath};
     Dwfl* dwfl;
     UnitFinder units;
+    std::map<std::pair<std::uintptr_t, bool>, std::vector<StackFrame>> known;
 };
 
 }  // namespace
