@@ -16,10 +16,12 @@
 #include "consoleview.h"
 #include "crashhandler.h"
 #include "exceptionreport.h"
+#include "forkedchild.h"
 #include "guithread.h"
 #include "gwindow.h"  // repaint() after Main returns
 #include "mainwrapperpriv.h"
 #include "platformchoice.h"
+#include "programexit.h"
 #include "runsettings.h"
 #include "shell.h"
 #include "startup.h"
@@ -37,6 +39,8 @@ void no_op(int) {}
 // Quitting is not begun here: the program thread would then end the process
 // with status 0 at its next window check, racing the status given to exit.
 void stopGuiAtExit() {
+    // A forked child has no GUI thread, and the pipes' far ends are the parent's.
+    if (nuvik::inForkedChild()) return;
     nuvik::haltGuiThread(1000);
     closeConsolePipes();
 }
@@ -55,10 +59,12 @@ void prepareGuiWithoutConsole() {
 // process with status 1 (exceptions other than errors from the terminate
 // handler, see installErrorReports). Under the wrapper, as in the console,
 // the program's own catch sees its errors.
-void runMainWithoutConsole() {
+// Returns Main's result.
+int runMainWithoutConsole() {
     nuvik::crashhandler::programThreadStarts();
-    mainWrapper();
+    const int result = mainWrapper();
     if (gMainEndedByError) std::exit(1);
+    return result;
 }
 
 void announceProgramFinished() {
@@ -68,10 +74,12 @@ void announceProgramFinished() {
 
 // The terminate handler has reported an exception that left Main. The
 // thread stays where the exception stopped it, as after a crash, so the
-// console keeps the report and its closing line until Return.
+// console keeps the report and its closing line until Return. A forked
+// child ends with status 1, as a plain program would after an error.
 [[noreturn]] void finishAfterUncaughtException() {
+    if (nuvik::inForkedChild()) std::exit(1);
     setExitStatus(1);
-    announceProgramFinished();
+    if (nuvik::programexit::mainFinished()) announceProgramFinished();
     while (true)
         pause();
 }
@@ -79,12 +87,15 @@ void announceProgramFinished() {
 // Main under the wrapper. An exception other than an error reaches the
 // terminate handler with the frames that threw it still on the stack: none
 // is caught here, which would unwind them first.
-void runMainInConsole() {
+// Returns the status a plain program would end with: Main's result, or 1
+// after an error.
+int runMainInConsole() {
     nuvik::crashhandler::programThreadStarts();
     nuvik::exceptionreport::setUncaughtExceptionEnding(finishAfterUncaughtException);
-    mainWrapper();
+    const int result = mainWrapper();
     if (gMainEndedByError) setExitStatus(1);
-    if (_mainFlags & 2) repaint();
+    if (_mainFlags & 2 && !nuvik::inForkedChild()) repaint();
+    return result;
 }
 
 // A mistyped setting would make a grader's run differ from the one asked for.
@@ -99,6 +110,7 @@ void refuseUnusableSettings() {
 
 void startupMain(int argc, char** argv) {
     refuseUnusableSettings();
+    nuvik::watchForForkedChildren();
     // Before any thread starts: the choice sets the environment Qt reads.
     const bool headless = nuvik::platformchoice::chooseHeadlessRun();
     nuvik::platformchoice::reportStartFailuresInOneLine();
@@ -126,8 +138,10 @@ void nuvik::startProgramThread(void (*body)()) {
 
 void nuvik::programWithoutConsole() {
     nuvik::crashhandler::leaveEndingSignalsToOtherThreads();
-    runMainWithoutConsole();
-    std::exit(0);
+    const int result = runMainWithoutConsole();
+    // The process ends with status 0 whatever Main returned; a forked child,
+    // whose parent waits for it, ends with its own result as a plain program does.
+    std::exit(nuvik::inForkedChild() ? result : 0);
 }
 
 void nuvik::ChdirToAppDirectory() {
@@ -146,6 +160,10 @@ void nuvik::studentMain() {
     // Registered after the GUI's set-up, so it runs before the destructors of
     // what that set-up made.
     std::atexit(stopGuiAtExit);
-    runMainInConsole();
+    nuvik::programexit::holdExitsInConsole();
+    const int result = runMainInConsole();
+    // A forked child ends as a plain program does: the console is its parent's.
+    if (nuvik::inForkedChild()) std::exit(result);
+    if (!nuvik::programexit::mainFinished()) return;  // an exit shows its own closing line
     announceProgramFinished();
 }

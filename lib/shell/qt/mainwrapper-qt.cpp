@@ -142,7 +142,9 @@ QMenu* CreateMenuWithItems(const QString& title, const menuitem* items, int coun
             menu->addSeparator();
             continue;
         }
-        QAction* item = menu->addAction(QString::fromUtf8(row.title));
+        // The table's titles end in a blank, which a label does not show and
+        // assistive technology would read: the label goes without it.
+        QAction* item = menu->addAction(QString::fromUtf8(row.title).trimmed());
         QObject::connect(item, &QAction::triggered, item, row.action);
         if (*row.key != '\0') {
             item->setShortcut(
@@ -305,7 +307,7 @@ QMenuBar* nuvik::CreateMenus() {
     QMenu* applicationMenu =
         CreateMenuWithItems(kApplicationName, applicationItems, 5, Qt::ApplicationShortcut);
     QAction* about = applicationMenu->actions().first();
-    about->setText(about->text() + kApplicationName);
+    about->setText(QString::fromUtf8(applicationItems[0].title) + kApplicationName);
     menuBar->addMenu(applicationMenu);
 
     static const menuitem editItems[] = {
