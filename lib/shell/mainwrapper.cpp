@@ -61,48 +61,56 @@ void prepareGuiWithoutConsole() {
 
 // Without a console nothing is left to finish in order: an error or an
 // exception that leaves Main is reported on standard error and ends the
-// process with status 1. Under the wrapper, as in the console, the
-// program's own catch sees its errors.
+// process with status 1 (exceptions other than errors from the terminate
+// handler, see installErrorReports). Under the wrapper, as in the console,
+// the program's own catch sees its errors.
 // Returns Main's result.
 int runMainWithoutConsole() {
     nuvik::crashhandler::programThreadStarts();
-    try {
-        int result = mainWrapper();
-        nuvik::pictureatend::saveNow();
-        if (gMainEndedByError) std::exit(1);
-        return result;
-    } catch (...) {
-        std::cerr << nuvik::lineEndBeforeReport() + nuvik::uncaughtExceptionReport() << std::flush;
-        nuvik::pictureatend::saveNow();
-        std::exit(1);
-    }
+    const int result = mainWrapper();
+    nuvik::pictureatend::saveNow();
+    if (gMainEndedByError) std::exit(1);
+    return result;
 }
 
-// Main under the wrapper; any other exception that leaves it is named in the
-// console's error colour, and the shell goes on to its closing line.
+void announceProgramFinished() {
+    std::cout << "\n\n[Program finished -- Hit RETURN to exit] " << std::flush;
+    nuvik::consoleview::programCompleted();
+}
+
+// The terminate handler has reported an exception that left Main. The
+// thread stays where the exception stopped it, as after a crash, so the
+// console keeps the report and its closing line until Return. A forked
+// child ends with status 1, as a plain program would after an error.
+[[noreturn]] void finishAfterUncaughtException() {
+    if (nuvik::inForkedChild()) std::exit(1);
+    nuvik::pictureatend::saveNow();
+    setExitStatus(1);
+    if (nuvik::programexit::mainFinished()) announceProgramFinished();
+    while (true)
+        pause();
+}
+
+// Main under the wrapper. An exception other than an error reaches the
+// terminate handler with the frames that threw it still on the stack: none
+// is caught here, which would unwind them first.
 // Returns the status a plain program would end with: Main's result, or 1
-// after an error or exception.
+// after an error.
 int runMainInConsole() {
     nuvik::crashhandler::programThreadStarts();
-    try {
-        int result = mainWrapper();
-        if (gMainEndedByError) setExitStatus(1);
-        if (_mainFlags & 2 && !nuvik::inForkedChild()) repaint();
-        nuvik::pictureatend::saveNow();
-        return result;
-    } catch (...) {
-        std::cerr << nuvik::lineEndBeforeReport() + nuvik::uncaughtExceptionReport() << std::flush;
-        setExitStatus(1);
-        nuvik::pictureatend::saveNow();
-        return 1;
-    }
+    nuvik::exceptionreport::setUncaughtExceptionEnding(finishAfterUncaughtException);
+    const int result = mainWrapper();
+    if (gMainEndedByError) setExitStatus(1);
+    if (_mainFlags & 2 && !nuvik::inForkedChild()) repaint();
+    nuvik::pictureatend::saveNow();
+    return result;
 }
 
 // A mistyped setting would make a grader's run differ from the one asked for.
 void refuseUnusableSettings() {
     const std::string problem = nuvik::runsettings::problem();
     if (problem.empty()) return;
-    std::fputs(("Error: " + problem + "\n").c_str(), stderr);
+    std::fprintf(stderr, "Error: %s\n", problem.c_str());
     std::exit(1);
 }
 
@@ -188,6 +196,5 @@ void nuvik::studentMain() {
     // A forked child ends as a plain program does: the console is its parent's.
     if (nuvik::inForkedChild()) std::exit(result);
     if (!nuvik::programexit::mainFinished()) return;  // an exit shows its own closing line
-    std::cout << "\n\n[Program finished -- Hit RETURN to exit] " << std::flush;
-    nuvik::consoleview::programCompleted();
+    announceProgramFinished();
 }

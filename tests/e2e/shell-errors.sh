@@ -99,6 +99,40 @@ if [[ -z "$sanitize" ]]; then
         fail "optimised build: $(printf '%q' "$err")"
 fi
 
+# Compiled by clang, whose debug information has no address ranges of its
+# units, without and with the optimiser: the same report, the library's
+# frames left out, the inlined calls named (skipped where clang is absent).
+source_file="${SOURCE_DIR}/tests/shell/failing/error-vector-index.cpp"
+reported=$(grep -n '// reported$' "$source_file" | cut -d: -f1)
+for level in O0 O2; do
+    program="${BUILD_DIR}/tests/shell/failing-error-clang-${level}"
+    if [[ ! -x "$program" ]]; then
+        echo "shell-errors: no clang, its builds not tried"
+        break
+    fi
+    exit_status=0
+    NOCONSOLE=1 "$program" >/dev/null 2>"${WORK_DIR}/clang.err" || exit_status=$?
+    [[ "$exit_status" == 1 ]] || fail "clang -${level}: ended with $exit_status, not 1"
+    [[ "$(cat "${WORK_DIR}/clang.err")" == $'Error: Selection index out of range\n  (index 3, size 3)\n  average(Vector<int> const&) at '*"/failing/error-vector-index.cpp:${reported}"$'\n  Main() at '*"/failing/error-vector-index.cpp:"+([0-9]) ]] ||
+        fail "clang -${level}: $(printf '%q' "$(cat "${WORK_DIR}/clang.err")")"
+done
+
+# Linked with -static-libstdc++ (the C++ runtime inside the program), an
+# index error and a standard exception are reported with file and line.
+exit_status=0
+NOCONSOLE=1 "${BUILD_DIR}/tests/shell/failing-error-vector-index-static-runtime" >/dev/null \
+    2>"${WORK_DIR}/static.err" || exit_status=$?
+[[ "$exit_status" == 1 ]] || fail "static runtime: ended with $exit_status, not 1"
+[[ "$(cat "${WORK_DIR}/static.err")" == $'Error: Selection index out of range\n  (index 3, size 3)\n  average(Vector<int> const&) at '*"/failing/error-vector-index.cpp:${reported}"$'\n  Main() at '* ]] ||
+    fail "static runtime: $(printf '%q' "$(cat "${WORK_DIR}/static.err")")"
+reported=$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/throw-vector-at.cpp" | cut -d: -f1)
+exit_status=0
+NOCONSOLE=1 "${BUILD_DIR}/tests/shell/failing-throw-vector-at-static-runtime" >/dev/null \
+    2>"${WORK_DIR}/static-throw.err" || exit_status=$?
+[[ "$exit_status" == 1 ]] || fail "static runtime exception: ended with $exit_status, not 1"
+[[ "$(cat "${WORK_DIR}/static-throw.err")" == $'Error: uncaught exception std::out_of_range: '*$'\n  ... 3 frames in the C++ runtime\n  lastMark(std::vector<int> const&) at '*"/failing/throw-vector-at.cpp:${reported}"$'\n  Main() at '* ]] ||
+    fail "static runtime exception: $(printf '%q' "$(cat "${WORK_DIR}/static-throw.err")")"
+
 # A frame wider than the console has its arguments cut, never its file and
 # line; written into a file with NOCONSOLE it stays whole.
 check_long_frame error-long-frame 'firstScore(std::map<' "$finished" \
