@@ -3,6 +3,7 @@
 #include "geventqueue.h"
 
 #include "error.h"
+#include "eventsstate.h"
 #include "eventhooks.h"
 #include "guithread.h"
 #include "programclock.h"
@@ -16,69 +17,49 @@
 #include <mutex>
 #include <utility>
 
+namespace nuvik::events {
+
+EventsState& state() {
+    static EventsState& s = *new EventsState;
+    return s;
+}
+
+void resetState() {
+    EventsState& s = state();
+    {
+        std::lock_guard<std::mutex> lock(s.eventQueueLock);
+        s.eventQueue.clear();
+    }
+    {
+        std::lock_guard<std::mutex> lock(s.timerLock);
+        s.intervalTimer = 0;
+        s.timerCount = -1;
+        s.clockInterval = 0;
+        s.clockDue = 0;
+    }
+    {
+        std::lock_guard<std::mutex> lock(s.heldKeysLock);
+        s.heldKeys.clear();
+    }
+    s.lastMouseEvent = GMouseEvent();
+}
+
+}  // namespace nuvik::events
+
 namespace {
 
-// A semaphore whose count never exceeds 1: signals given while nobody waits
-// collapse into one wake-up, so a post between the waiter's test of the
-// queue and its wait is never lost.
-class OneSignalSemaphore {
-  public:
-    void signal() {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            signalled = true;
-        }
-        wakeUp.notify_one();
-    }
-
-    void wait() {
-        std::unique_lock<std::mutex> lock(mutex);
-        wakeUp.wait(lock, [this] { return signalled; });
-        signalled = false;
-    }
-
-  private:
-    std::mutex mutex;
-    std::condition_variable wakeUp;
-    bool signalled = false;
-};
-
-// Made at static initialisation, so events can flow before any window
-// exists, and never destroyed: the process may end while the program thread
-// waits, and destroying a condition variable that has a waiter blocks for ever.
-Queue<GEvent>& eventQueue = *new Queue<GEvent>;
-std::mutex& eventQueueLock = *new std::mutex;
-OneSignalSemaphore& eventQueueSema = *new OneSignalSemaphore;
-bool waitingForQueue = false;  // guarded by eventQueueLock
-
-// The graphics window as the shell lets the queue see it: registered at
-// start-up, read by the program thread's waits and the GUI thread's input.
-GWindow* noWindow() {
-    return nullptr;
-}
-void repaintNothing() {}
-std::atomic<GWindow* (*)()> windowHook{noWindow};
-std::atomic<void (*)()> repaintWindow{repaintNothing};
+using nuvik::events::state;
 
 GWindow* windowOfEvents() {
-    return windowHook.load()();
+    GWindow* (*window)() = state().windowHook.load();
+    return window != nullptr ? window() : nullptr;
 }
 
-// The interval timer: started and stopped by the program thread, counted
-// down on the GUI thread. timerLock keeps a replacement from overlapping a
-// tick, so a stopped or replaced timer never posts and never eats the new
-// timer's count.
-std::mutex& timerLock = *new std::mutex;
-nuvik::TimerId intervalTimer = 0;  // the running timer, 0 for none
-nuvik::TimerId lastTimerId = 0;
-int timerCount = -1;
+void repaintWindow() {
+    void (*repaint)() = state().repaintWindow.load();
+    if (repaint != nullptr) repaint();
+}
 
-// At a pause scale of 0 the interval timer runs on the program's clock, on
-// which pauses, and waits for its next tick, take their whole length in no
-// time: ticks keep their pace against the pauses. They are posted on the
-// program thread when it next looks at the queue. Guarded by timerLock.
-double clockInterval = 0;
-double clockDue = 0;
 // A wait that would pile up more ticks than this posts these and drops the
 // rest, rather than filling the memory.
 constexpr int kMostTicksAtOnce = 100000;
@@ -104,18 +85,18 @@ double scaledInterval(double milliseconds) {
 // Program thread: posts the ticks of the program clock's timer that are due.
 void postDueTicks() {
     if (!onProgramClock()) return;
-    std::lock_guard<std::mutex> lock(timerLock);
+    std::lock_guard<std::mutex> lock(state().timerLock);
     const double now = nuvik::programclock::now();
-    for (int posted = 0; intervalTimer != 0 && clockDue <= now; posted++) {
+    for (int posted = 0; state().intervalTimer != 0 && state().clockDue <= now; posted++) {
         if (posted == kMostTicksAtOnce) {
-            clockDue = now + clockInterval;
+            state().clockDue = now + state().clockInterval;
             return;
         }
         postEvent(GTimerEvent(TIMER_TICKED));
-        if (timerCount > 0) --timerCount;
+        if (state().timerCount > 0) --state().timerCount;
         // Without an interval a timer fires once, as on the back end.
-        if (timerCount == 0 || clockInterval <= 0) intervalTimer = 0;
-        clockDue += clockInterval;
+        if (state().timerCount == 0 || state().clockInterval <= 0) state().intervalTimer = 0;
+        state().clockDue += state().clockInterval;
     }
 }
 
@@ -124,9 +105,9 @@ void postDueTicks() {
 bool skipToNextTick() {
     if (!onProgramClock()) return false;
     {
-        std::lock_guard<std::mutex> lock(timerLock);
-        if (intervalTimer == 0) return false;
-        nuvik::programclock::skip(clockDue - nuvik::programclock::now());
+        std::lock_guard<std::mutex> lock(state().timerLock);
+        if (state().intervalTimer == 0) return false;
+        nuvik::programclock::skip(state().clockDue - nuvik::programclock::now());
     }
     postDueTicks();
     return true;
@@ -154,7 +135,7 @@ bool poll(Take take) {
     postDueTicks();
     bool found;
     {
-        std::lock_guard<std::mutex> lock(eventQueueLock);
+        std::lock_guard<std::mutex> lock(state().eventQueueLock);
         found = take();
     }
     if (onClock && !found) nuvik::programclock::pollFoundNothing();
@@ -164,8 +145,8 @@ bool poll(Take take) {
 template <typename T>
 bool getNextEventOfClass(T& e, int eventClass) {
     return poll([&] {
-        while (!eventQueue.isEmpty()) {
-            GEvent next = eventQueue.dequeue();
+        while (!state().eventQueue.isEmpty()) {
+            GEvent next = state().eventQueue.dequeue();
             if (next.getEventClass() == eventClass) {
                 e = T(next);
                 return true;
@@ -180,40 +161,40 @@ bool getNextEventOfClass(T& e, int eventClass) {
 // ---- Posting and taking ----
 
 void nuvik::setEventWindowHooks(GWindow* (*window)(), void (*repaint)()) {
-    windowHook = window != nullptr ? window : noWindow;
-    repaintWindow = repaint != nullptr ? repaint : repaintNothing;
+    state().windowHook = window;
+    state().repaintWindow = repaint;
 }
 
 void postEvent(GEvent e) {
     bool wake;
     {
-        std::lock_guard<std::mutex> lock(eventQueueLock);
-        eventQueue.enqueue(std::move(e));
-        wake = waitingForQueue;
+        std::lock_guard<std::mutex> lock(state().eventQueueLock);
+        state().eventQueue.enqueue(std::move(e));
+        wake = state().waitingForQueue;
     }
-    if (wake) eventQueueSema.signal();
+    if (wake) state().eventQueueSema.signal();
 }
 
 void waitForEvent(GEvent& e) {
-    if (windowOfEvents() != nullptr) repaintWindow.load()();
+    if (windowOfEvents() != nullptr) repaintWindow();
     if (nuvik::isGuiThread()) {
         waitServingGuiEvents(e);
         return;
     }
     postDueTicks();
-    std::unique_lock<std::mutex> lock(eventQueueLock);
-    while (eventQueue.isEmpty()) {
+    std::unique_lock<std::mutex> lock(state().eventQueueLock);
+    while (state().eventQueue.isEmpty()) {
         lock.unlock();
         const bool ticked = skipToNextTick();
         lock.lock();
         if (ticked) continue;
-        waitingForQueue = true;
+        state().waitingForQueue = true;
         lock.unlock();
-        eventQueueSema.wait();
+        state().eventQueueSema.wait();
         lock.lock();
-        waitingForQueue = false;
+        state().waitingForQueue = false;
     }
-    e = eventQueue.dequeue();
+    e = state().eventQueue.dequeue();
 }
 
 void waitForEvent(GMouseEvent& e) {
@@ -231,8 +212,8 @@ void waitForEvent(GWindowEvent& e) {
 
 bool getNextEvent(GEvent& e) {
     return poll([&] {
-        if (eventQueue.isEmpty()) return false;
-        e = eventQueue.dequeue();
+        if (state().eventQueue.isEmpty()) return false;
+        e = state().eventQueue.dequeue();
         return true;
     });
 }
@@ -275,13 +256,13 @@ void startIntervalTimer(double milliseconds, int count) {
     nuvik::TimerId replaced;
     nuvik::TimerId started;
     {
-        std::lock_guard<std::mutex> lock(timerLock);
-        replaced = std::exchange(intervalTimer, 0);
-        started = ++lastTimerId;
-        intervalTimer = started;
-        timerCount = count;
-        clockInterval = milliseconds > 0 ? milliseconds : 0;
-        clockDue = nuvik::programclock::now() + clockInterval;
+        std::lock_guard<std::mutex> lock(state().timerLock);
+        replaced = std::exchange(state().intervalTimer, 0);
+        started = ++state().lastTimerId;
+        state().intervalTimer = started;
+        state().timerCount = count;
+        state().clockInterval = milliseconds > 0 ? milliseconds : 0;
+        state().clockDue = nuvik::programclock::now() + state().clockInterval;
     }
     if (onProgramClock()) return;
     if (replaced != 0) nuvik::removePlatformTimer(replaced);
@@ -295,8 +276,8 @@ void startIntervalTimer(double milliseconds) {
 void stopIntervalTimer() {
     nuvik::TimerId stopped;
     {
-        std::lock_guard<std::mutex> lock(timerLock);
-        stopped = std::exchange(intervalTimer, 0);
+        std::lock_guard<std::mutex> lock(state().timerLock);
+        stopped = std::exchange(state().intervalTimer, 0);
     }
     if (stopped != 0 && !onProgramClock()) nuvik::removePlatformTimer(stopped);
 }
@@ -330,8 +311,6 @@ namespace nuvik {
 
 // ---- Mouse and key input (GUI thread) ----
 
-GMouseEvent lastMouseEvent;
-
 // The one writer of a record's modifiers: those of programs' own records stay 0.
 struct InputStamp {
     static GEvent withModifiers(GEvent e, int modifiers) {
@@ -341,14 +320,15 @@ struct InputStamp {
 };
 
 bool isClick(GMouseEvent& e) {
-    if (!lastMouseEvent) return false;
-    return lastMouseEvent.getEventType() == MOUSE_PRESSED && e.getEventType() == MOUSE_RELEASED &&
-           std::fabs(e.getX() - lastMouseEvent.getX()) < 2 &&
-           std::fabs(e.getY() - lastMouseEvent.getY()) < 2 &&
-           e.getEventTime() - lastMouseEvent.getEventTime() < 500;
+    if (!state().lastMouseEvent) return false;
+    return state().lastMouseEvent.getEventType() == MOUSE_PRESSED &&
+           e.getEventType() == MOUSE_RELEASED &&
+           std::fabs(e.getX() - state().lastMouseEvent.getX()) < 2 &&
+           std::fabs(e.getY() - state().lastMouseEvent.getY()) < 2 &&
+           e.getEventTime() - state().lastMouseEvent.getEventTime() < 500;
 }
 
-void MouseEventHandler(MouseKind kind, double x, double y, int modifiers) {
+void mouseEventHandler(MouseKind kind, double x, double y, int modifiers) {
     GWindow* window = windowOfEvents();
     GMouseEvent record;
     switch (kind) {
@@ -370,10 +350,10 @@ void MouseEventHandler(MouseKind kind, double x, double y, int modifiers) {
     if (isClick(record)) {
         postEvent(InputStamp::withModifiers(GMouseEvent(MOUSE_CLICKED, window, x, y), modifiers));
     }
-    lastMouseEvent = record;
+    state().lastMouseEvent = record;
 }
 
-void KeyEventHandler(bool pressed, int key, bool typesCharacter, int modifiers) {
+void keyEventHandler(bool pressed, int key, bool typesCharacter, int modifiers) {
     GWindow* window = windowOfEvents();
     postEvent(InputStamp::withModifiers(
         GKeyEvent(pressed ? KEY_PRESSED : KEY_RELEASED, window, key), modifiers));
@@ -384,17 +364,17 @@ void KeyEventHandler(bool pressed, int key, bool typesCharacter, int modifiers) 
 
 // ---- Interval timer (GUI thread) ----
 
-void TimerTicked(TimerId id) {
+void timerTicked(TimerId id) {
     bool removeIt;
     {
-        std::lock_guard<std::mutex> lock(timerLock);
-        if (id != intervalTimer) {
+        std::lock_guard<std::mutex> lock(state().timerLock);
+        if (id != state().intervalTimer) {
             removeIt = true;  // stopped or replaced meanwhile: it must not post
         } else {
             postEvent(GTimerEvent(TIMER_TICKED));
-            if (timerCount > 0) --timerCount;
-            removeIt = timerCount == 0;
-            if (removeIt) intervalTimer = 0;
+            if (state().timerCount > 0) --state().timerCount;
+            removeIt = state().timerCount == 0;
+            if (removeIt) state().intervalTimer = 0;
         }
     }
     if (removeIt) removePlatformTimer(id);

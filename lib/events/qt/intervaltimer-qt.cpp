@@ -1,5 +1,5 @@
 // intervaltimer-qt: the interval timer's Qt back end, one QTimer per started
-// timer, each living on the GUI thread and reporting its firings to TimerTicked.
+// timer, each living on the GUI thread and reporting its firings to timerTicked.
 #include "geventqueue.h"
 #include "guithread.h"
 
@@ -13,10 +13,21 @@ namespace nuvik {
 
 namespace {
 
-// The timers not yet removed, by id. GUI thread only.
+// The timer back end's state: made on first use and never destroyed, since
+// queued installs and removals may still run on the GUI thread while the
+// program thread runs the process's exit.
+struct QtTimersState {
+    /// The timers not yet removed, by id. GUI thread only.
+    std::unordered_map<TimerId, QTimer*> liveTimers;
+};
+
+QtTimersState& qtState() {
+    static QtTimersState& s = *new QtTimersState;
+    return s;
+}
+
 std::unordered_map<TimerId, QTimer*>& liveTimers() {
-    static std::unordered_map<TimerId, QTimer*> timers;
-    return timers;
+    return qtState().liveTimers;
 }
 
 void installNow(TimerId id, double milliseconds) {
@@ -32,7 +43,7 @@ void installNow(TimerId id, double milliseconds) {
         timer->setInterval(0);
         timer->setSingleShot(true);
     }
-    QObject::connect(timer, &QTimer::timeout, timer, [id] { TimerTicked(id); });
+    QObject::connect(timer, &QTimer::timeout, timer, [id] { timerTicked(id); });
     liveTimers()[id] = timer;
     timer->start();
 }
