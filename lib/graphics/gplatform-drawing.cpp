@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "error.h"
+#include "foundationstate.h"
 #include "gplatform.h"
 #include "gwindow.h"
 #include "programclock.h"
@@ -58,6 +59,7 @@ void endDrawing() {
 }
 
 DrawingBracket::DrawingBracket(int id) : bracketed(id >= 0), held(true) {
+    if (foundation::beforeMain()) initCheck(id);  // no window can exist yet
     if (bracketed) {
         beginDrawing();
     } else {

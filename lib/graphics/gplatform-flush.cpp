@@ -12,7 +12,7 @@
 #include "errorpriv.h"  // a painter's error reported with where it was raised
 #include "gplatform.h"
 #include "gwindow.h"
-#include "termination.h"  // gProgramThreadCrashed
+#include "termination.h"  // the crashed program thread's flag
 
 using namespace nuvik;
 
@@ -96,7 +96,7 @@ bool lockUnlessProgramCrashed(std::unique_lock<std::recursive_timed_mutex>& lock
     // A deadline on the system clock: libstdc++ waits for a steady one with a
     // call ThreadSanitizer does not know.
     while (!lock.try_lock_until(std::chrono::system_clock::now() + kCrashCheckInterval)) {
-        if (gProgramThreadCrashed) return false;
+        if (nuvik::foundation::state().programThreadCrashed) return false;
     }
     return true;
 }

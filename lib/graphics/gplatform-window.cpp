@@ -11,9 +11,10 @@
 
 #include "consoleplacement.h"
 #include "error.h"
+#include "foundationstate.h"
 #include "gplatform.h"
 #include "gwindow.h"
-#include "termination.h"  // gAppTerminating, TerminateApp
+#include "termination.h"  // the termination flag, terminateApp
 #include "trackingcanvas.h"
 #include "windowhooks.h"
 
@@ -153,13 +154,18 @@ void createWindow() {
 }  // namespace
 
 void windowCloseRequested() {
-    TerminateApp();
+    terminateApp();
 }
 
 void initCheck(int id) {
+    if (!state().initialized && state().windowAskedBeforeMain && foundation::beforeMain()) {
+        error(
+            "the graphics window is made when the program starts: draw in Main or in the "
+            "functions it calls, not in the making of a global object");
+    }
     if (!state().initialized) error("initGraphics has not been called");
     if (id == 0) error("Graphics window has been closed");
-    if (gAppTerminating) {
+    if (nuvik::foundation::state().appTerminating) {
         std::cout.flush();
         std::fflush(nullptr);
         std::_Exit(0);
@@ -174,8 +180,23 @@ void nuvik::setConsolePlacer(void (*place)(int x, int y, int width, int height))
     state().consolePlacer = place;
 }
 
+void nuvik::makeWindowAskedForBeforeMain() {
+    if (!state().windowAskedBeforeMain || state().initialized) return;
+    GPlatform().createGWindow(state().windowWidth, state().windowHeight);
+}
+
 int GPlatform::createGWindow(double width, double height) {
     if (state().initialized) return 1;
+    // Before main there is no GUI to show a window yet: the shell makes it
+    // just before Main, as if Main had made it first.
+    if (nuvik::foundation::beforeMain()) {
+        if (!isCreatableSize(width, height)) error("initGraphics: Can't create window");
+        if (state().windowAskedBeforeMain) return 1;
+        state().windowWidth = width;
+        state().windowHeight = height;
+        state().windowAskedBeforeMain = true;
+        return 1;
+    }
     state().windowWidth = width;
     state().windowHeight = height;
     nuvik::GScreenMetrics screen = graphicsBackend().screenMetrics();
@@ -205,7 +226,8 @@ void GPlatform::setWindowTitle(int, std::string title) {
         state().windowTitle = std::move(title);
         state().titleWasSet = true;
     }
-    graphicsBackend().runOnGuiThread(updateTitle);
+    // Until the window is made, its first showing applies the title.
+    if (state().initialized) graphicsBackend().runOnGuiThread(updateTitle);
 }
 
 double GPlatform::getWindowWidth(int id) {
@@ -244,5 +266,5 @@ double getYResolution() {
 
 void exitGraphics() {
     if (currentWindow != nullptr) requestFlush();
-    TerminateApp();
+    terminateApp();
 }

@@ -26,7 +26,7 @@
 
 #include "consolepriv.h"  // writeUnflushedOutput, outputLineOpenBeforeErrors
 #include "crashreport.h"
-#include "shell.h"  // gAppTerminating
+#include "shell.h"  // the termination flag
 #include "stackframes.h"
 #include "threadstart.h"
 
@@ -258,14 +258,15 @@ void onFatalSignal(int signal, siginfo_t* info, void* context) {
     const bool programThread = threadstart::isProgramThread();
     // Before the reporter wakes: the report's way to the console must not
     // wait for a lock this thread holds.
-    if (programThread) gProgramThreadCrashed = true;
+    if (programThread) nuvik::foundation::state().programThreadCrashed = true;
     takeRecord();
     if (programThread && programCrashShown) {
         recordTaken.store(false, std::memory_order_release);
         parkForever();
     }
     recordCrash(signal, info, context);
-    record.toSink = programThread && programSink.load() != nullptr && !gAppTerminating;
+    record.toSink = programThread && programSink.load() != nullptr &&
+                    !nuvik::foundation::state().appTerminating;
     std::atomic_thread_fence(std::memory_order_release);
     const char wake = 1;
     writeAll(wakePipe[1], &wake, 1);

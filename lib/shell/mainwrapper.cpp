@@ -58,7 +58,7 @@ void runMainWithoutConsole() {
     nuvik::crashhandler::programThreadStarts();
     try {
         mainWrapper();
-        if (gMainEndedByError) std::exit(1);
+        if (nuvik::mainEndedByError()) std::exit(1);
     } catch (...) {
         std::cerr << nuvik::lineEndBeforeReport() + nuvik::uncaughtExceptionReport() << std::flush;
         std::exit(1);
@@ -71,7 +71,7 @@ void runMainInConsole() {
     nuvik::crashhandler::programThreadStarts();
     try {
         mainWrapper();
-        if (gMainEndedByError) setExitStatus(1);
+        if (nuvik::mainEndedByError()) setExitStatus(1);
         if (_mainFlags & 2) repaint();
     } catch (...) {
         std::cerr << nuvik::lineEndBeforeReport() + nuvik::uncaughtExceptionReport() << std::flush;
@@ -90,6 +90,7 @@ void refuseUnusableSettings() {
 }  // namespace
 
 void startupMain(int argc, char** argv) {
+    nuvik::foundation::state().mainEntered = true;  // the program's static initialisation is over
     refuseUnusableSettings();
     // Before any thread starts: the choice sets the environment Qt reads.
     const bool headless = nuvik::platformchoice::chooseHeadlessRun();
@@ -109,7 +110,7 @@ void nuvik::runWithoutConsole() {
     nuvik::crashhandler::keepOutputWhenEnded();
     nuvik::hostGuiOnDemand([] { startProgramThread(programWithoutConsole); },
                            prepareGuiWithoutConsole);
-    TerminateApp();  // the event loop ended without quitting: finish as quitting does
+    terminateApp();  // the event loop ended without quitting: finish as quitting does
 }
 
 void nuvik::startProgramThread(void (*body)()) {

@@ -8,6 +8,7 @@
 #include "gwindow.h"  // repaint
 #include "mainwrapperpriv.h"
 #include "shell.h"
+#include "startuppriv.h"
 #include "windowhooks.h"
 
 using namespace nuvik;
@@ -20,7 +21,7 @@ std::atomic<int> exitStatus{0};
 // on a read, a pause or a click, so the process ends here rather than by
 // joining it or running static destructors under its feet.
 void terminateNow() {
-    gAppTerminating = true;
+    nuvik::foundation::state().appTerminating = true;
     endProcessNow(exitStatus);
 }
 
@@ -43,7 +44,7 @@ void setExitStatus(int status) {
 }
 
 void nuvik::applicationWillTerminate() {
-    gAppTerminating = true;
+    nuvik::foundation::state().appTerminating = true;
     closeConsolePipes();
 }
 
@@ -55,5 +56,6 @@ void registerShellHooks() {
     setTerminationHook(terminateNow);
     setBeforeReadHook(repaint);
     nuvik::setConsolePlacer(CocoaConsoleResize);
+    nuvik::setBeforeMainHook(nuvik::makeWindowAskedForBeforeMain);
     nuvik::connectWindowToEvents();
 }

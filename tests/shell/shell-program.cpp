@@ -42,12 +42,12 @@ int Main() {
         char cwd[PATH_MAX];
         report(std::string(getcwd(cwd, sizeof cwd)) + " " +
                std::to_string(consoleSettings().pointSize));
-        TerminateApp();
+        terminateApp();
     }
     if (what == "quit-while-reading") {
         std::thread([] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            TerminateApp();
+            terminateApp();
         }).detach();
         std::string line;
         std::getline(std::cin, line);

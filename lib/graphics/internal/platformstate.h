@@ -43,6 +43,9 @@ struct PlatformState {
     std::recursive_timed_mutex osLock;
     /// True once `createGWindow` has run.
     std::atomic<bool> initialized{false};
+    /// A window asked for before main, of windowWidth by windowHeight, to be
+    /// made when the shell starts Main. Written and read before Main only.
+    bool windowAskedBeforeMain = false;
 
     // The window (gplatform-window.cpp): its size and the screen's resolution,
     // set once when it is made.

@@ -41,7 +41,7 @@ void applicationDidFinishLaunching();
 /// closing line, and the console told that the program has finished.
 void studentMain();
 
-/// First step of quitting, on the GUI thread: sets gAppTerminating, then
+/// First step of quitting, on the GUI thread: sets the termination flag, then
 /// closes the shell's ends of the console pipes.
 void applicationWillTerminate();
 

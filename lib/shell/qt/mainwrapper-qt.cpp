@@ -92,7 +92,7 @@ void hideApplication() {
 }
 
 void quitApplication() {
-    TerminateApp();
+    terminateApp();
 }
 
 // The menu bar lives in the console window, whose shortcuts answer only
