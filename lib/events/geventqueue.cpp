@@ -10,6 +10,10 @@
 #include "queue.h"
 #include "runsettings.h"  // the pause scale
 
+#ifdef __GLIBC__
+#include <malloc.h>  // malloc_trim
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -28,7 +32,8 @@ void resetState() {
     EventsState& s = state();
     {
         std::lock_guard<std::mutex> lock(s.eventQueueLock);
-        s.eventQueue.clear();
+        s.eventQueue = Queue<GEvent>();
+        s.queuedPeak = 0;
     }
     {
         std::lock_guard<std::mutex> lock(s.timerLock);
@@ -63,6 +68,23 @@ void repaintWindow() {
 // A wait that would pile up more ticks than this posts these and drops the
 // rest, rather than filling the memory.
 constexpr int kMostTicksAtOnce = 100000;
+// A queue that held more events than this gives its storage back once drained.
+constexpr int kEventsKeptQueued = 4096;
+
+// Under eventQueueLock: the next event. A queue drained after a flood gives
+// its storage back, which it would otherwise keep at its largest for good.
+GEvent takeQueuedEvent() {
+    nuvik::events::EventsState& s = state();
+    GEvent next = s.eventQueue.dequeue();
+    if (s.eventQueue.isEmpty() && s.queuedPeak > kEventsKeptQueued) {
+        s.eventQueue = Queue<GEvent>();
+        s.queuedPeak = 0;
+#ifdef __GLIBC__
+        malloc_trim(0);  // the freed storage lies in the heap, not at its top
+#endif
+    }
+    return next;
+}
 
 // Waiting on the GUI thread itself (no console): the GUI must keep running,
 // so poll the queue while serving its events instead of blocking.
@@ -146,7 +168,7 @@ template <typename T>
 bool getNextEventOfClass(T& e, int eventClass) {
     return poll([&] {
         while (!state().eventQueue.isEmpty()) {
-            GEvent next = state().eventQueue.dequeue();
+            GEvent next = takeQueuedEvent();
             if (next.getEventClass() == eventClass) {
                 e = T(next);
                 return true;
@@ -170,6 +192,7 @@ void postEvent(GEvent e) {
     {
         std::lock_guard<std::mutex> lock(state().eventQueueLock);
         state().eventQueue.enqueue(std::move(e));
+        state().queuedPeak = std::max(state().queuedPeak, state().eventQueue.size());
         wake = state().waitingForQueue;
     }
     if (wake) state().eventQueueSema.signal();
@@ -194,7 +217,7 @@ void waitForEvent(GEvent& e) {
         lock.lock();
         state().waitingForQueue = false;
     }
-    e = state().eventQueue.dequeue();
+    e = takeQueuedEvent();
 }
 
 void waitForEvent(GMouseEvent& e) {
@@ -213,7 +236,7 @@ void waitForEvent(GWindowEvent& e) {
 bool getNextEvent(GEvent& e) {
     return poll([&] {
         if (state().eventQueue.isEmpty()) return false;
-        e = state().eventQueue.dequeue();
+        e = takeQueuedEvent();
         return true;
     });
 }

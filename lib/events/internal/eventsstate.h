@@ -55,6 +55,8 @@ struct EventsState {
     std::mutex eventQueueLock;
     OneSignalSemaphore eventQueueSema;
     bool waitingForQueue = false;  ///< guarded by eventQueueLock
+    /// The most events queued since the queue last gave its storage back.
+    int queuedPeak = 0;  ///< guarded by eventQueueLock
 
     /// The graphics window as the shell lets the queue see it: registered at
     /// start-up, read by the program thread's waits and the GUI thread's

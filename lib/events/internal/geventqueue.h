@@ -47,7 +47,8 @@ void timerTicked(TimerId id);
 
 // Implemented by the timer back end; called from any thread, never waiting.
 
-/// Installs timer id: first firing after milliseconds, then repeating.
+/// Installs timer id in place of any other: first firing after milliseconds,
+/// then repeating.
 void installPlatformTimer(TimerId id, double milliseconds);
 /// Removes timer id; does nothing when it is already gone.
 void removePlatformTimer(TimerId id);
