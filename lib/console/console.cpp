@@ -1,6 +1,7 @@
 // console: the standard streams' pipes and hooks, and the console font file.
 // Portable: the window itself is reached through consoleview.h.
 #include "console.h"
+#include "consolestate.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -26,7 +27,6 @@ using namespace nuvik;
 namespace {
 
 // Set by the shell at start-up: it repaints the graphics window.
-std::atomic<void (*)()> beforeReadHook{nullptr};
 
 // A font description is a few characters; the rest of a long line is not read.
 constexpr std::size_t kFontLineLimit = 256;
@@ -79,7 +79,7 @@ ssize_t readTypedInput(int fd, char* buf, size_t n) {
     nuvik::ReadWaiting waiting;  // before the prompt shows, so an answer to it is never dropped
     std::fflush(stdout);         // a prompt without a line end must be visible before we block
     nuvik::consoleview::bringToFront(true);
-    if (auto hook = beforeReadHook.load()) hook();
+    if (auto hook = console::state().beforeReadHook.load()) hook();
     return orig_read_fn(fd, buf, n);
 }
 
@@ -177,10 +177,13 @@ void hookStandardStreams(int recordFd) {
 
 }  // namespace
 
-std::array<int, 4> nuvik::gPipesToClose{-1, -1, -1, -1};
+nuvik::console::ConsoleState& nuvik::console::state() {
+    static ConsoleState& s = *new ConsoleState;
+    return s;
+}
 
 void nuvik::setBeforeReadHook(void (*hook)()) {
-    beforeReadHook = hook;
+    console::state().beforeReadHook = hook;
 }
 
 std::size_t nuvik::takeUntilEndOfInput(std::string& unread, char* buf, std::size_t n) {
@@ -216,7 +219,7 @@ FILE* nuvik::openHookedErrorOutput(int fd, int outputFd, int errorFd) {
     return stream;
 }
 
-bool nuvik::ConnectConsoleToStdio() {
+bool nuvik::connectConsoleToStdio() {
     // Output, raw error (descriptor 2), the error stream's records, input.
     int pipes[4][2];
     for (int made = 0; made < 4; ++made) {
@@ -239,7 +242,7 @@ bool nuvik::ConnectConsoleToStdio() {
         setCloseOnExec(ends[0]);
         setCloseOnExec(ends[1]);
     }
-    gPipesToClose = {inputPipe[1], outputPipe[0], errorPipe[0], recordPipe[0]};
+    console::state().pipesToClose = {inputPipe[1], outputPipe[0], errorPipe[0], recordPipe[0]};
 
     hookStandardStreams(recordPipe[1]);
     nuvik::consoleview::attachPipes(inputPipe[1], outputPipe[0], errorPipe[0], recordPipe[0]);
@@ -289,7 +292,7 @@ bool nuvik::outputLineOpenBeforeErrors() {
 
 void nuvik::closeConsolePipes() {
     nuvik::consoleview::detachPipes();
-    for (int& fd : gPipesToClose) {
+    for (int& fd : console::state().pipesToClose) {
         if (fd >= 0) close(fd);
         fd = -1;
     }

@@ -340,7 +340,7 @@ void nuvik::CustomApplicationMain(int argc, char** argv) {
     paintOnce(console->window());
     keepDiagnosticsOutOfConsole();
     endWhenTheDisplayBreaks();
-    ConnectConsoleToStdio();
+    connectConsoleToStdio();
     applyConsoleFontFile();
 
     // Once the loop runs, as the end of launching is announced.
