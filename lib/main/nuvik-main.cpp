@@ -7,6 +7,6 @@
 extern "C" [[gnu::visibility("default")]] const bool nuvikProcessEntry = true;
 
 int main(int argc, char** argv) {
-    _mainFlags = 3;  // repaint after Main returns (2); 1 is set alongside it
+    _mainFlags = nuvik::MAIN_FLAGS_OF_ENTRY;  // repaint after Main returns
     startupMain(argc, argv);
 }

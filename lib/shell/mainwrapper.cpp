@@ -72,7 +72,7 @@ void runMainInConsole() {
     try {
         mainWrapper();
         if (nuvik::mainEndedByError()) setExitStatus(1);
-        if (_mainFlags & 2) repaint();
+        if (_mainFlags & nuvik::MAIN_REPAINT) repaint();
     } catch (...) {
         std::cerr << nuvik::lineEndBeforeReport() + nuvik::uncaughtExceptionReport() << std::flush;
         setExitStatus(1);
@@ -101,7 +101,7 @@ void startupMain(int argc, char** argv) {
     if (headless || std::getenv("NOCONSOLE") != nullptr) {
         runWithoutConsole();
     } else {
-        CustomApplicationMain(argc, argv);
+        customApplicationMain(argc, argv);
     }
     std::exit(0);
 }
@@ -123,7 +123,7 @@ void nuvik::programWithoutConsole() {
     std::exit(0);
 }
 
-void nuvik::ChdirToAppDirectory() {
+void nuvik::chdirToAppDirectory() {
     std::error_code failure;
     std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", failure);
     if (failure || !executable.has_parent_path()) return;

@@ -8,21 +8,27 @@
 #include "gwindow.h"  // repaint
 #include "mainwrapperpriv.h"
 #include "shell.h"
+#include "shellstate.h"
 #include "startuppriv.h"
 #include "windowhooks.h"
 
 using namespace nuvik;
 
+nuvik::shell::ShellState& nuvik::shell::state() {
+    static ShellState& s = *new ShellState;
+    return s;
+}
+
 namespace {
 
-std::atomic<int> exitStatus{0};
+using nuvik::shell::state;
 
 // Runs on the GUI thread. The program thread may still be running or blocked
 // on a read, a pause or a click, so the process ends here rather than by
 // joining it or running static destructors under its feet.
 void terminateNow() {
     nuvik::foundation::state().appTerminating = true;
-    endProcessNow(exitStatus);
+    endProcessNow(state().exitStatus);
 }
 
 }  // namespace
@@ -40,7 +46,7 @@ void nuvik::endProcessNow(int status) {
 }
 
 void setExitStatus(int status) {
-    exitStatus = status;
+    state().exitStatus = status;
 }
 
 void nuvik::applicationWillTerminate() {

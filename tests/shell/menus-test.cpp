@@ -47,7 +47,7 @@ class ShellMenus : public testing::Test {
   protected:
     void SetUp() override {
         onGuiThread([&] {
-            menuBar = CreateMenus();
+            menuBar = createMenus();
             view = ConsoleTextView::createConsoleInWindow(menuBar);
             setConsoleView(view);
             view->window()->show();

@@ -1,6 +1,7 @@
 // platformchoice-qt: Qt's offscreen platform for headless runs without a
 // reachable display, and start-up failures of Qt's platform in one line.
 #include "platformchoice.h"
+#include "shellstate-qt.h"
 
 #include <dlfcn.h>  // libxcb, loaded only to test the X display
 #include <sys/socket.h>
@@ -76,12 +77,9 @@ bool displayReachable() {
            (isSet("DISPLAY") && xDisplayReachable());
 }
 
-// While the platform starts, its messages are held back: on failure they
+// While the platform starts, its messages are qtState().held back: on failure they
 // become one line, on success they are passed on.
-std::atomic<bool> starting{true};
-std::mutex heldMutex;
-QStringList& held = *new QStringList;
-QtMessageHandler previousHandler = nullptr;
+using nuvik::shell::qtState;
 
 // Qt's notices about the offscreen platform (no raise, no runtime folder)
 // would be a headless run's only noise: only its critical messages are shown.
@@ -91,17 +89,17 @@ bool shown(QtMsgType type) {
 
 void passOn(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (!shown(type)) return;
-    if (previousHandler != nullptr) {
-        previousHandler(type, context, message);
+    if (qtState().previousHandler != nullptr) {
+        qtState().previousHandler(type, context, message);
         return;
     }
     std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().data());
 }
 
-// The first capture of `pattern` in the held messages and `fatal`, or a null string.
+// The first capture of `pattern` in the qtState().held messages and `fatal`, or a null string.
 QString firstCapture(const QString& pattern, const QString& fatal) {
     const QRegularExpression expression(pattern);
-    for (const QString& message : held + QStringList{fatal}) {
+    for (const QString& message : qtState().held + QStringList{fatal}) {
         const QRegularExpressionMatch match = expression.match(message);
         if (match.hasMatch()) return match.captured(1);
     }
@@ -124,7 +122,8 @@ QString failureLine(const QString& fatal) {
     if (!missing.isNull()) {
         return QStringLiteral("The Qt platform plugin \"%1\" is not installed").arg(missing);
     }
-    const QString cause = held.isEmpty() ? fatal.section(u'\n', 0, 0) : held.first();
+    const QString cause =
+        qtState().held.isEmpty() ? fatal.section(u'\n', 0, 0) : qtState().held.first();
     return QStringLiteral("Cannot start the display's Qt platform: ") + cause;
 }
 
@@ -136,11 +135,12 @@ QString failureLine(const QString& fatal) {
 }
 
 void holdWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (starting) {
-        std::lock_guard<std::mutex> lock(heldMutex);
+    if (qtState().starting) {
+        std::lock_guard<std::mutex> lock(qtState().heldMutex);
         if (type == QtFatalMsg) endWithOneLine(message);
         if (QByteArray(context.category).startsWith("qt.qpa")) {
-            held.append(QString::fromLatin1(context.category) + QStringLiteral(": ") + message);
+            qtState().held.append(QString::fromLatin1(context.category) + QStringLiteral(": ") +
+                                  message);
             return;
         }
     }
@@ -166,15 +166,15 @@ bool chooseHeadlessRun() {
 }
 
 void reportStartFailuresInOneLine() {
-    previousHandler = qInstallMessageHandler(holdWhileStarting);
+    qtState().previousHandler = qInstallMessageHandler(holdWhileStarting);
 }
 
 void platformStarted() {
     QStringList messages;
     {
-        std::lock_guard<std::mutex> lock(heldMutex);
-        starting = false;
-        messages.swap(held);
+        std::lock_guard<std::mutex> lock(qtState().heldMutex);
+        qtState().starting = false;
+        messages.swap(qtState().held);
     }
     for (const QString& message : messages)
         passOn(QtWarningMsg, QMessageLogContext(), message);
