@@ -150,11 +150,6 @@ class ConsoleInputBuffer : public __gnu_cxx::stdio_sync_filebuf<char> {
     void forgetEndOfInput() { std::clearerr(file()); }
 };
 
-// The cookies of the streams that stdin and stderr become, which are never
-// closed: held here too, so that leak checks at exit see them in use.
-HookedInput* lastHookedInput = nullptr;
-HookedError* lastHookedError = nullptr;
-
 // Points C stdio and the C++ standard streams at the hooked streams.
 void hookStandardStreams(int recordFd) {
     // Line-buffered like a terminal, so each finished line shows at once.
@@ -199,7 +194,7 @@ std::size_t nuvik::takeUntilEndOfInput(std::string& unread, char* buf, std::size
 
 FILE* nuvik::openHookedInput(int fd) {
     auto* input = new HookedInput{fd, {}};
-    lastHookedInput = input;
+    console::state().hookedInput = input;
     FILE* stream = fopencookie(input, "r", {patched_read, nullptr, nullptr, closeHookedInput});
     if (stream == nullptr) delete input;
     return stream;
@@ -209,7 +204,7 @@ FILE* nuvik::openHookedErrorOutput(int fd, int outputFd, int errorFd) {
     struct stat errorFile {};
     if (errorFd >= 0 && fstat(errorFd, &errorFile) != 0) errorFd = -1;
     auto* error = new HookedError{fd, outputFd, errorFd, errorFile.st_dev, errorFile.st_ino};
-    lastHookedError = error;
+    console::state().hookedError = error;
     FILE* stream = fopencookie(error, "w", {nullptr, patched_errwrite, nullptr, closeHookedError});
     if (stream == nullptr) {
         delete error;

@@ -12,6 +12,7 @@
 #include "consoleplacement.h"
 #include "error.h"
 #include "foundationstate.h"
+#include "strlib.h"  // realToString: the size asked for, in the message
 #include "gplatform.h"
 #include "gwindow.h"
 #include "termination.h"  // the termination flag, terminateApp
@@ -23,8 +24,9 @@ using namespace nuvik;
 namespace nuvik::gplatform {
 
 GDecodeStatus PlatformState::decodeThroughBackend(const std::string& path,
-                                                  std::shared_ptr<const GImageData>* image) {
-    return graphicsBackend().decodeImage(path, image);
+                                                  std::shared_ptr<const GImageData>* image,
+                                                  std::string* problem) {
+    return graphicsBackend().decodeImage(path, image, problem);
 }
 
 }  // namespace nuvik::gplatform
@@ -131,9 +133,18 @@ bool isCreatableSize(double width, double height) {
     return std::trunc(width) * std::trunc(height) <= kMaxWindowArea;
 }
 
+// Refuses a size no window can have, naming it and the limits.
+void checkCreatableSize(double width, double height) {
+    if (!isCreatableSize(width, height)) {
+        error("initGraphics: Can't create window of " + realToString(width) + " by " +
+              realToString(height) + " pixels (each side must be from 1 to " +
+              integerToString(kMaxWindowSide) + " pixels, and the area at most " +
+              integerToString(static_cast<int>(kMaxWindowArea)) + " pixels, as 8192 by 4096)");
+    }
+}
+
 void createWindow() {
-    if (!isCreatableSize(state().windowWidth, state().windowHeight))
-        error("initGraphics: Can't create window");
+    checkCreatableSize(state().windowWidth, state().windowHeight);
     GCanvas* made = graphicsBackend().createBuffer(static_cast<int>(state().windowWidth),
                                                    static_cast<int>(state().windowHeight));
     if (made == nullptr) error("initGraphics: Can't create buffer for window");
@@ -142,8 +153,8 @@ void createWindow() {
     graphicsBackend().eraseNewBuffer();
     {
         std::lock_guard<std::recursive_timed_mutex> lock(state().osLock);
-        state().buffer =
-            new TrackingCanvas(made, &state().changed);  // lives until the process ends
+        state().buffer = new TrackingCanvas(made, &state().changed,
+                                            &state().visibleText);  // lives until the process ends
         state().currentTarget = state().buffer;
         state().changed.resize(static_cast<int>(state().windowWidth),
                                static_cast<int>(state().windowHeight));
@@ -190,7 +201,7 @@ int GPlatform::createGWindow(double width, double height) {
     // Before main there is no GUI to show a window yet: the shell makes it
     // just before Main, as if Main had made it first.
     if (nuvik::foundation::beforeMain()) {
-        if (!isCreatableSize(width, height)) error("initGraphics: Can't create window");
+        checkCreatableSize(width, height);
         if (state().windowAskedBeforeMain) return 1;
         state().windowWidth = width;
         state().windowHeight = height;

@@ -7,6 +7,7 @@
 #include "consoleview.h"
 #include "gwindow.h"  // repaint
 #include "mainwrapperpriv.h"
+#include "programexit.h"
 #include "shell.h"
 #include "shellstate.h"
 #include "startuppriv.h"
@@ -28,6 +29,8 @@ using nuvik::shell::state;
 // joining it or running static destructors under its feet.
 void terminateNow() {
     nuvik::foundation::state().appTerminating = true;
+    // An exit the program called ends the process itself, with its own status.
+    if (nuvik::programexit::releaseHeldExit()) return;
     endProcessNow(state().exitStatus);
 }
 

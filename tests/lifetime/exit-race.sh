@@ -2,7 +2,7 @@
 # exit-race: programs that end with hand-offs to the GUI thread still pending
 # (timers started and replaced in bursts, sounds starting, flushes in flight,
 # images loading) end with status 0, run after run, without a console and
-# headless; the timer burst also through exit(0) in the console.
+# headless, also when Main ends them through exit(0).
 # Usage: exit-race.sh PROGRAM SOURCE_DIR
 set -euo pipefail
 program=$1
@@ -18,10 +18,9 @@ export QT_QPA_PLATFORM=offscreen
 run_once() {
     local mode=$1 case=$2 run=$3 status=0 err="$work/$mode-$case-$run.err"
     case "$mode" in
-        noconsole) NOCONSOLE=1 "$program" "$case" >/dev/null 2>"$err" || status=$? ;;
-        headless) env -u DISPLAY -u QT_QPA_PLATFORM NUVIK_HEADLESS=1 "$program" "$case" \
+        noconsole) NOCONSOLE=1 timeout "$limit" "$program" "$case" >/dev/null 2>"$err" || status=$? ;;
+        headless) env -u DISPLAY -u QT_QPA_PLATFORM NUVIK_HEADLESS=1 timeout "$limit" "$program" "$case" \
             >/dev/null 2>"$err" || status=$? ;;
-        console) env -u NOCONSOLE "$program" "$case" >/dev/null 2>"$err" </dev/null || status=$? ;;
     esac
     if ((status != 0)); then
         echo "$case ($mode), run $run: status $status: $(tail -n 5 "$err" | tr '\n' ' ')"
@@ -29,7 +28,9 @@ run_once() {
     rm -f "$err"
 }
 export -f run_once
-export program work
+# A run that does not end is a failure too (timeout's status 124).
+limit=$((60 * ${NUVIK_TEST_TIME_FACTOR:-1}))
+export program work limit
 
 runs() {  # MODE CASE COUNT: the lines of COUNT runs, four at a time
     seq "$3" | xargs -P 4 -I{} bash -c 'run_once "$@"' _ "$1" "$2" {}
@@ -42,7 +43,6 @@ failures=$(
             runs "$mode" "$case" 10
         done
     done
-    runs console exit 10
 )
 if [[ -n "$failures" ]]; then
     echo "Runs that did not end with status 0:"

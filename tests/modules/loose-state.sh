@@ -7,7 +7,7 @@
 #   `currentWindow`;
 # - objects that hold no state: the back-end objects of the graphics and
 #   sound seams, the window icon made once, the console view's read buffer;
-# - stb_image's own;
+# - stb_image's own, and AddressSanitizer's;
 # - not yet moved: the failure reports' units (the crash handler, whose signal
 #   handlers read its state, the exception and crash reports, the frame
 #   resolver and the C++ runtime's stand-ins).
@@ -17,9 +17,9 @@ archive=$1
 accessors='(^|::)(state|qtState|gstState)\(\)::s$'
 public='^(_mainFlags|_errorsAreCatchable|currentWindow)$'
 stateless='^nuvik::(qtGraphicsBackend|gstreamerSoundBackend)\(\)::backend$|^nuvik::setProgramIcon\(QWidget&\)::icon$|^nuvik::ConsoleTextView::readPipe\(.*\)::buffer$'
-foreign='^stbi__'
+foreign='^stbi__|^first_row_filter$|^__odr_asan\.'
 reports='^nuvik::(crashhandler|crashreport|exceptionreport|stackframes)::|^(__cxa_throw|pthread_create)::'
-toolchain='^(std::__ioinit|guard variable for .*|(\.hidden )?DW\.ref\..*|\.(bss|data|data\.rel\.local))$'
+toolchain='^(std::__ioinit|std::__detail::.*|guard variable for .*|(\.hidden )?DW\.ref\..*|\.(bss|data|data\.rel|data\.rel\.local))$'
 strays=$(objdump -t -C "$archive" |
   # address, flags, section, size, name: objects in writable, process-wide sections
   sed -nE 's/^[0-9a-f]+ [ a-zA-Z]{7} (\.bss|\.data)(\.[^ \t]*)?[ \t]+[0-9a-f]+ (.*)$/\1\2 \3/p' |

@@ -23,6 +23,10 @@ struct ConsoleState {
     std::array<int, 4> pipesToClose{-1, -1, -1, -1};
     /// Run before a read blocks: the shell's repaint of the graphics window.
     std::atomic<void (*)()> beforeReadHook{nullptr};
+    /// The cookies of the streams that stdin and stderr become, which are
+    /// never closed: held here too, so that leak checks at exit see them in use.
+    void* hookedInput = nullptr;
+    void* hookedError = nullptr;
 
     // The ordered output (consolehandoff.cpp).
     std::atomic<int> waitingReads{0};

@@ -3,6 +3,7 @@
 
 #include "error.h"
 #include "fontsahead-qt.h"
+#include "forkedchild.h"
 #include "foundationstate.h"
 
 #include <QApplication>
@@ -96,6 +97,12 @@ void ensureGuiApplication() {
             "the graphics window, timers, sounds and console start with the program: use them "
             "in Main or in the functions it calls, not in the making of a global object");
     }
+    // The GUI thread stayed in the parent: Qt's state here is a copy that no
+    // thread serves, whose locks it may have held as the child was made.
+    if (inForkedChild()) {
+        error("fork: a forked child process has no windows; open and draw them in the parent",
+              "the GUI thread stays in the parent process");
+    }
     if (state().hosted) {
         if (!state().hostMade) {
             requireDisplayForGraphics();
@@ -108,6 +115,9 @@ void ensureGuiApplication() {
 }
 
 void runOnGuiThread(std::function<void()> fn) {
+    // Nothing would ever run it (bringing the console forward, a timer):
+    // the child's output reaches the console through its pipe all the same.
+    if (inForkedChild()) return;
     ensureGuiApplication();
     std::lock_guard<std::mutex> posting(handOffMutex());
     QMetaObject::invokeMethod(
@@ -120,6 +130,7 @@ void runOnGuiThread(std::function<void()> fn) {
 }
 
 bool hasGuiApplication() {
+    if (inForkedChild()) return false;
     // While a host makes it, Qt's own pointer to it is not safe to read.
     if (state().hosted) return state().hostMade;
     return QCoreApplication::instance() != nullptr;

@@ -99,6 +99,9 @@ struct FoundationState {
     int guiArgc = 1;
     char guiName[6] = "nuvik";
     char* guiArgv[2] = {guiName, nullptr};
+    /// Set in a forked child, whose one thread is the one that forked
+    /// (forkedchild.cpp); written only there.
+    std::atomic<bool> forked{false};
     /// Set once the font configuration is being read ahead (qt/fontsahead-qt.cpp).
     std::atomic<bool> fontsReadAhead{false};
 };

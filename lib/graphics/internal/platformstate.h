@@ -7,13 +7,16 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dirtyregion.h"
 #include "gbackend.h"
 #include "imagecache.h"
 #include "map.h"
+#include "rasterfonts.h"
 #include "stack.h"
+#include "visibletext.h"
 
 class GPainter;
 
@@ -31,6 +34,16 @@ struct ImageRun {
     int firstId;
     int width;
     int height;
+};
+
+/// The fonts the library's own rasterizer opened (rasterfonts.cpp).
+struct RasterFontRegistry {
+    std::mutex registryMutex;
+    std::vector<std::string> folders{"/usr/share/fonts/truetype/dejavu",
+                                     "/usr/share/fonts/truetype/liberation"};
+    /// Opened faces by file name, null where no folder has a readable file.
+    std::map<std::string, std::shared_ptr<const RasterTextFont::Face>> faces;
+    std::map<std::tuple<std::string, int, int>, std::shared_ptr<const RasterTextFont>> fonts;
 };
 
 /// Made on first use and never destroyed, as every module's state is: the GUI
@@ -64,6 +77,10 @@ struct PlatformState {
     // notes what each drawing changes.
     GCanvas* buffer = nullptr;
     DirtyRegion changed;
+    /// The strings the buffer shows, for assistive technology; the version
+    /// the window was last given is `textVersionShown`.
+    VisibleText visibleText;
+    unsigned textVersionShown = 0;
     GCanvas* currentTarget = nullptr;
     std::vector<GCanvas*> savedTargets;
 
@@ -126,9 +143,12 @@ struct PlatformState {
     /// (graphicsbackend.cpp).
     std::atomic<GraphicsBackend*> chosenBackend{nullptr};
 
+    RasterFontRegistry rasterFonts;
+
     /// The image cache's decoder: the chosen back end's.
     static GDecodeStatus decodeThroughBackend(const std::string& path,
-                                              std::shared_ptr<const GImageData>* image);
+                                              std::shared_ptr<const GImageData>* image,
+                                              std::string* problem);
 };
 
 }  // namespace nuvik::gplatform

@@ -187,6 +187,7 @@ void eraseNewBuffer() {
 
 void showWindow(int width, int height) {
     if (qtState().widget == nullptr) {
+        makeWindowAccessible();
         qtState().widget = new GraphicsWidget;  // lives until the process ends
         qtState().widget->setGeometry(0, kWindowTop, width, height);
         qtState().widget->setFixedSize(width, height);

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QtGlobal>
 
 #include <atomic>
 #include <mutex>
@@ -49,6 +50,15 @@ struct QtWindowState {
     // time; the family unknown names fall back to, found at the first look-up.
     std::mutex fontMutex;
     QString fallbackFamily;
+
+    // Decoding (images-qt.cpp): what the decoders say is captured, one
+    // decode at a time.
+    std::mutex captureMutex;
+    QtMessageHandler handlerBefore = nullptr;
+
+    /// The text of the last flush, which the accessibility interfaces read
+    /// (windowaccess-qt.cpp). GUI thread only.
+    QString shownText;
 };
 
 namespace graphics {

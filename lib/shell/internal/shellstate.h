@@ -1,4 +1,5 @@
-// shellstate: the shell's process-wide state: the status quitting ends with.
+// shellstate: the shell's process-wide state: the status quitting ends with
+// and the program's own exit.
 #pragma once
 
 #include <atomic>
@@ -9,6 +10,8 @@ namespace nuvik::shell {
 struct ShellState {
     /// The status the process ends with when the application quits.
     std::atomic<int> exitStatus{0};
+    /// Where an exit the program calls stands (programexit.cpp): running at 0.
+    std::atomic<int> exitState{0};
 };
 
 /// The shell's state.

@@ -150,7 +150,9 @@ QMenu* createMenuWithItems(const QString& title, const menuitem* items, int coun
             menu->addSeparator();
             continue;
         }
-        QAction* item = menu->addAction(QString::fromUtf8(row.title));
+        // The table's titles end in a blank, which a label does not show and
+        // assistive technology would read: the label goes without it.
+        QAction* item = menu->addAction(QString::fromUtf8(row.title).trimmed());
         QObject::connect(item, &QAction::triggered, item, row.action);
         if (*row.key != '\0') {
             item->setShortcut(
@@ -289,7 +291,9 @@ void nuvik::warmUpPainting() {
 }
 
 // The day the compiler built this unit, rather than the day CMake configured
-// the build tree, which an incremental build may be long past.
+// the build tree, which an incremental build may be long past. A reproducible
+// build sets SOURCE_DATE_EPOCH, which the compiler takes for that day
+// (so the build's warning about __DATE__ is off for this file).
 const char* nuvik::libraryBuildDate() {
     return __DATE__;
 }
@@ -310,7 +314,7 @@ QMenuBar* nuvik::createMenus() {
     QMenu* applicationMenu =
         createMenuWithItems(applicationName(), applicationItems, 5, Qt::ApplicationShortcut);
     QAction* about = applicationMenu->actions().first();
-    about->setText(about->text() + applicationName());
+    about->setText(QString::fromUtf8(applicationItems[0].title) + applicationName());
     menuBar->addMenu(applicationMenu);
 
     static const menuitem editItems[] = {
