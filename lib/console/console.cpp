@@ -1,6 +1,7 @@
 // console: the standard streams' pipes and hooks, and the console font file.
 // Portable: the window itself is reached through consoleview.h.
 #include "console.h"
+#include "consolestate.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -25,7 +26,6 @@ using namespace nuvik;
 namespace {
 
 // Set by the shell at start-up: it repaints the graphics window.
-std::atomic<void (*)()> beforeReadHook{nullptr};
 
 // A font description is a few characters; the rest of a long line is not read.
 constexpr std::size_t kFontLineLimit = 256;
@@ -78,7 +78,7 @@ ssize_t readTypedInput(int fd, char* buf, size_t n) {
     nuvik::ReadWaiting waiting;  // before the prompt shows, so an answer to it is never dropped
     std::fflush(stdout);         // a prompt without a line end must be visible before we block
     nuvik::consoleview::bringToFront(true);
-    if (auto hook = beforeReadHook.load()) hook();
+    if (auto hook = console::state().beforeReadHook.load()) hook();
     return orig_read_fn(fd, buf, n);
 }
 
@@ -124,11 +124,6 @@ void setCloseOnExec(int fd) {
     fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
 }
 
-// The cookies of the streams that stdin and stderr become, which are never
-// closed: held here too, so that leak checks at exit see them in use.
-HookedInput* lastHookedInput = nullptr;
-HookedError* lastHookedError = nullptr;
-
 // Points C stdio and the C++ standard streams at the hooked streams.
 void hookStandardStreams(int recordFd) {
     // Line-buffered like a terminal, so each finished line shows at once.
@@ -153,10 +148,13 @@ void hookStandardStreams(int recordFd) {
 
 }  // namespace
 
-std::array<int, 4> nuvik::gPipesToClose{-1, -1, -1, -1};
+nuvik::console::ConsoleState& nuvik::console::state() {
+    static ConsoleState& s = *new ConsoleState;
+    return s;
+}
 
 void nuvik::setBeforeReadHook(void (*hook)()) {
-    beforeReadHook = hook;
+    console::state().beforeReadHook = hook;
 }
 
 std::size_t nuvik::takeUntilEndOfInput(std::string& unread, char* buf, std::size_t n) {
@@ -172,7 +170,7 @@ std::size_t nuvik::takeUntilEndOfInput(std::string& unread, char* buf, std::size
 
 FILE* nuvik::openHookedInput(int fd) {
     auto* input = new HookedInput{fd, {}};
-    lastHookedInput = input;
+    console::state().hookedInput = input;
     FILE* stream = fopencookie(input, "r", {patched_read, nullptr, nullptr, closeHookedInput});
     if (stream == nullptr) delete input;
     return stream;
@@ -182,7 +180,7 @@ FILE* nuvik::openHookedErrorOutput(int fd, int outputFd, int errorFd) {
     struct stat errorFile {};
     if (errorFd >= 0 && fstat(errorFd, &errorFile) != 0) errorFd = -1;
     auto* error = new HookedError{fd, outputFd, errorFd, errorFile.st_dev, errorFile.st_ino};
-    lastHookedError = error;
+    console::state().hookedError = error;
     FILE* stream = fopencookie(error, "w", {nullptr, patched_errwrite, nullptr, closeHookedError});
     if (stream == nullptr) {
         delete error;
@@ -192,7 +190,7 @@ FILE* nuvik::openHookedErrorOutput(int fd, int outputFd, int errorFd) {
     return stream;
 }
 
-bool nuvik::ConnectConsoleToStdio() {
+bool nuvik::connectConsoleToStdio() {
     // Output, raw error (descriptor 2), the error stream's records, input.
     int pipes[4][2];
     for (int made = 0; made < 4; ++made) {
@@ -215,7 +213,7 @@ bool nuvik::ConnectConsoleToStdio() {
         setCloseOnExec(ends[0]);
         setCloseOnExec(ends[1]);
     }
-    gPipesToClose = {inputPipe[1], outputPipe[0], errorPipe[0], recordPipe[0]};
+    console::state().pipesToClose = {inputPipe[1], outputPipe[0], errorPipe[0], recordPipe[0]};
 
     hookStandardStreams(recordPipe[1]);
     nuvik::consoleview::attachPipes(inputPipe[1], outputPipe[0], errorPipe[0], recordPipe[0]);
@@ -264,7 +262,7 @@ bool nuvik::outputLineOpenBeforeErrors() {
 
 void nuvik::closeConsolePipes() {
     nuvik::consoleview::detachPipes();
-    for (int& fd : gPipesToClose) {
+    for (int& fd : console::state().pipesToClose) {
         if (fd >= 0) close(fd);
         fd = -1;
     }

@@ -2,6 +2,7 @@
 // console's GUI thread here: a count of waiting reads, and the error records
 // that carry their place among the output, so no write waits for the console.
 #include "consolehandoff.h"
+#include "consolestate.h"
 
 #include <limits.h>  // PIPE_BUF
 #include <sys/ioctl.h>
@@ -17,7 +18,7 @@ namespace nuvik {
 
 namespace {
 
-std::atomic<int> waitingReads{0};
+using console::state;
 
 // A record: the output count before it, the length of its text, the text.
 // One record is one write no larger than PIPE_BUF, which a pipe never splits
@@ -29,15 +30,6 @@ struct RecordHeader {
 constexpr std::size_t kHeaderBytes = sizeof(std::uint64_t) + sizeof(std::uint32_t);
 constexpr std::size_t kLongestRecordText = PIPE_BUF - kHeaderBytes;
 
-// Bytes the console has taken from the output pipe. Taking bytes and counting
-// them is one step under the lock, so that the count plus what the pipe still
-// holds is always every byte written into it.
-std::mutex outputCountLock;
-std::uint64_t outputTaken = 0;
-
-// Keeps one thread's records together and in the order of their counts.
-std::mutex recordWriteLock;
-
 // Linux answers for either end of a pipe.
 std::uint64_t bytesInPipe(int fd) {
     int count = 0;
@@ -45,20 +37,20 @@ std::uint64_t bytesInPipe(int fd) {
 }
 
 std::uint64_t outputWrittenSoFar(int outputFd) {
-    std::lock_guard<std::mutex> lock(outputCountLock);
-    return outputTaken + bytesInPipe(outputFd);
+    std::lock_guard<std::mutex> lock(state().outputCountLock);
+    return state().outputTaken + bytesInPipe(outputFd);
 }
 
 // Reads from the output pipe; takenAfter becomes the count of every byte
 // taken from it, these included.
 ssize_t readOutputCounted(int fd, char* buffer, std::size_t size, std::uint64_t& takenAfter) {
-    std::lock_guard<std::mutex> lock(outputCountLock);
+    std::lock_guard<std::mutex> lock(state().outputCountLock);
     ssize_t count;
     do {
         count = ::read(fd, buffer, size);
     } while (count < 0 && errno == EINTR);
-    if (count > 0) outputTaken += static_cast<std::uint64_t>(count);
-    takenAfter = outputTaken;
+    if (count > 0) state().outputTaken += static_cast<std::uint64_t>(count);
+    takenAfter = state().outputTaken;
     return count;
 }
 
@@ -76,19 +68,19 @@ bool writeWhole(int fd, const char* bytes, std::size_t n) {
 }  // namespace
 
 ReadWaiting::ReadWaiting() {
-    waitingReads.fetch_add(1);
+    state().waitingReads.fetch_add(1);
 }
 
 ReadWaiting::~ReadWaiting() {
-    waitingReads.fetch_sub(1);
+    state().waitingReads.fetch_sub(1);
 }
 
 bool programIsReading() {
-    return waitingReads.load() > 0;
+    return state().waitingReads.load() > 0;
 }
 
 ssize_t writeErrorRecords(int recordFd, int outputFd, const char* bytes, std::size_t n) {
-    std::lock_guard<std::mutex> lock(recordWriteLock);
+    std::lock_guard<std::mutex> lock(state().recordWriteLock);
     char record[PIPE_BUF];
     std::size_t done = 0;
     while (done < n) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "console.h"
+#include "consolestate.h"
 #include "consolepriv.h"
 #include "consoleview.h"
 
@@ -13,11 +14,7 @@ using namespace nuvik;
 
 namespace {
 
-// Written by the program thread or the shell, read when applied; the last
-// writer wins, as for any setting.
-std::atomic<int> pointSize{18};
-std::atomic<int> pixelWidth{600};
-std::atomic<int> pixelHeight{300};
+using nuvik::console::state;
 
 // Rounds half up as the size conversion asks, saturating instead of
 // overflowing for sizes no window can have.
@@ -32,7 +29,7 @@ int roundedSize(double size) {
 }  // namespace
 
 ConsoleSettings nuvik::consoleSettings() {
-    return {pointSize.load(), pixelWidth.load(), pixelHeight.load()};
+    return {state().pointSize.load(), state().pixelWidth.load(), state().pixelHeight.load()};
 }
 
 ConsoleContentSize nuvik::getContentSize(int, int width, int height) {
@@ -44,13 +41,13 @@ void nuvik::mmSetConsoleProps(int points, int width, int height) {
 }
 
 void setConsoleSize(double width, double height) {
-    pixelWidth = roundedSize(width);
-    pixelHeight = roundedSize(height);
-    mmSetConsoleProps(pointSize, pixelWidth, pixelHeight);
+    state().pixelWidth = roundedSize(width);
+    state().pixelHeight = roundedSize(height);
+    mmSetConsoleProps(state().pointSize, state().pixelWidth, state().pixelHeight);
 }
 
 void setConsoleFont(const std::string& font) {
     int size;
-    if (std::sscanf(font.c_str(), "%*[^-]-%d", &size) == 1) pointSize = size;
-    mmSetConsoleProps(pointSize, pixelWidth, pixelHeight);
+    if (std::sscanf(font.c_str(), "%*[^-]-%d", &size) == 1) state().pointSize = size;
+    mmSetConsoleProps(state().pointSize, state().pixelWidth, state().pixelHeight);
 }

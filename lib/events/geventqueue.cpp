@@ -3,6 +3,7 @@
 #include "geventqueue.h"
 
 #include "error.h"
+#include "eventsstate.h"
 #include "eventhooks.h"
 #include "gpointer.h"
 #include "guithread.h"
@@ -12,6 +13,10 @@
 #include "scriptedinput.h"
 #include "scriptedsteps.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>  // malloc_trim
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -20,72 +25,70 @@
 #include <optional>
 #include <utility>
 
+namespace nuvik::events {
+
+EventsState& state() {
+    static EventsState& s = *new EventsState;
+    return s;
+}
+
+void resetState() {
+    EventsState& s = state();
+    {
+        std::lock_guard<std::mutex> lock(s.eventQueueLock);
+        s.eventQueue = Queue<GEvent>();
+        s.queuedPeak = 0;
+    }
+    {
+        std::lock_guard<std::mutex> lock(s.timerLock);
+        s.intervalTimer = 0;
+        s.timerCount = -1;
+        s.clockInterval = 0;
+        s.clockDue = 0;
+    }
+    {
+        std::lock_guard<std::mutex> lock(s.heldKeysLock);
+        s.heldKeys.clear();
+    }
+    s.lastMouseEvent = GMouseEvent();
+}
+
+}  // namespace nuvik::events
+
 namespace {
 
-// A semaphore whose count never exceeds 1: signals given while nobody waits
-// collapse into one wake-up, so a post between the waiter's test of the
-// queue and its wait is never lost.
-class OneSignalSemaphore {
-  public:
-    void signal() {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            signalled = true;
-        }
-        wakeUp.notify_one();
-    }
-
-    void wait() {
-        std::unique_lock<std::mutex> lock(mutex);
-        wakeUp.wait(lock, [this] { return signalled; });
-        signalled = false;
-    }
-
-  private:
-    std::mutex mutex;
-    std::condition_variable wakeUp;
-    bool signalled = false;
-};
-
-// Made at static initialisation, so events can flow before any window
-// exists, and never destroyed: the process may end while the program thread
-// waits, and destroying a condition variable that has a waiter blocks for ever.
-Queue<GEvent>& eventQueue = *new Queue<GEvent>;
-std::mutex& eventQueueLock = *new std::mutex;
-OneSignalSemaphore& eventQueueSema = *new OneSignalSemaphore;
-bool waitingForQueue = false;  // guarded by eventQueueLock
-
-// The graphics window as the shell lets the queue see it: registered at
-// start-up, read by the program thread's waits and the GUI thread's input.
-GWindow* noWindow() {
-    return nullptr;
-}
-void repaintNothing() {}
-std::atomic<GWindow* (*)()> windowHook{noWindow};
-std::atomic<void (*)()> repaintWindow{repaintNothing};
+using nuvik::events::state;
 
 GWindow* windowOfEvents() {
-    return windowHook.load()();
+    GWindow* (*window)() = state().windowHook.load();
+    return window != nullptr ? window() : nullptr;
 }
 
-// The interval timer: started and stopped by the program thread, counted
-// down on the GUI thread. timerLock keeps a replacement from overlapping a
-// tick, so a stopped or replaced timer never posts and never eats the new
-// timer's count.
-std::mutex& timerLock = *new std::mutex;
-nuvik::TimerId intervalTimer = 0;  // the running timer, 0 for none
-nuvik::TimerId lastTimerId = 0;
-int timerCount = -1;
+void repaintWindow() {
+    void (*repaint)() = state().repaintWindow.load();
+    if (repaint != nullptr) repaint();
+}
 
-// At a pause scale of 0 the interval timer runs on the program's clock, on
-// which pauses, and waits for its next tick, take their whole length in no
-// time: ticks keep their pace against the pauses. They are posted on the
-// program thread when it next looks at the queue. Guarded by timerLock.
-double clockInterval = 0;
-double clockDue = 0;
 // A wait that would pile up more ticks than this posts these and drops the
 // rest, rather than filling the memory.
 constexpr int kMostTicksAtOnce = 100000;
+// A queue that held more events than this gives its storage back once drained.
+constexpr int kEventsKeptQueued = 4096;
+
+// Under eventQueueLock: the next event. A queue drained after a flood gives
+// its storage back, which it would otherwise keep at its largest for good.
+GEvent takeQueuedEvent() {
+    nuvik::events::EventsState& s = state();
+    GEvent next = s.eventQueue.dequeue();
+    if (s.eventQueue.isEmpty() && s.queuedPeak > kEventsKeptQueued) {
+        s.eventQueue = Queue<GEvent>();
+        s.queuedPeak = 0;
+#ifdef __GLIBC__
+        malloc_trim(0);  // the freed storage lies in the heap, not at its top
+#endif
+    }
+    return next;
+}
 
 // Waiting on the GUI thread itself (no console): the GUI must keep running,
 // so poll the queue while serving its events instead of blocking.
@@ -115,27 +118,28 @@ bool onClockOrScripted() {
 bool scriptedStepFirst(double now) {
     const std::optional<double> step = nuvik::scriptedinput::nextStepTime();
     if (!step || *step > now) return false;
-    return !(onProgramClock() && intervalTimer != 0 && clockDue <= *step);
+    return !(onProgramClock() && state().intervalTimer != 0 && state().clockDue <= *step);
 }
 
 // Program thread: makes the script's steps and posts the ticks of the program
 // clock's timer that are due, in time order.
 void postDueTicks() {
     if (!onClockOrScripted()) return;
-    std::lock_guard<std::mutex> lock(timerLock);
+    std::lock_guard<std::mutex> lock(state().timerLock);
     const double now = nuvik::programclock::now();
     while (scriptedStepFirst(now))
         nuvik::scriptedinput::takeNextStep();
-    for (int posted = 0; onProgramClock() && intervalTimer != 0 && clockDue <= now; posted++) {
+    for (int posted = 0; onProgramClock() && state().intervalTimer != 0 && state().clockDue <= now;
+         posted++) {
         if (posted == kMostTicksAtOnce) {
-            clockDue = now + clockInterval;
+            state().clockDue = now + state().clockInterval;
             return;
         }
         postEvent(GTimerEvent(TIMER_TICKED));
-        if (timerCount > 0) --timerCount;
+        if (state().timerCount > 0) --state().timerCount;
         // Without an interval a timer fires once, as on the back end.
-        if (timerCount == 0 || clockInterval <= 0) intervalTimer = 0;
-        clockDue += clockInterval;
+        if (state().timerCount == 0 || state().clockInterval <= 0) state().intervalTimer = 0;
+        state().clockDue += state().clockInterval;
         while (scriptedStepFirst(now))
             nuvik::scriptedinput::takeNextStep();
     }
@@ -147,9 +151,10 @@ void postDueTicks() {
 bool skipToNextTick() {
     if (!onClockOrScripted()) return false;
     {
-        std::lock_guard<std::mutex> lock(timerLock);
+        std::lock_guard<std::mutex> lock(state().timerLock);
         std::optional<double> next = nuvik::scriptedinput::nextStepTime();
-        if (onProgramClock() && intervalTimer != 0 && (!next || clockDue < *next)) next = clockDue;
+        if (onProgramClock() && state().intervalTimer != 0 && (!next || state().clockDue < *next))
+            next = state().clockDue;
         if (!next) return false;
         nuvik::programclock::skip(*next - nuvik::programclock::now());
     }
@@ -179,7 +184,7 @@ bool poll(Take take) {
     postDueTicks();
     bool found;
     {
-        std::lock_guard<std::mutex> lock(eventQueueLock);
+        std::lock_guard<std::mutex> lock(state().eventQueueLock);
         found = take();
     }
     if (onClock && !found) nuvik::programclock::pollFoundNothing();
@@ -189,8 +194,8 @@ bool poll(Take take) {
 template <typename T>
 bool getNextEventOfClass(T& e, int eventClass) {
     return poll([&] {
-        while (!eventQueue.isEmpty()) {
-            GEvent next = eventQueue.dequeue();
+        while (!state().eventQueue.isEmpty()) {
+            GEvent next = takeQueuedEvent();
             if (next.getEventClass() == eventClass) {
                 e = T(next);
                 return true;
@@ -205,40 +210,41 @@ bool getNextEventOfClass(T& e, int eventClass) {
 // ---- Posting and taking ----
 
 void nuvik::setEventWindowHooks(GWindow* (*window)(), void (*repaint)()) {
-    windowHook = window != nullptr ? window : noWindow;
-    repaintWindow = repaint != nullptr ? repaint : repaintNothing;
+    state().windowHook = window;
+    state().repaintWindow = repaint;
 }
 
 void postEvent(GEvent e) {
     bool wake;
     {
-        std::lock_guard<std::mutex> lock(eventQueueLock);
-        eventQueue.enqueue(std::move(e));
-        wake = waitingForQueue;
+        std::lock_guard<std::mutex> lock(state().eventQueueLock);
+        state().eventQueue.enqueue(std::move(e));
+        state().queuedPeak = std::max(state().queuedPeak, state().eventQueue.size());
+        wake = state().waitingForQueue;
     }
-    if (wake) eventQueueSema.signal();
+    if (wake) state().eventQueueSema.signal();
 }
 
 void waitForEvent(GEvent& e) {
-    if (windowOfEvents() != nullptr) repaintWindow.load()();
+    if (windowOfEvents() != nullptr) repaintWindow();
     if (nuvik::isGuiThread()) {
         waitServingGuiEvents(e);
         return;
     }
     postDueTicks();
-    std::unique_lock<std::mutex> lock(eventQueueLock);
-    while (eventQueue.isEmpty()) {
+    std::unique_lock<std::mutex> lock(state().eventQueueLock);
+    while (state().eventQueue.isEmpty()) {
         lock.unlock();
         const bool ticked = skipToNextTick();
         lock.lock();
         if (ticked) continue;
-        waitingForQueue = true;
+        state().waitingForQueue = true;
         lock.unlock();
-        eventQueueSema.wait();
+        state().eventQueueSema.wait();
         lock.lock();
-        waitingForQueue = false;
+        state().waitingForQueue = false;
     }
-    e = eventQueue.dequeue();
+    e = takeQueuedEvent();
 }
 
 void waitForEvent(GMouseEvent& e) {
@@ -256,8 +262,8 @@ void waitForEvent(GWindowEvent& e) {
 
 bool getNextEvent(GEvent& e) {
     return poll([&] {
-        if (eventQueue.isEmpty()) return false;
-        e = eventQueue.dequeue();
+        if (state().eventQueue.isEmpty()) return false;
+        e = takeQueuedEvent();
         return true;
     });
 }
@@ -309,13 +315,13 @@ void startIntervalTimer(double milliseconds, int count) {
     nuvik::TimerId replaced;
     nuvik::TimerId started;
     {
-        std::lock_guard<std::mutex> lock(timerLock);
-        replaced = std::exchange(intervalTimer, 0);
-        started = ++lastTimerId;
-        intervalTimer = started;
-        timerCount = count;
-        clockInterval = milliseconds > 0 ? milliseconds : 0;
-        clockDue = nuvik::programclock::now() + clockInterval;
+        std::lock_guard<std::mutex> lock(state().timerLock);
+        replaced = std::exchange(state().intervalTimer, 0);
+        started = ++state().lastTimerId;
+        state().intervalTimer = started;
+        state().timerCount = count;
+        state().clockInterval = milliseconds > 0 ? milliseconds : 0;
+        state().clockDue = nuvik::programclock::now() + state().clockInterval;
     }
     if (onProgramClock()) return;
     if (replaced != 0) nuvik::removePlatformTimer(replaced);
@@ -329,8 +335,8 @@ void startIntervalTimer(double milliseconds) {
 void stopIntervalTimer() {
     nuvik::TimerId stopped;
     {
-        std::lock_guard<std::mutex> lock(timerLock);
-        stopped = std::exchange(intervalTimer, 0);
+        std::lock_guard<std::mutex> lock(state().timerLock);
+        stopped = std::exchange(state().intervalTimer, 0);
     }
     if (stopped != 0 && !onProgramClock()) nuvik::removePlatformTimer(stopped);
 }
@@ -362,7 +368,7 @@ int convertKeyCode(int code) {
 
 void nuvik::scriptedinput::advanceToNextScriptedStep() {
     {
-        std::lock_guard<std::mutex> lock(timerLock);
+        std::lock_guard<std::mutex> lock(state().timerLock);
         if (const std::optional<double> next = nextStepTime())
             programclock::skip(*next - programclock::now());
     }
@@ -373,8 +379,6 @@ namespace nuvik {
 
 // ---- Mouse and key input (GUI thread) ----
 
-GMouseEvent lastMouseEvent;
-
 // The one writer of a record's modifiers: those of programs' own records stay 0.
 struct InputStamp {
     static GEvent withModifiers(GEvent e, int modifiers) {
@@ -384,14 +388,15 @@ struct InputStamp {
 };
 
 bool isClick(GMouseEvent& e) {
-    if (!lastMouseEvent) return false;
-    return lastMouseEvent.getEventType() == MOUSE_PRESSED && e.getEventType() == MOUSE_RELEASED &&
-           std::fabs(e.getX() - lastMouseEvent.getX()) < 2 &&
-           std::fabs(e.getY() - lastMouseEvent.getY()) < 2 &&
-           e.getEventTime() - lastMouseEvent.getEventTime() < 500;
+    if (!state().lastMouseEvent) return false;
+    return state().lastMouseEvent.getEventType() == MOUSE_PRESSED &&
+           e.getEventType() == MOUSE_RELEASED &&
+           std::fabs(e.getX() - state().lastMouseEvent.getX()) < 2 &&
+           std::fabs(e.getY() - state().lastMouseEvent.getY()) < 2 &&
+           e.getEventTime() - state().lastMouseEvent.getEventTime() < 500;
 }
 
-void MouseEventHandler(MouseKind kind, double x, double y, int modifiers) {
+void mouseEventHandler(MouseKind kind, double x, double y, int modifiers) {
     GWindow* window = windowOfEvents();
     GMouseEvent record;
     switch (kind) {
@@ -414,10 +419,10 @@ void MouseEventHandler(MouseKind kind, double x, double y, int modifiers) {
     if (isClick(record)) {
         postEvent(InputStamp::withModifiers(GMouseEvent(MOUSE_CLICKED, window, x, y), modifiers));
     }
-    lastMouseEvent = record;
+    state().lastMouseEvent = record;
 }
 
-void KeyEventHandler(bool pressed, int key, bool typesCharacter, int modifiers) {
+void keyEventHandler(bool pressed, int key, bool typesCharacter, int modifiers) {
     GWindow* window = windowOfEvents();
     postEvent(InputStamp::withModifiers(
         GKeyEvent(pressed ? KEY_PRESSED : KEY_RELEASED, window, key), modifiers));
@@ -428,17 +433,17 @@ void KeyEventHandler(bool pressed, int key, bool typesCharacter, int modifiers) 
 
 // ---- Interval timer (GUI thread) ----
 
-void TimerTicked(TimerId id) {
+void timerTicked(TimerId id) {
     bool removeIt;
     {
-        std::lock_guard<std::mutex> lock(timerLock);
-        if (id != intervalTimer) {
+        std::lock_guard<std::mutex> lock(state().timerLock);
+        if (id != state().intervalTimer) {
             removeIt = true;  // stopped or replaced meanwhile: it must not post
         } else {
             postEvent(GTimerEvent(TIMER_TICKED));
-            if (timerCount > 0) --timerCount;
-            removeIt = timerCount == 0;
-            if (removeIt) intervalTimer = 0;
+            if (state().timerCount > 0) --state().timerCount;
+            removeIt = state().timerCount == 0;
+            if (removeIt) state().intervalTimer = 0;
         }
     }
     if (removeIt) removePlatformTimer(id);

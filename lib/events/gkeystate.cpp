@@ -3,6 +3,7 @@
 #include "gkeystate.h"
 
 #include "error.h"
+#include "eventsstate.h"
 #include "gevents.h"
 #include "strlib.h"
 
@@ -12,17 +13,11 @@
 
 namespace {
 
-struct HeldKey {
-    nuvik::PhysicalKey physicalKey;
-    int code;
-};
-
-// A handful of keys at most are held at once: a list is all it takes.
-std::mutex& heldKeysLock = *new std::mutex;
-std::vector<HeldKey>& heldKeys = *new std::vector<HeldKey>;  // guarded by heldKeysLock
+using nuvik::events::HeldKey;
+using nuvik::events::state;
 
 std::vector<HeldKey>::iterator findPhysical(nuvik::PhysicalKey physicalKey) {
-    return std::find_if(heldKeys.begin(), heldKeys.end(),
+    return std::find_if(state().heldKeys.begin(), state().heldKeys.end(),
                         [&](const HeldKey& held) { return held.physicalKey == physicalKey; });
 }
 
@@ -31,27 +26,27 @@ std::vector<HeldKey>::iterator findPhysical(nuvik::PhysicalKey physicalKey) {
 namespace nuvik {
 
 void keyWentDown(PhysicalKey physicalKey, int key) {
-    std::lock_guard<std::mutex> lock(heldKeysLock);
+    std::lock_guard<std::mutex> lock(state().heldKeysLock);
     auto held = findPhysical(physicalKey);
-    if (held != heldKeys.end()) {
+    if (held != state().heldKeys.end()) {
         held->code = key;
     } else {
-        heldKeys.push_back({physicalKey, key});
+        state().heldKeys.push_back({physicalKey, key});
     }
 }
 
 int keyWentUp(PhysicalKey physicalKey, bool autoRepeat) {
-    std::lock_guard<std::mutex> lock(heldKeysLock);
+    std::lock_guard<std::mutex> lock(state().heldKeysLock);
     auto held = findPhysical(physicalKey);
-    if (held == heldKeys.end()) return -1;
+    if (held == state().heldKeys.end()) return -1;
     int code = held->code;
-    if (!autoRepeat) heldKeys.erase(held);
+    if (!autoRepeat) state().heldKeys.erase(held);
     return code;
 }
 
 void allKeysWentUp() {
-    std::lock_guard<std::mutex> lock(heldKeysLock);
-    heldKeys.clear();
+    std::lock_guard<std::mutex> lock(state().heldKeysLock);
+    state().heldKeys.clear();
 }
 
 }  // namespace nuvik
@@ -64,7 +59,7 @@ bool isKeyDown(int key) {
             integerToString(key) + ")");
     }
     if (key == 0) return false;  // the code of keys that have none
-    std::lock_guard<std::mutex> lock(heldKeysLock);
-    return std::any_of(heldKeys.begin(), heldKeys.end(),
+    std::lock_guard<std::mutex> lock(state().heldKeysLock);
+    return std::any_of(state().heldKeys.begin(), state().heldKeys.end(),
                        [&](const HeldKey& held) { return held.code == key; });
 }

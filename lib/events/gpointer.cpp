@@ -2,27 +2,20 @@
 // the mouse handler and read by the program on any thread.
 #include "gpointer.h"
 
+#include "eventsstate.h"
 #include "gevents.h"
 
-#include <atomic>
-
-namespace {
-
-// -1 until the pointer first comes over the window.
-std::atomic<double> pointerX{-1};
-std::atomic<double> pointerY{-1};
-
-}  // namespace
+using nuvik::events::state;
 
 void nuvik::pointerSeenAt(double x, double y) {
-    pointerY = y;
-    pointerX = x;
+    state().pointerY = y;
+    state().pointerX = x;
 }
 
 double getMouseX() {
-    return pointerX;
+    return state().pointerX;
 }
 
 double getMouseY() {
-    return pointerY;
+    return state().pointerY;
 }

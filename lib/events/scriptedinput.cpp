@@ -3,6 +3,7 @@
 // program's next read of standard input.
 #include "scriptedinput.h"
 
+#include "eventsstate.h"
 #include "geventqueue.h"
 #include "gkeystate.h"
 #include "inputscript.h"
@@ -21,19 +22,11 @@ namespace {
 using inputscript::Action;
 using inputscript::Step;
 
-// Taken by the program's threads; never destroyed, since they may read at exit.
-struct Script {
-    std::mutex lock;
-    std::vector<Step> steps;
-    std::size_t next = 0;           // the first step not yet taken
-    std::size_t eventsLeft = 0;     // mouse and key steps not yet taken
-    std::size_t linesLeft = 0;      // lines not yet taken from the steps
-    std::deque<std::string> typed;  // lines due, not yet read
-};
+using Script = events::ScriptState;
 
+// In the module's state: the program's threads may read it at exit.
 Script& script() {
-    static Script& theScript = *new Script;
-    return theScript;
+    return events::state().script;
 }
 
 // A key the script presses: told apart from the keyboard's by a bit no scan code has.
@@ -43,31 +36,31 @@ PhysicalKey scriptedKey(int code) {
 
 void pressKey(int code) {
     keyWentDown(scriptedKey(code), code);
-    KeyEventHandler(true, code, inputscript::keyTypesCharacter(code));
+    keyEventHandler(true, code, inputscript::keyTypesCharacter(code));
 }
 
 void releaseKey(int code) {
     keyWentUp(scriptedKey(code), false);
-    KeyEventHandler(false, code, inputscript::keyTypesCharacter(code));
+    keyEventHandler(false, code, inputscript::keyTypesCharacter(code));
 }
 
 void perform(const Step& step) {
     switch (step.action) {
         case Action::MOUSE_MOVE:
-            MouseEventHandler(MouseKind::MOVED, step.x, step.y);
+            mouseEventHandler(MouseKind::MOVED, step.x, step.y);
             break;
         case Action::MOUSE_PRESS:
-            MouseEventHandler(MouseKind::DOWN, step.x, step.y);
+            mouseEventHandler(MouseKind::DOWN, step.x, step.y);
             break;
         case Action::MOUSE_RELEASE:
-            MouseEventHandler(MouseKind::UP, step.x, step.y);
+            mouseEventHandler(MouseKind::UP, step.x, step.y);
             break;
         case Action::MOUSE_DRAG:
-            MouseEventHandler(MouseKind::DRAGGED, step.x, step.y);
+            mouseEventHandler(MouseKind::DRAGGED, step.x, step.y);
             break;
         case Action::MOUSE_CLICK:
-            MouseEventHandler(MouseKind::DOWN, step.x, step.y);
-            MouseEventHandler(MouseKind::UP, step.x, step.y);
+            mouseEventHandler(MouseKind::DOWN, step.x, step.y);
+            mouseEventHandler(MouseKind::UP, step.x, step.y);
             break;
         case Action::KEY_PRESS:
             pressKey(step.key);

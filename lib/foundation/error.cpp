@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "errorpriv.h"
+#include "foundationstate.h"
 
 using namespace nuvik;
 
@@ -160,16 +161,15 @@ std::string errorLinesOf(const ErrorException& ex) {
     return errorLines(ex.getMessage(), ex.getDetail());
 }
 
-std::atomic<UncaughtErrorReport> uncaughtErrorReport{errorLinesOf};
-
 }  // namespace
 
 void nuvik::setUncaughtErrorReport(UncaughtErrorReport report) {
-    uncaughtErrorReport = report != nullptr ? report : errorLinesOf;
+    nuvik::foundation::state().uncaughtErrorReport = report;
 }
 
 std::string nuvik::uncaughtErrorText(const ErrorException& ex) {
-    return uncaughtErrorReport.load()(ex);
+    UncaughtErrorReport report = nuvik::foundation::state().uncaughtErrorReport.load();
+    return (report != nullptr ? report : errorLinesOf)(ex);
 }
 
 namespace {

@@ -1,6 +1,8 @@
-// forkedchild: the flag a forked child sets in itself, and the signals it
-// takes back from the shell's threads.
+// forkedchild: the flag a nuvik::foundation::state().forked child sets in itself, and the signals
+// it takes back from the shell's threads.
 #include "forkedchild.h"
+
+#include "foundationstate.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -8,9 +10,6 @@
 #include <atomic>
 
 namespace {
-
-// Written only in a fresh child, whose one thread is the one that forked.
-constinit std::atomic<bool> forked{false};
 
 // The parent leaves these to threads the child does not have (the shell's
 // helpers handle them, the program's threads block them): the child takes
@@ -28,7 +27,7 @@ void takeEndingSignalsBack() {
 }
 
 void childStarts() {
-    forked = true;
+    nuvik::foundation::state().forked = true;
     takeEndingSignalsBack();
 }
 
@@ -39,5 +38,5 @@ void nuvik::watchForForkedChildren() {
 }
 
 bool nuvik::inForkedChild() {
-    return forked.load(std::memory_order_relaxed);
+    return nuvik::foundation::state().forked.load(std::memory_order_relaxed);
 }

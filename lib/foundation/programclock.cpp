@@ -2,6 +2,8 @@
 // waits it skipped, plus the real time it spent polling with nothing to take.
 #include "programclock.h"
 
+#include "foundationstate.h"
+
 #include <chrono>
 #include <mutex>
 #include <optional>
@@ -15,15 +17,8 @@ using RealTime = std::chrono::steady_clock::time_point;
 // The program's work between two pauses counts for nothing, so that a run
 // replays on a busy machine as on an idle one; only a program polling in a
 // loop, which no skipped wait would ever move on, sees the real time pass.
-struct Clock {
-    std::mutex lock;
-    double elapsed = 0;
-    std::optional<RealTime> lastEmptyPoll;  // since then, no wait was skipped
-};
-
-Clock& clock() {
-    static Clock& theClock = *new Clock;  // used until the very end of exit
-    return theClock;
+foundation::ProgramClock& clock() {
+    return foundation::state().clock;
 }
 
 }  // namespace

@@ -12,21 +12,17 @@
 #include <random>
 
 #include "error.h"
+#include "foundationstate.h"
 #include "randompriv.h"
 #include "runsettings.h"  // NUVIK_SEED
 #include "strlib.h"
 
 namespace {
 
-struct Generator {
-    std::mutex mutex;
-    std::mt19937_64 engine;
-    bool seeded = false;
-};
+using Generator = nuvik::foundation::RandomGenerator;
 
 Generator& generator() {
-    static Generator shared;
-    return shared;
+    return nuvik::foundation::state().random;
 }
 
 // The clock mixed with the random device where there is one: a random device

@@ -2,6 +2,8 @@
 // and strictly, so that a mistyped value is reported instead of ignored.
 #include "runsettings.h"
 
+#include "foundationstate.h"
+
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -13,12 +15,7 @@ namespace nuvik::runsettings {
 
 namespace {
 
-struct Settings {
-    double pauseScale = 1;
-    std::optional<int> seed;
-    bool headlessAsked = false;
-    std::string problem;
-};
+using Settings = foundation::RunSettings;
 
 // The whole text is one number of type T, nothing before or after it.
 template <typename T>
@@ -75,11 +72,10 @@ Settings read() {
 }
 
 const Settings& settings() {
-    static const Settings readOnce = read();
-    return readOnce;
+    foundation::FoundationState& s = foundation::state();
+    std::call_once(s.settingsRead, [&s] { s.settings = read(); });
+    return s.settings;
 }
-
-std::atomic<bool> headlessRun{false};
 
 }  // namespace
 
@@ -100,11 +96,11 @@ bool headlessAsked() {
 }
 
 bool headless() {
-    return headlessRun;
+    return foundation::state().headlessRun;
 }
 
 void setHeadless(bool headless) {
-    headlessRun = headless;
+    foundation::state().headlessRun = headless;
 }
 
 }  // namespace nuvik::runsettings

@@ -5,23 +5,32 @@
 
 #include "error.h"
 #include "errorpriv.h"
+#include "foundationstate.h"
 #include "startuppriv.h"
 
 using namespace nuvik;
 
 int _mainFlags = 0;
-std::atomic<bool> nuvik::gMainEndedByError{false};
+
+bool nuvik::mainEndedByError() {
+    return foundation::state().mainEndedByError;
+}
+
+void nuvik::setBeforeMainHook(void (*hook)()) {
+    foundation::state().beforeMain = hook;
+}
 
 int mainWrapper() {
     _errorsAreCatchable = true;
     try {
         // While Main runs, errors note the frames down to Main's and no further.
         OutermostFrameToNote below(__builtin_frame_address(0));
+        if (void (*beforeMain)() = foundation::state().beforeMain.load()) beforeMain();
         return Main();
     } catch (ErrorException& ex) {
         // One write, flushed: the report's lines stay together.
         std::cerr << uncaughtErrorText(ex) << std::flush;
-        gMainEndedByError = true;
+        foundation::state().mainEndedByError = true;
         return 1;
     }
 }

@@ -15,8 +15,23 @@ int Main();
  */
 int mainWrapper();
 
+namespace nuvik {
+
+/// The bits of `_mainFlags`: what the shell does after `Main` returns.
+enum MainFlag : int {
+    /// Set together with MAIN_REPAINT by the process entry; nothing reads it.
+    MAIN_ENTRY_MARK = 1,
+    /// Repaint the graphics window once after `Main` returns.
+    MAIN_REPAINT = 2,
+    /// What the library's process entry stores: both bits, the value 3.
+    MAIN_FLAGS_OF_ENTRY = MAIN_ENTRY_MARK | MAIN_REPAINT,
+};
+
+}  // namespace nuvik
+
 /**
- * What the shell does after `Main` returns, set by the process entry to 3.
- * Bit value 2: repaint the graphics window once. Bit value 1: unused.
+ * What the shell does after `Main` returns: `nuvik::MainFlag` bits, which the
+ * process entry sets to `nuvik::MAIN_FLAGS_OF_ENTRY` (3). A plain integer,
+ * so that a program's own entry may store 3 in it as well.
  */
 extern int _mainFlags;

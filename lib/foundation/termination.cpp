@@ -1,4 +1,4 @@
-// termination: gAppTerminating and TerminateApp, which hands quitting to the
+// termination: the termination flag and terminateApp, which hands quitting to the
 // GUI thread and runs the hook the shell registered there.
 #include "termination.h"
 
@@ -9,32 +9,28 @@
 
 using namespace nuvik;
 
-std::atomic<bool> nuvik::gAppTerminating{false};
-std::atomic<bool> nuvik::gProgramThreadCrashed{false};
-
 namespace {
 
 // Quitting without a shell: nothing of its own to close.
 void endProcess() {
-    gAppTerminating = true;
+    nuvik::foundation::state().appTerminating = true;
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(0);
 }
 
-std::atomic<void (*)()> terminationHook{endProcess};
-
 void terminateNow() {
-    terminationHook.load()();
+    void (*hook)() = nuvik::foundation::state().terminationHook.load();
+    (hook != nullptr ? hook : endProcess)();
 }
 
 }  // namespace
 
 void nuvik::setTerminationHook(void (*hook)()) {
-    terminationHook = hook;
+    nuvik::foundation::state().terminationHook = hook;
 }
 
-void nuvik::TerminateApp() {
+void nuvik::terminateApp() {
     if (!nuvik::hasGuiApplication() || nuvik::isGuiThread()) {
         terminateNow();
     } else {

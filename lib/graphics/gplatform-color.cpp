@@ -16,7 +16,7 @@
 namespace nuvik::gplatform {
 
 void applyPenColor(GCanvas& canvas) {
-    const int penColor = platform().penColor;
+    const int penColor = graphics::state().penColor;
     int red = (penColor >> 16) & 0xFF;  // arithmetic shift: -1 draws white
     int green = (penColor >> 8) & 0xFF;
     int blue = penColor & 0xFF;
@@ -27,24 +27,22 @@ void applyPenColor(GCanvas& canvas) {
 
 namespace {
 
-Map<std::string, int>& colorTable = *new Map<std::string, int>;  // never destroyed
-// A painter on the GUI thread may look up the first name at the same time.
-std::mutex colorTableMutex;
+using nuvik::graphics::state;
 
 void initColorTable() {
-    colorTable.put("black", 0x000000);
-    colorTable.put("darkgray", 0x595959);
-    colorTable.put("gray", 0x999999);
-    colorTable.put("lightgray", 0xBFBFBF);
-    colorTable.put("white", 0xFFFFFF);
-    colorTable.put("red", 0xFF0000);
-    colorTable.put("yellow", 0xFFFF00);
-    colorTable.put("green", 0x00FF00);
-    colorTable.put("cyan", 0x00FFFF);
-    colorTable.put("blue", 0x0000FF);
-    colorTable.put("magenta", 0xFF00FF);
-    colorTable.put("orange", 0xFFC800);
-    colorTable.put("pink", 0xFFAFAF);
+    state().colorTable.put("black", 0x000000);
+    state().colorTable.put("darkgray", 0x595959);
+    state().colorTable.put("gray", 0x999999);
+    state().colorTable.put("lightgray", 0xBFBFBF);
+    state().colorTable.put("white", 0xFFFFFF);
+    state().colorTable.put("red", 0xFF0000);
+    state().colorTable.put("yellow", 0xFFFF00);
+    state().colorTable.put("green", 0x00FF00);
+    state().colorTable.put("cyan", 0x00FFFF);
+    state().colorTable.put("blue", 0x0000FF);
+    state().colorTable.put("magenta", 0xFF00FF);
+    state().colorTable.put("orange", 0xFFC800);
+    state().colorTable.put("pink", 0xFFAFAF);
 }
 
 struct NamedColor {
@@ -234,8 +232,8 @@ std::string canonicalColorName(std::string name) {
 }
 
 int colorTableSize() {
-    std::lock_guard<std::mutex> lock(colorTableMutex);
-    return colorTable.size();
+    std::lock_guard<std::mutex> lock(state().colorTableMutex);
+    return state().colorTable.size();
 }
 
 }  // namespace nuvik
@@ -247,10 +245,10 @@ int convertColorToRGB(std::string color) {
     int value = 0;
     bool found = false;
     {
-        std::lock_guard<std::mutex> lock(colorTableMutex);
-        if (colorTable.isEmpty()) initColorTable();
-        found = colorTable.containsKey(name);
-        if (found) value = colorTable[name];
+        std::lock_guard<std::mutex> lock(state().colorTableMutex);
+        if (state().colorTable.isEmpty()) initColorTable();
+        found = state().colorTable.containsKey(name);
+        if (found) value = state().colorTable[name];
     }
     if (!found) found = cssColor(name, &value);
     if (!found) {
@@ -273,12 +271,12 @@ std::string convertRGBToColor(int rgb) {
 
 int GPlatform::getColor(int id) {
     nuvik::gplatform::initCheck(id);
-    std::lock_guard<std::recursive_timed_mutex> lock(nuvik::gplatform::platform().osLock);
-    return nuvik::gplatform::platform().penColor;
+    std::lock_guard<std::recursive_timed_mutex> lock(nuvik::graphics::state().osLock);
+    return nuvik::graphics::state().penColor;
 }
 
 void GPlatform::setColor(int id, int rgb) {
     nuvik::gplatform::initCheck(id);
-    std::lock_guard<std::recursive_timed_mutex> lock(nuvik::gplatform::platform().osLock);
-    nuvik::gplatform::platform().penColor = rgb;
+    std::lock_guard<std::recursive_timed_mutex> lock(nuvik::graphics::state().osLock);
+    nuvik::graphics::state().penColor = rgb;
 }

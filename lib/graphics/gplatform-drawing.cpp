@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "error.h"
+#include "foundationstate.h"
 #include "gplatform.h"
 #include "gwindow.h"
 #include "programclock.h"
@@ -16,7 +17,7 @@ namespace nuvik::gplatform {
 
 namespace {
 
-PlatformState& state = platform();
+using graphics::state;
 
 // Pauses take a signed 32-bit count of milliseconds.
 int pauseMilliseconds(double milliseconds) {
@@ -44,24 +45,25 @@ GPixelBox pixelBox(double x, double y, double width, double height) {
 }
 
 bool beginDrawing() {
-    state.osLock.lock();
-    state.savedTargets.push_back(state.currentTarget);
-    state.currentTarget = state.buffer;
+    state().osLock.lock();
+    state().savedTargets.push_back(state().currentTarget);
+    state().currentTarget = state().buffer;
     return true;
 }
 
 void endDrawing() {
-    state.needsFlush = true;
-    state.currentTarget = state.savedTargets.back();
-    state.savedTargets.pop_back();
-    state.osLock.unlock();
+    state().needsFlush = true;
+    state().currentTarget = state().savedTargets.back();
+    state().savedTargets.pop_back();
+    state().osLock.unlock();
 }
 
 DrawingBracket::DrawingBracket(int id) : bracketed(id >= 0), held(true) {
+    if (foundation::beforeMain()) initCheck(id);  // no window can exist yet
     if (bracketed) {
         beginDrawing();
     } else {
-        state.osLock.lock();
+        state().osLock.lock();
     }
 }
 
@@ -70,7 +72,7 @@ DrawingBracket::~DrawingBracket() {
 }
 
 GCanvas* DrawingBracket::target() const {
-    return held ? state.currentTarget : nullptr;
+    return held ? state().currentTarget : nullptr;
 }
 
 void DrawingBracket::leave() {
@@ -79,7 +81,7 @@ void DrawingBracket::leave() {
     if (bracketed) {
         endDrawing();
     } else {
-        state.osLock.unlock();
+        state().osLock.unlock();
     }
 }
 
@@ -89,7 +91,7 @@ using namespace nuvik::gplatform;
 
 void GPlatform::clear(int id) {
     initCheck(id);
-    state.needsFlush = true;
+    state().needsFlush = true;
     eraseWindow();
 }
 
@@ -97,9 +99,9 @@ void GPlatform::pause(double milliseconds) {
     initCheck(1);
     if (milliseconds < 0) error("Cannot call pause() with a negative value");
     // Its sleep would serve the next flush, which calls the painter again, for ever.
-    if (graphicsBackend().isGuiThread() && state.flushing)
+    if (graphicsBackend().isGuiThread() && state().flushing)
         error("Cannot call pause() in a painter");
-    const unsigned flushesBefore = state.flushesCopied;
+    const unsigned flushesBefore = state().flushesCopied;
     requestFlush();
     const double scaled = milliseconds * nuvik::runsettings::pauseScale();
     graphicsBackend().sleepMilliseconds(pauseMilliseconds(scaled));

@@ -12,7 +12,7 @@
 #include "errorpriv.h"  // a painter's error reported with where it was raised
 #include "gplatform.h"
 #include "gwindow.h"
-#include "termination.h"  // gProgramThreadCrashed
+#include "termination.h"  // the crashed program thread's flag
 
 using namespace nuvik;
 
@@ -20,7 +20,7 @@ namespace nuvik::gplatform {
 
 namespace {
 
-PlatformState& state = platform();
+using graphics::state;
 
 // How often a flush waiting for the graphics lock checks for a crash.
 constexpr auto kCrashCheckInterval = std::chrono::milliseconds(20);
@@ -29,11 +29,11 @@ constexpr auto kCrashCheckInterval = std::chrono::milliseconds(20);
 class ScreenTarget {
   public:
     ScreenTarget(GCanvas* screen, const std::vector<GPixelBox>& boxes)
-        : saved(state.currentTarget), shown(boxes) {
-        state.currentTarget = screen;
+        : saved(state().currentTarget), shown(boxes) {
+        state().currentTarget = screen;
     }
     ~ScreenTarget() {
-        state.currentTarget = saved;
+        state().currentTarget = saved;
         graphicsBackend().showWindowBoxes(shown);
     }
     ScreenTarget(const ScreenTarget&) = delete;
@@ -55,16 +55,16 @@ std::string describeCurrentException() {
 // report it and drop the painter, which would fail again at every flush.
 void dropFailedPainter(const std::string& report) {
     std::cerr << report << std::flush;
-    delete state.painter;
-    state.painter = nullptr;
+    delete state().painter;
+    state().painter = nullptr;
 }
 
 void callPainter() {
-    if (state.painter == nullptr) return;
+    if (state().painter == nullptr) return;
     try {
         OutermostFrameToNote below(__builtin_frame_address(0));
         GWindow view(-1);
-        state.painter->repaint(view);
+        state().painter->repaint(view);
     } catch (ErrorException& ex) {
         dropFailedPainter(uncaughtErrorText(ex));
     } catch (...) {
@@ -75,18 +75,18 @@ void callPainter() {
 // GUI thread, under osLock: the boxes this flush copies. An overlay covers the
 // whole window, so a flush with a painter, and the flush after one, copy it all.
 std::vector<GPixelBox> boxesToFlush() {
-    if (state.painter != nullptr || state.overlayShown) state.changed.addWhole();
-    return state.changed.take();
+    if (state().painter != nullptr || state().overlayShown) state().changed.addWhole();
+    return state().changed.take();
 }
 
 // GUI thread, under osLock: the painter draws over the copied buffer.
 void drawOverlay(const std::vector<GPixelBox>& shown) {
-    state.flushing = true;
+    state().flushing = true;
     {
         ScreenTarget target(graphicsBackend().beginOverlay(), shown);
         callPainter();
     }
-    state.flushing = false;
+    state().flushing = false;
 }
 
 // GUI thread: takes osLock unless the program thread has crashed holding it.
@@ -96,7 +96,7 @@ bool lockUnlessProgramCrashed(std::unique_lock<std::recursive_timed_mutex>& lock
     // A deadline on the system clock: libstdc++ waits for a steady one with a
     // call ThreadSanitizer does not know.
     while (!lock.try_lock_until(std::chrono::system_clock::now() + kCrashCheckInterval)) {
-        if (gProgramThreadCrashed) return false;
+        if (nuvik::foundation::state().programThreadCrashed) return false;
     }
     return true;
 }
@@ -104,27 +104,27 @@ bool lockUnlessProgramCrashed(std::unique_lock<std::recursive_timed_mutex>& lock
 // GUI thread: copies the changed part of the buffer onto the window, then the
 // painter draws over it. Without a painter the lock is held for the copy alone.
 void copyBitsOnscreen() {
-    state.flushPending = false;  // before the copy, so a later request posts a new flush
-    if (state.flushing) {
+    state().flushPending = false;  // before the copy, so a later request posts a new flush
+    if (state().flushing) {
         requestFlush();  // the window's image is being drawn: flush again afterwards
         return;
     }
-    std::unique_lock<std::recursive_timed_mutex> lock(state.osLock, std::defer_lock);
+    std::unique_lock<std::recursive_timed_mutex> lock(state().osLock, std::defer_lock);
     if (!lockUnlessProgramCrashed(lock)) return;
-    if (state.buffer == nullptr) return;
+    if (state().buffer == nullptr) return;
     std::vector<GPixelBox> boxes = boxesToFlush();
-    if (!graphicsBackend().copyToWindow(boxes, state.painter != nullptr)) {
-        state.changed.addWhole();  // no window yet: its first flush copies everything
+    if (!graphicsBackend().copyToWindow(boxes, state().painter != nullptr)) {
+        state().changed.addWhole();  // no window yet: its first flush copies everything
         return;
     }
-    state.needsFlush = false;
-    state.flushesCopied++;
-    if (state.visibleText.version() != state.textVersionShown) {
-        state.textVersionShown = state.visibleText.version();
-        graphicsBackend().showWindowText(state.visibleText.lines());
+    state().needsFlush = false;
+    state().flushesCopied++;
+    if (state().visibleText.version() != state().textVersionShown) {
+        state().textVersionShown = state().visibleText.version();
+        graphicsBackend().showWindowText(state().visibleText.lines());
     }
-    state.overlayShown = state.painter != nullptr;
-    if (state.overlayShown) {
+    state().overlayShown = state().painter != nullptr;
+    if (state().overlayShown) {
         drawOverlay(boxes);
         return;
     }
@@ -135,9 +135,9 @@ void copyBitsOnscreen() {
 }  // namespace
 
 void requestFlush() {
-    if (!state.initialized) return;
-    state.flushRequests++;
-    if (!state.flushPending.exchange(true)) graphicsBackend().runOnGuiThread(copyBitsOnscreen);
+    if (!state().initialized) return;
+    state().flushRequests++;
+    if (!state().flushPending.exchange(true)) graphicsBackend().runOnGuiThread(copyBitsOnscreen);
 }
 
 }  // namespace nuvik::gplatform
@@ -149,7 +149,7 @@ void GPlatform::repaint(int) {
 }
 
 void GPlatform::setPainter(GPainter* p) {
-    std::lock_guard<std::recursive_timed_mutex> lock(state.osLock);
-    delete state.painter;
-    state.painter = p;
+    std::lock_guard<std::recursive_timed_mutex> lock(state().osLock);
+    delete state().painter;
+    state().painter = p;
 }

@@ -27,28 +27,7 @@ namespace {
 
 using ImagePtr = std::shared_ptr<const GImageData>;
 
-/// Consecutive image ids of images of one size.
-struct ImageRun {
-    int firstId;
-    int width;
-    int height;
-};
-
-// The image list: ids grow by one at every openImage, stored as runs of one
-// size, so that a loop opening one image keeps a constant size.
-std::mutex imagesMutex;
-std::vector<ImageRun>& imageRuns = *new std::vector<ImageRun>;
-int imageCount = 0;
-
-nuvik::GDecodeStatus decodeThroughBackend(const std::string& path,
-                                          std::shared_ptr<const nuvik::GImageData>* image,
-                                          std::string* problem) {
-    return nuvik::graphicsBackend().decodeImage(path, image, problem);
-}
-
-nuvik::ImageCache& imageCache =
-    *new nuvik::ImageCache(nuvik::kImageCacheBudget, decodeThroughBackend);
-nuvik::FrameImages& frameImages = *new nuvik::FrameImages;
+using nuvik::graphics::state;
 
 // Resolves folder + "/" + name as getFSSpec does, keeping the file's status.
 int findFile(const std::string& folder, const std::string& name, std::string* path,
@@ -60,20 +39,20 @@ int findFile(const std::string& folder, const std::string& name, std::string* pa
 }
 
 ImageRun runOfId(int imageId) {
-    std::lock_guard<std::mutex> lock(imagesMutex);
-    if (imageId < 0 || imageId >= imageCount) error("Selection index out of range");
-    auto after = std::upper_bound(imageRuns.begin(), imageRuns.end(), imageId,
+    std::lock_guard<std::mutex> lock(state().imagesMutex);
+    if (imageId < 0 || imageId >= state().imageCount) error("Selection index out of range");
+    auto after = std::upper_bound(state().imageRuns.begin(), state().imageRuns.end(), imageId,
                                   [](int id, const ImageRun& run) { return id < run.firstId; });
     return *std::prev(after);
 }
 
 int addImageId(const GImageData& image) {
-    std::lock_guard<std::mutex> lock(imagesMutex);
-    if (imageRuns.empty() || imageRuns.back().width != image.width() ||
-        imageRuns.back().height != image.height()) {
-        imageRuns.push_back({imageCount, image.width(), image.height()});
+    std::lock_guard<std::mutex> lock(state().imagesMutex);
+    if (state().imageRuns.empty() || state().imageRuns.back().width != image.width() ||
+        state().imageRuns.back().height != image.height()) {
+        state().imageRuns.push_back({state().imageCount, image.width(), image.height()});
     }
-    return imageCount++;
+    return state().imageCount++;
 }
 
 std::string withReason(const std::string& message, const std::string& problem) {
@@ -81,8 +60,7 @@ std::string withReason(const std::string& message, const std::string& problem) {
 }
 
 ImagePtr loadImage(const std::string& name) {
-    unsigned frame =
-        platform().flushRequests;  // before the check, which then counts for this frame
+    unsigned frame = state().flushRequests;  // before the check, which then counts for this frame
     std::string path;
     struct stat info {};
     // An absolute path (a picture saved into a temporary folder) is taken as it stands
@@ -94,7 +72,7 @@ ImagePtr loadImage(const std::string& name) {
     }
     ImagePtr image;
     std::string problem;
-    switch (imageCache.get(path, info, &image, &problem)) {
+    switch (state().imageCache.get(path, info, &image, &problem)) {
         case GDecodeStatus::Ok:
             break;
         case GDecodeStatus::UnknownFormat:
@@ -107,14 +85,14 @@ ImagePtr loadImage(const std::string& name) {
             error(withReason("Damaged image file " + name, problem));
     }
     if (!image) error("Cannot find image named " + name);
-    frameImages.remember(name, frame, image);
+    state().frameImages.remember(name, frame, image);
     return image;
 }
 
 // A look-up and a check of the file cost a system call, several times the
 // draw of a small image: once a frame is enough for what the screen shows.
 ImagePtr loadImageOfFrame(const std::string& name) {
-    if (ImagePtr drawn = frameImages.find(name, platform().flushRequests)) return drawn;
+    if (ImagePtr drawn = state().frameImages.find(name, state().flushRequests)) return drawn;
     return loadImage(name);
 }
 
@@ -124,7 +102,7 @@ ImagePtr getPictHandle(const std::string& name) {
     ImagePtr picture;
     if (findFile("Pictures", name, &path, &info) == 0) {
         std::string problem;
-        switch (imageCache.get(path, info, &picture, &problem)) {
+        switch (state().imageCache.get(path, info, &picture, &problem)) {
             case GDecodeStatus::Ok:
                 break;
             case GDecodeStatus::UnknownFormat:
@@ -241,8 +219,8 @@ void drawNamedPicture(int id, std::string name) {
     GCanvas* canvas = bracket.target();
     if (canvas == nullptr) return;
     applyPenColor(*canvas);
-    const PlatformState& state = platform();
-    nuvik::GPixelPoint penPosition{static_cast<int>(std::trunc(state.cx)),
-                                   static_cast<int>(std::trunc(state.cy))};
+    const PlatformState& s = state();
+    nuvik::GPixelPoint penPosition{static_cast<int>(std::trunc(s.cx)),
+                                   static_cast<int>(std::trunc(s.cy))};
     canvas->drawImage(*picture, penPosition, picture->width(), picture->height());
 }

@@ -16,7 +16,7 @@ namespace nuvik::gplatform {
 // The buffer's copy is taken under the lock; encoding and writing the file,
 // the slow part, happen after it is released.
 std::shared_ptr<const GImageData> copyOfBuffer() {
-    std::lock_guard<std::recursive_timed_mutex> lock(platform().osLock);
+    std::lock_guard<std::recursive_timed_mutex> lock(nuvik::graphics::state().osLock);
     return graphicsBackend().copyBuffer();
 }
 
@@ -40,6 +40,6 @@ int GPlatform::getPixel(int id, double x, double y) {
     }
     const int column = static_cast<int>(std::floor(x));
     const int row = static_cast<int>(std::floor(y));
-    std::lock_guard<std::recursive_timed_mutex> lock(platform().osLock);
+    std::lock_guard<std::recursive_timed_mutex> lock(nuvik::graphics::state().osLock);
     return nuvik::graphicsBackend().bufferPixel(column, row);
 }

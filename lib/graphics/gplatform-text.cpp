@@ -13,7 +13,7 @@ namespace nuvik::gplatform {
 
 namespace {
 
-PlatformState& state = platform();
+using graphics::state;
 
 constexpr int kBold = 1;
 constexpr int kItalic = 2;
@@ -38,30 +38,24 @@ struct StyleName {
 constexpr StyleName kStyleNames[] = {
     {"Plain", 0}, {"Bold", kBold}, {"Italic", kItalic}, {"BoldItalic", kBold | kItalic}};
 
-// Font numbers: 0 the system font, n > 0 the family resolvedFamilies[n - 1].
-// Lookups are cached: the font database is asked once per name.
-std::mutex fontNumberMutex;
-std::map<std::string, int>& fontNumbers = *new std::map<std::string, int>;
-std::vector<std::string>& resolvedFamilies = *new std::vector<std::string>;
-
 int lookUpPlatformFont(const std::string& family) {
-    std::lock_guard<std::mutex> lock(fontNumberMutex);
-    auto found = fontNumbers.find(family);
-    if (found != fontNumbers.end()) return found->second;
+    std::lock_guard<std::mutex> lock(state().fontNumberMutex);
+    auto found = state().fontNumbers.find(family);
+    if (found != state().fontNumbers.end()) return found->second;
     std::string resolved = family.empty() ? "" : graphicsBackend().resolveFontFamily(family);
     int number = -1;
     if (!resolved.empty()) {
-        resolvedFamilies.push_back(resolved);
-        number = static_cast<int>(resolvedFamilies.size());
+        state().resolvedFamilies.push_back(resolved);
+        number = static_cast<int>(state().resolvedFamilies.size());
     }
-    fontNumbers[family] = number;
+    state().fontNumbers[family] = number;
     return number;
 }
 
 std::string familyOfNumber(int number) {
     if (number == kSystemFont) return graphicsBackend().systemFontFamily();
-    std::lock_guard<std::mutex> lock(fontNumberMutex);
-    return resolvedFamilies[number - 1];
+    std::lock_guard<std::mutex> lock(state().fontNumberMutex);
+    return state().resolvedFamilies[number - 1];
 }
 
 std::string applyFamilyAlias(const std::string& family) {
@@ -89,21 +83,21 @@ std::string skipLeadingSpace(const std::string& text) {
     return text.substr(text.find(trimmed.front()));  // the first byte that is not white space
 }
 
-// The alternatives of a font list, each tried from the current state.
+// The alternatives of a font list, each tried from the current state().
 void setFontFromList(const std::string& font) {
     std::string list = font + ";";
     size_t start = 0;
     while (start < list.size()) {
         size_t end = list.find(';', start);
         std::string alternative = skipLeadingSpace(list.substr(start, end - start));
-        std::string family = state.textFont;
-        int style = state.textStyle;
-        int size = state.pointSize;
+        std::string family = state().textFont;
+        int style = state().textStyle;
+        int size = state().pointSize;
         parseFont(alternative, family, style, size);
         if (getFontNumber(family) != -1) {
-            state.textFont = family;
-            state.textStyle = style;
-            state.pointSize = size;
+            state().textFont = family;
+            state().textStyle = style;
+            state().pointSize = size;
             return;
         }
         start = end + 1;
@@ -179,24 +173,21 @@ int getFontNumber(std::string family) {
 }
 
 void prepareToDrawText(GCanvas& canvas, DrawingBracket& bracket) {
-    // The family of the last font drawn, so that text in one font skips the lookup.
-    static std::string& lastTextFont = *new std::string;
-    static std::string& lastFamily = *new std::string;
     applyPenColor(canvas);
-    if (state.textFont != lastTextFont || lastFamily.empty()) {
-        int number = getFontNumber(state.textFont);
+    if (state().textFont != state().lastTextFont || state().lastFamily.empty()) {
+        int number = getFontNumber(state().textFont);
         if (number == -1) {
             bracket.leave();
             error("Internal error: illegal font");
         }
-        lastFamily = familyOfNumber(number);
-        lastTextFont = state.textFont;
+        state().lastFamily = familyOfNumber(number);
+        state().lastTextFont = state().textFont;
     }
     GFontChoice choice;
-    choice.family = lastFamily;
-    choice.pixelSize = state.pointSize;
-    choice.bold = (state.textStyle & kBold) != 0;
-    choice.italic = (state.textStyle & kItalic) != 0;
+    choice.family = state().lastFamily;
+    choice.pixelSize = state().pointSize;
+    choice.bold = (state().textStyle & kBold) != 0;
+    choice.italic = (state().textStyle & kItalic) != 0;
     canvas.setFont(choice);
 }
 
@@ -206,10 +197,10 @@ using namespace nuvik::gplatform;
 
 void GPlatform::setFont(int id, std::string font) {
     initCheck(id);
-    std::lock_guard<std::recursive_timed_mutex> lock(state.osLock);
+    std::lock_guard<std::recursive_timed_mutex> lock(state().osLock);
     if (font.find('-') == std::string::npos) {
         // A bare family name: taken as written when known, else ignored.
-        if (getFontNumber(font) != -1) state.textFont = font;
+        if (getFontNumber(font) != -1) state().textFont = font;
         return;
     }
     setFontFromList(font);
@@ -217,11 +208,11 @@ void GPlatform::setFont(int id, std::string font) {
 
 std::string GPlatform::getFont(int id) {
     initCheck(id);
-    std::lock_guard<std::recursive_timed_mutex> lock(state.osLock);
-    std::string style = styleText(state.textStyle);
-    std::string font = state.textFont;
+    std::lock_guard<std::recursive_timed_mutex> lock(state().osLock);
+    std::string style = styleText(state().textStyle);
+    std::string font = state().textFont;
     if (!style.empty()) font += "-" + style;
-    return font + "-" + integerToString(state.pointSize);
+    return font + "-" + integerToString(state().pointSize);
 }
 
 void GPlatform::drawString(int id, std::string text, double x, double y) {

@@ -11,10 +11,11 @@
 
 #include "consoleplacement.h"
 #include "error.h"
+#include "foundationstate.h"
 #include "strlib.h"  // realToString: the size asked for, in the message
 #include "gplatform.h"
 #include "gwindow.h"
-#include "termination.h"  // gAppTerminating, TerminateApp
+#include "termination.h"  // the termination flag, terminateApp
 #include "trackingcanvas.h"
 #include "windowhooks.h"
 
@@ -22,14 +23,28 @@ using namespace nuvik;
 
 namespace nuvik::gplatform {
 
-PlatformState& platform() {
-    static PlatformState& shared = *new PlatformState;
-    return shared;
+GDecodeStatus PlatformState::decodeThroughBackend(const std::string& path,
+                                                  std::shared_ptr<const GImageData>* image,
+                                                  std::string* problem) {
+    return graphicsBackend().decodeImage(path, image, problem);
 }
+
+}  // namespace nuvik::gplatform
+
+namespace nuvik::graphics {
+
+gplatform::PlatformState& state() {
+    static gplatform::PlatformState& s = *new gplatform::PlatformState;
+    return s;
+}
+
+}  // namespace nuvik::graphics
+
+namespace nuvik::gplatform {
 
 namespace {
 
-PlatformState& state = platform();
+using graphics::state;
 
 constexpr int kConsoleHeight = 250;
 // The window's content rectangle starts this far below the top of the screen.
@@ -45,17 +60,17 @@ constexpr auto kShowingPoll = std::chrono::microseconds(100);
 constexpr double kMaxWindowArea = 8192.0 * 4096.0;
 
 std::string currentTitle(bool* wasSet) {
-    std::lock_guard<std::mutex> lock(state.titleMutex);
-    if (wasSet != nullptr) *wasSet = state.titleWasSet;
-    return state.windowTitle;
+    std::lock_guard<std::mutex> lock(state().titleMutex);
+    if (wasSet != nullptr) *wasSet = state().titleWasSet;
+    return state().windowTitle;
 }
 
 void placeConsole();
 
 // GUI thread: the first showing; then the console goes below the window.
 void showWindows() {
-    graphicsBackend().showWindow(static_cast<int>(state.windowWidth),
-                                 static_cast<int>(state.windowHeight));
+    graphicsBackend().showWindow(static_cast<int>(state().windowWidth),
+                                 static_cast<int>(state().windowHeight));
     bool wasSet = false;
     std::string title = currentTitle(&wasSet);
     // A title set before the window existed would otherwise never reach it.
@@ -70,14 +85,14 @@ void placeConsole() {
     const double screenHeight = Round(screen.height);
     // Origin at the screen's lower left, as the console placer takes it.
     const int consoleY =
-        static_cast<int>(screenHeight - 48 - state.windowHeight - 20 - kConsoleHeight);
-    const int width = static_cast<int>(state.windowWidth);
+        static_cast<int>(screenHeight - 48 - state().windowHeight - 20 - kConsoleHeight);
+    const int width = static_cast<int>(state().windowWidth);
     const int flip = static_cast<int>(screenHeight);
     const GPixelBox below{0, flip - consoleY - kConsoleHeight, width, flip - consoleY};
     const GPixelBox graphics{0, kWindowTop, width,
-                             kWindowTop + static_cast<int>(state.windowHeight)};
+                             kWindowTop + static_cast<int>(state().windowHeight)};
     const GPixelBox place = placeConsoleWindow(screen.available, graphics, below);
-    if (auto placer = state.consolePlacer.load()) {
+    if (auto placer = state().consolePlacer.load()) {
         placer(place.left, flip - place.bottom, place.right - place.left, place.bottom - place.top);
     }
 }
@@ -105,7 +120,7 @@ void waitForFirstShowing() {
 // Bounded as the first showing is: a window that never flushes costs a pause this much.
 void waitForFlushAfter(unsigned flushesBefore) {
     auto deadline = std::chrono::steady_clock::now() + kMaxShowingWait;
-    while (state.flushesCopied == flushesBefore && std::chrono::steady_clock::now() < deadline)
+    while (state().flushesCopied == flushesBefore && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(kShowingPoll);
 }
 
@@ -118,26 +133,31 @@ bool isCreatableSize(double width, double height) {
     return std::trunc(width) * std::trunc(height) <= kMaxWindowArea;
 }
 
-void createWindow() {
-    if (!isCreatableSize(state.windowWidth, state.windowHeight)) {
-        error("initGraphics: Can't create window of " + realToString(state.windowWidth) + " by " +
-              realToString(state.windowHeight) + " pixels (each side must be from 1 to " +
+// Refuses a size no window can have, naming it and the limits.
+void checkCreatableSize(double width, double height) {
+    if (!isCreatableSize(width, height)) {
+        error("initGraphics: Can't create window of " + realToString(width) + " by " +
+              realToString(height) + " pixels (each side must be from 1 to " +
               integerToString(kMaxWindowSide) + " pixels, and the area at most " +
               integerToString(static_cast<int>(kMaxWindowArea)) + " pixels, as 8192 by 4096)");
     }
-    GCanvas* made = graphicsBackend().createBuffer(static_cast<int>(state.windowWidth),
-                                                   static_cast<int>(state.windowHeight));
+}
+
+void createWindow() {
+    checkCreatableSize(state().windowWidth, state().windowHeight);
+    GCanvas* made = graphicsBackend().createBuffer(static_cast<int>(state().windowWidth),
+                                                   static_cast<int>(state().windowHeight));
     if (made == nullptr) error("initGraphics: Can't create buffer for window");
     graphicsBackend().runOnGuiThread(showWindows);
     // While the GUI thread shows the window, before anyone draws.
     graphicsBackend().eraseNewBuffer();
     {
-        std::lock_guard<std::recursive_timed_mutex> lock(state.osLock);
-        state.buffer = new TrackingCanvas(made, &state.changed,
-                                          &state.visibleText);  // lives until the process ends
-        state.currentTarget = state.buffer;
-        state.changed.resize(static_cast<int>(state.windowWidth),
-                             static_cast<int>(state.windowHeight));
+        std::lock_guard<std::recursive_timed_mutex> lock(state().osLock);
+        state().buffer = new TrackingCanvas(made, &state().changed,
+                                            &state().visibleText);  // lives until the process ends
+        state().currentTarget = state().buffer;
+        state().changed.resize(static_cast<int>(state().windowWidth),
+                               static_cast<int>(state().windowHeight));
     }
     waitForFirstShowing();
 }
@@ -145,13 +165,18 @@ void createWindow() {
 }  // namespace
 
 void windowCloseRequested() {
-    TerminateApp();
+    terminateApp();
 }
 
 void initCheck(int id) {
-    if (!state.initialized) error("initGraphics has not been called");
+    if (!state().initialized && state().windowAskedBeforeMain && foundation::beforeMain()) {
+        error(
+            "the graphics window is made when the program starts: draw in Main or in the "
+            "functions it calls, not in the making of a global object");
+    }
+    if (!state().initialized) error("initGraphics has not been called");
     if (id == 0) error("Graphics window has been closed");
-    if (gAppTerminating) {
+    if (nuvik::foundation::state().appTerminating) {
         std::cout.flush();
         std::fflush(nullptr);
         std::_Exit(0);
@@ -163,17 +188,32 @@ void initCheck(int id) {
 using namespace nuvik::gplatform;
 
 void nuvik::setConsolePlacer(void (*place)(int x, int y, int width, int height)) {
-    state.consolePlacer = place;
+    state().consolePlacer = place;
+}
+
+void nuvik::makeWindowAskedForBeforeMain() {
+    if (!state().windowAskedBeforeMain || state().initialized) return;
+    GPlatform().createGWindow(state().windowWidth, state().windowHeight);
 }
 
 int GPlatform::createGWindow(double width, double height) {
-    if (state.initialized) return 1;
-    state.windowWidth = width;
-    state.windowHeight = height;
+    if (state().initialized) return 1;
+    // Before main there is no GUI to show a window yet: the shell makes it
+    // just before Main, as if Main had made it first.
+    if (nuvik::foundation::beforeMain()) {
+        checkCreatableSize(width, height);
+        if (state().windowAskedBeforeMain) return 1;
+        state().windowWidth = width;
+        state().windowHeight = height;
+        state().windowAskedBeforeMain = true;
+        return 1;
+    }
+    state().windowWidth = width;
+    state().windowHeight = height;
     nuvik::GScreenMetrics screen = graphicsBackend().screenMetrics();
-    state.xResolution = screen.xResolution;
-    state.yResolution = screen.yResolution;
-    state.initialized = true;
+    state().xResolution = screen.xResolution;
+    state().yResolution = screen.yResolution;
+    state().initialized = true;
     createWindow();
     initGraphicsState();
     return 1;
@@ -193,27 +233,28 @@ std::string GPlatform::getWindowTitle(int) {
 
 void GPlatform::setWindowTitle(int, std::string title) {
     {
-        std::lock_guard<std::mutex> lock(state.titleMutex);
-        state.windowTitle = std::move(title);
-        state.titleWasSet = true;
+        std::lock_guard<std::mutex> lock(state().titleMutex);
+        state().windowTitle = std::move(title);
+        state().titleWasSet = true;
     }
-    graphicsBackend().runOnGuiThread(updateTitle);
+    // Until the window is made, its first showing applies the title.
+    if (state().initialized) graphicsBackend().runOnGuiThread(updateTitle);
 }
 
 double GPlatform::getWindowWidth(int id) {
     initCheck(id);
-    return state.windowWidth;
+    return state().windowWidth;
 }
 
 double GPlatform::getWindowHeight(int id) {
     initCheck(id);
-    return state.windowHeight;
+    return state().windowHeight;
 }
 
 void setWindowSize(double width, double height) {
-    if (state.initialized) return;
-    state.windowWidth = width;
-    state.windowHeight = height;
+    if (state().initialized) return;
+    state().windowWidth = width;
+    state().windowHeight = height;
 }
 
 double getScreenWidth() {
@@ -225,16 +266,16 @@ double getScreenHeight() {
 }
 
 double getScreenResolution() {
-    if (state.initialized) return state.xResolution;
+    if (state().initialized) return state().xResolution;
     return graphicsBackend().screenMetrics().xResolution;
 }
 
 double getYResolution() {
-    if (state.initialized) return state.yResolution;
+    if (state().initialized) return state().yResolution;
     return graphicsBackend().screenMetrics().yResolution;
 }
 
 void exitGraphics() {
     if (currentWindow != nullptr) requestFlush();
-    TerminateApp();
+    terminateApp();
 }

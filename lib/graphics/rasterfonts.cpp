@@ -3,6 +3,8 @@
 // pen colour replaces pixels as on the Qt canvas without antialiasing.
 #include "rasterfonts.h"
 
+#include "platformstate.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -123,26 +125,22 @@ struct RasterTextFont::Placed {
 struct RasterTextFont::Cache {
     std::mutex mutex;
     std::map<std::pair<const Face*, int>, Glyph> glyphs;
-    std::vector<std::shared_ptr<const Face>> fallbacks;  // the other families' faces
+    std::vector<std::shared_ptr<const Face>> fallbacks;  // the other families' registry().faces
 };
 
 namespace {
 
-std::mutex registryMutex;
-std::vector<std::string>& folders = *new std::vector<std::string>{
-    "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/liberation"};
-// Opened faces by file name, null where no folder has a readable file.
-std::map<std::string, std::shared_ptr<const RasterTextFont::Face>>& faces =
-    *new std::map<std::string, std::shared_ptr<const RasterTextFont::Face>>;
-std::map<std::tuple<std::string, int, int>, std::shared_ptr<const RasterTextFont>>& fonts =
-    *new std::map<std::tuple<std::string, int, int>, std::shared_ptr<const RasterTextFont>>;
+// The registry().fonts' registry, in the graphics state.
+gplatform::RasterFontRegistry& registry() {
+    return graphics::state().rasterFonts;
+}
 
-// Under registryMutex.
+// Under registry().registryMutex.
 std::shared_ptr<const RasterTextFont::Face> faceOfFile(const std::string& file) {
-    auto found = faces.find(file);
-    if (found != faces.end()) return found->second;
+    auto found = registry().faces.find(file);
+    if (found != registry().faces.end()) return found->second;
     std::shared_ptr<RasterTextFont::Face> face;
-    for (const std::string& folder : folders) {
+    for (const std::string& folder : registry().folders) {
         std::ifstream in(folder + "/" + file, std::ios::binary);
         if (!in) continue;
         auto loaded = std::make_shared<RasterTextFont::Face>();
@@ -153,7 +151,7 @@ std::shared_ptr<const RasterTextFont::Face> faceOfFile(const std::string& file) 
         face = std::move(loaded);
         break;
     }
-    faces[file] = face;
+    registry().faces[file] = face;
     return face;
 }
 
@@ -164,12 +162,12 @@ const FamilyFiles* tableEntry(const std::string& family) {
     return nullptr;
 }
 
-// Under registryMutex.
+// Under registry().registryMutex.
 bool installed(const FamilyFiles& entry) {
     return faceOfFile(entry.files[kRegular]) != nullptr;
 }
 
-// Under registryMutex: the style's face, else the family's regular one.
+// Under registry().registryMutex: the style's face, else the family's regular one.
 std::shared_ptr<const RasterTextFont::Face> faceOf(const FamilyFiles& entry, int style) {
     std::shared_ptr<const RasterTextFont::Face> face = faceOfFile(entry.files[style]);
     return face != nullptr ? face : faceOfFile(entry.files[kRegular]);
@@ -221,24 +219,24 @@ char32_t nextCodePoint(const std::string& text, std::size_t* at) {
 }  // namespace
 
 void setRasterFontFolders(const std::vector<std::string>& newFolders) {
-    std::lock_guard<std::mutex> lock(registryMutex);
-    folders = newFolders;
-    faces.clear();
-    fonts.clear();
+    std::lock_guard<std::mutex> lock(registry().registryMutex);
+    registry().folders = newFolders;
+    registry().faces.clear();
+    registry().fonts.clear();
 }
 
 std::vector<std::string> rasterFontFolders() {
-    std::lock_guard<std::mutex> lock(registryMutex);
-    return folders;
+    std::lock_guard<std::mutex> lock(registry().registryMutex);
+    return registry().folders;
 }
 
 std::string resolveRasterFontFamily(const std::string& family) {
-    std::lock_guard<std::mutex> lock(registryMutex);
+    std::lock_guard<std::mutex> lock(registry().registryMutex);
     return resolveLocked(family);
 }
 
 std::string rasterSystemFontFamily() {
-    std::lock_guard<std::mutex> lock(registryMutex);
+    std::lock_guard<std::mutex> lock(registry().registryMutex);
     for (const FamilyFiles& entry : kFamilies) {
         if (installed(entry)) return entry.family;
     }
@@ -248,7 +246,7 @@ std::string rasterSystemFontFamily() {
 std::shared_ptr<const RasterTextFont> RasterTextFont::open(const GFontChoice& choice) {
     const int pixelSize = choice.pixelSize > 0 ? choice.pixelSize : kDefaultPixelSize;
     const int style = (choice.bold ? kBold : kRegular) | (choice.italic ? kItalic : kRegular);
-    std::lock_guard<std::mutex> lock(registryMutex);
+    std::lock_guard<std::mutex> lock(registry().registryMutex);
     std::string family = resolveLocked(choice.family);
     if (family.empty()) {
         // Whatever the machine has, as the desktop falls back to its default family.
@@ -261,9 +259,10 @@ std::shared_ptr<const RasterTextFont> RasterTextFont::open(const GFontChoice& ch
         if (family.empty()) return nullptr;
     }
     const auto key = std::make_tuple(family, style, pixelSize);
-    auto found = fonts.find(key);
-    if (found != fonts.end()) return found->second;
-    if (fonts.size() >= kMaxKeptFonts) fonts.clear();  // canvases keep the fonts they hold
+    auto found = registry().fonts.find(key);
+    if (found != registry().fonts.end()) return found->second;
+    if (registry().fonts.size() >= kMaxKeptFonts)
+        registry().fonts.clear();  // canvases keep the registry().fonts they hold
     const FamilyFiles& entry = *tableEntry(family);
     auto font = std::make_shared<RasterTextFont>(faceOf(entry, style), pixelSize);
     for (const FamilyFiles& other : kFamilies) {
@@ -271,7 +270,7 @@ std::shared_ptr<const RasterTextFont> RasterTextFont::open(const GFontChoice& ch
         if (std::shared_ptr<const Face> fallback = faceOf(other, style))
             font->cache->fallbacks.push_back(std::move(fallback));
     }
-    fonts[key] = font;
+    registry().fonts[key] = font;
     return font;
 }
 

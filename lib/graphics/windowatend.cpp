@@ -10,7 +10,7 @@
 #include "platformstate.h"
 
 std::string nuvik::saveWindowAtEnd(const std::string& path, int lockWaitMs) {
-    gplatform::PlatformState& state = gplatform::platform();
+    gplatform::PlatformState& state = graphics::state();
     if (!state.initialized) return {};
     std::unique_lock<std::recursive_timed_mutex> lock(state.osLock, std::defer_lock);
     // Without the lock the copy may catch a drawing half done, which is still

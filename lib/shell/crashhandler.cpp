@@ -28,7 +28,7 @@
 #include "errorpriv.h"      // noteStackEnds: the frame addresses, taken in the handler
 #include "pictureatend.h"   // the window saved before the process ends
 #include "runtimefolder.h"  // removed before the process ends
-#include "shell.h"          // gAppTerminating
+#include "shell.h"          // the termination flag
 #include "stackframes.h"
 #include "threadstart.h"
 
@@ -320,7 +320,7 @@ void onFatalSignal(int signal, siginfo_t* info, void* context) {
     const bool programThread = threadstart::isProgramThread();
     // Before the reporter wakes: the report's way to the console must not
     // wait for a lock this thread holds.
-    if (programThread) gProgramThreadCrashed = true;
+    if (programThread) nuvik::foundation::state().programThreadCrashed = true;
     pictureatend::saveFromSignalHandler();
     takeRecord();
     if (programThread && programCrashShown) {
@@ -328,7 +328,8 @@ void onFatalSignal(int signal, siginfo_t* info, void* context) {
         parkForever();
     }
     recordCrash(signal, info, context);
-    record.toSink = programThread && programSink.load() != nullptr && !gAppTerminating;
+    record.toSink = programThread && programSink.load() != nullptr &&
+                    !nuvik::foundation::state().appTerminating;
     std::atomic_thread_fence(std::memory_order_release);
     const char wake = 1;
     writeAll(wakePipe[1], &wake, 1);

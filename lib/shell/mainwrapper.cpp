@@ -69,7 +69,7 @@ int runMainWithoutConsole() {
     nuvik::crashhandler::programThreadStarts();
     const int result = mainWrapper();
     nuvik::pictureatend::saveNow();
-    if (gMainEndedByError) std::exit(1);
+    if (nuvik::mainEndedByError()) std::exit(1);
     return result;
 }
 
@@ -100,8 +100,8 @@ int runMainInConsole() {
     nuvik::crashhandler::programThreadStarts();
     nuvik::exceptionreport::setUncaughtExceptionEnding(finishAfterUncaughtException);
     const int result = mainWrapper();
-    if (gMainEndedByError) setExitStatus(1);
-    if (_mainFlags & 2 && !nuvik::inForkedChild()) repaint();
+    if (nuvik::mainEndedByError()) setExitStatus(1);
+    if (_mainFlags & nuvik::MAIN_REPAINT && !nuvik::inForkedChild()) repaint();
     nuvik::pictureatend::saveNow();
     return result;
 }
@@ -137,6 +137,7 @@ void readInputScript(bool headless) {
 }  // namespace
 
 void startupMain(int argc, char** argv) {
+    nuvik::foundation::state().mainEntered = true;  // the program's static initialisation is over
     refuseUnusableSettings();
     nuvik::watchForForkedChildren();
     // Before any thread starts: the choice sets the environment Qt reads.
@@ -151,7 +152,7 @@ void startupMain(int argc, char** argv) {
     if (headless || std::getenv("NOCONSOLE") != nullptr) {
         runWithoutConsole();
     } else {
-        CustomApplicationMain(argc, argv);
+        customApplicationMain(argc, argv);
     }
     std::exit(0);
 }
@@ -160,7 +161,7 @@ void nuvik::runWithoutConsole() {
     nuvik::crashhandler::keepOutputWhenEnded();
     nuvik::hostGuiOnDemand([] { startProgramThread(programWithoutConsole); },
                            prepareGuiWithoutConsole);
-    TerminateApp();  // the event loop ended without quitting: finish as quitting does
+    terminateApp();  // the event loop ended without quitting: finish as quitting does
 }
 
 void nuvik::startProgramThread(void (*body)()) {
@@ -175,7 +176,7 @@ void nuvik::programWithoutConsole() {
     std::exit(nuvik::inForkedChild() ? result : 0);
 }
 
-void nuvik::ChdirToAppDirectory() {
+void nuvik::chdirToAppDirectory() {
     std::error_code failure;
     std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", failure);
     if (failure || !executable.has_parent_path()) return;

@@ -13,6 +13,7 @@
 #include "guithread.h"
 #include "gwindow.h"  // repaint, as after Main returns
 #include "shell.h"
+#include "shellstate.h"
 #include "startup.h"  // _mainFlags
 
 using namespace nuvik;
@@ -26,7 +27,9 @@ enum ExitState : int {
     kExitReleased,
 };
 
-constinit std::atomic<int> exitState{kMainRunning};
+std::atomic<int>& exitState() {
+    return nuvik::shell::state().exitState;
+}
 
 // Registered last of the shell's exit handlers, so it runs first: the
 // console and the GUI thread are still whole. The program's own handlers,
@@ -34,19 +37,19 @@ constinit std::atomic<int> exitState{kMainRunning};
 void holdExit(int status, void*) {
     // A forked child has no console of its own, and the GUI thread's own exits
     // are the shell's.
-    if (inForkedChild() || isGuiThread() || gAppTerminating) return;
+    if (inForkedChild() || isGuiThread() || nuvik::foundation::state().appTerminating) return;
     // Given first: a Quit that comes before the hold ends the process with it.
     setExitStatus(status);
     int running = kMainRunning;
-    if (!exitState.compare_exchange_strong(running, kExitHeld)) return;
-    if (_mainFlags & 2) repaint();
+    if (!exitState().compare_exchange_strong(running, kExitHeld)) return;
+    if (_mainFlags & nuvik::MAIN_REPAINT) repaint();
     std::cout << "\n\n[Program exited with status " + std::to_string(status) +
                      " -- Hit RETURN to exit] "
               << std::flush;
     consoleview::programCompleted();
     int held = kExitHeld;
-    while (exitState.load() == kExitHeld)
-        exitState.wait(held);
+    while (exitState().load() == kExitHeld)
+        exitState().wait(held);
 }
 
 }  // namespace
@@ -57,16 +60,16 @@ void nuvik::programexit::holdExitsInConsole() {
 
 bool nuvik::programexit::mainFinished() {
     int running = kMainRunning;
-    return exitState.compare_exchange_strong(running, kMainFinished);
+    return exitState().compare_exchange_strong(running, kMainFinished);
 }
 
 bool nuvik::programexit::exitHeld() {
-    return exitState.load() == kExitHeld;
+    return exitState().load() == kExitHeld;
 }
 
 bool nuvik::programexit::releaseHeldExit() {
     int held = kExitHeld;
-    if (!exitState.compare_exchange_strong(held, kExitReleased)) return false;
-    exitState.notify_all();
+    if (!exitState().compare_exchange_strong(held, kExitReleased)) return false;
+    exitState().notify_all();
     return true;
 }

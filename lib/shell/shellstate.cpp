@@ -10,22 +10,29 @@
 #include "programexit.h"
 #include "runtimefolder.h"
 #include "shell.h"
+#include "shellstate.h"
+#include "startuppriv.h"
 #include "windowhooks.h"
 
 using namespace nuvik;
 
+nuvik::shell::ShellState& nuvik::shell::state() {
+    static ShellState& s = *new ShellState;
+    return s;
+}
+
 namespace {
 
-std::atomic<int> exitStatus{0};
+using nuvik::shell::state;
 
 // Runs on the GUI thread. The program thread may still be running or blocked
 // on a read, a pause or a click, so the process ends here rather than by
 // joining it or running static destructors under its feet.
 void terminateNow() {
-    gAppTerminating = true;
+    nuvik::foundation::state().appTerminating = true;
     // An exit the program called ends the process itself, with its own status.
     if (nuvik::programexit::releaseHeldExit()) return;
-    endProcessNow(exitStatus);
+    endProcessNow(state().exitStatus);
 }
 
 }  // namespace
@@ -44,11 +51,11 @@ void nuvik::endProcessNow(int status) {
 }
 
 void setExitStatus(int status) {
-    exitStatus = status;
+    state().exitStatus = status;
 }
 
 void nuvik::applicationWillTerminate() {
-    gAppTerminating = true;
+    nuvik::foundation::state().appTerminating = true;
     closeConsolePipes();
 }
 
@@ -60,5 +67,6 @@ void registerShellHooks() {
     setTerminationHook(terminateNow);
     setBeforeReadHook(repaint);
     nuvik::setConsolePlacer(CocoaConsoleResize);
+    nuvik::setBeforeMainHook(nuvik::makeWindowAskedForBeforeMain);
     nuvik::connectWindowToEvents();
 }

@@ -7,6 +7,7 @@
 #include "error.h"
 #include "filelookup.h"  // getFSSpec
 #include "soundbackend.h"
+#include "soundstate.h"
 #include "startedsounds.h"
 #include "strlib.h"
 
@@ -17,14 +18,17 @@
 #include <cstring>
 #include <iostream>
 
+nuvik::sound::SoundState& nuvik::sound::state() {
+    static SoundState& s = *new SoundState;
+    return s;
+}
+
 namespace {
 
-bool soundsOn = true;
-bool initialized = false;
-nuvik::SoundBackend* backend = nullptr;
+using nuvik::sound::state;
 
 nuvik::SoundBackend& currentBackend() {
-    return backend != nullptr ? *backend : nuvik::gstreamerSoundBackend();
+    return state().backend != nullptr ? *state().backend : nuvik::gstreamerSoundBackend();
 }
 
 // GStreamer can only say whether it has its playback element once it has
@@ -32,7 +36,7 @@ nuvik::SoundBackend& currentBackend() {
 // `initialized` false and the next call tries again. A machine without an
 // audio device says so here, once, and then plays silently.
 void startAudioOnce() {
-    if (initialized) return;
+    if (state().initialized) return;
     int code = 0;
     std::string detail;
     if (!currentBackend().start(&code, &detail)) {
@@ -40,7 +44,7 @@ void startAudioOnce() {
               (detail.empty() ? "" : " (" + detail + ")"));
     }
     if (!currentBackend().canPlay()) error("You must have GStreamer to play sounds");
-    initialized = true;
+    state().initialized = true;
     if (!currentBackend().hasAudioDevice())
         std::cerr << "Sounds are silent: no audio device" << std::endl;
 }
@@ -96,25 +100,25 @@ namespace nuvik {
 
 void setSoundBackend(SoundBackend* replacement) {
     startedSounds().stopAll();
-    backend = replacement;
-    initialized = false;
+    state().backend = replacement;
+    state().initialized = false;
 }
 
 }  // namespace nuvik
 
 void setSoundOn(bool on) {
-    soundsOn = on;
+    state().soundsOn = on;
     if (!on) stopNamedSounds();
 }
 
 void playNamedSound(std::string name) {
-    if (!soundsOn) return;
+    if (!state().soundsOn) return;
     std::string path = soundPath(name);
     reportOutcome("playNamedSound", name, path, currentBackend().play(path));
 }
 
 void startNamedSound(std::string name) {
-    if (!soundsOn) return;
+    if (!state().soundsOn) return;
     std::string path = soundPath(name);
     nuvik::StartedSounds& sounds = nuvik::startedSounds();
     uint64_t id = sounds.reserve();

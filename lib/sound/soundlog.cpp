@@ -1,6 +1,8 @@
 // soundlog: lines appended to the file that NUVIK_SOUND_LOG names, if any.
 #include "soundlog.h"
 
+#include "soundstate.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -15,8 +17,7 @@ void logSoundMessage(std::string_view source, std::string_view text) {
         text.remove_suffix(1);
     std::string line = std::string(source) + ": " + std::string(text) + "\n";
     // One writer at a time, so that lines from streaming threads never interleave.
-    static std::mutex writing;
-    std::lock_guard<std::mutex> lock(writing);
+    std::lock_guard<std::mutex> lock(sound::state().logWriting);
     if (FILE* log = std::fopen(path, "a")) {
         std::fwrite(line.data(), 1, line.size(), log);
         std::fclose(log);

@@ -2,6 +2,8 @@
 // thread that frees each once it has ended.
 #include "startedsounds.h"
 
+#include "soundstate.h"
+
 #include <thread>
 #include <utility>
 #include <vector>
@@ -98,8 +100,7 @@ void StartedSounds::startFreeingThread() {
 }
 
 StartedSounds& startedSounds() {
-    static auto* sounds = new StartedSounds;
-    return *sounds;
+    return sound::state().startedSounds;
 }
 
 }  // namespace nuvik

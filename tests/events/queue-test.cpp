@@ -194,8 +194,7 @@ struct ClickCase {
 };
 
 TEST(MouseHandler, PostsRecordsAndDetectsClicks) {
-    const MouseKind DOWN = MouseKind::DOWN, UP = MouseKind::UP, DRAG = MouseKind::DRAGGED,
-                    MOVE = MouseKind::MOVED;
+    const MouseKind DOWN = MouseKind::DOWN, UP = MouseKind::UP, DRAG = MouseKind::DRAGGED;
     const ClickCase cases[] = {
         {"same point",
          {{DOWN, 10, 10}, {UP, 10, 10}},
@@ -227,19 +226,17 @@ TEST(MouseHandler, PostsRecordsAndDetectsClicks) {
           "GMouseEvent:MOUSE_RELEASED(10, 10)"}},
     };
     for (const ClickCase& c : cases) {
-        // Start each case from a plain move, so no press is pending.
-        nuvik::MouseEventHandler(MOVE, 200, 200);
-        drainQueue();
+        nuvik::events::resetState();  // no press pending, nothing queued
         for (const MouseInput& in : c.inputs)
-            nuvik::MouseEventHandler(in.kind, in.x, in.y);
+            nuvik::mouseEventHandler(in.kind, in.x, in.y);
         EXPECT_EQ(drainQueue(), c.posted) << c.label;
     }
 }
 
 TEST(MouseHandler, LastMouseEventIsTheReleaseNeverTheClick) {
     EXPECT_FALSE(nuvik::lastMouseEventForTesting());
-    nuvik::MouseEventHandler(MouseKind::DOWN, 5, 6);
-    nuvik::MouseEventHandler(MouseKind::UP, 5, 6);
+    nuvik::mouseEventHandler(MouseKind::DOWN, 5, 6);
+    nuvik::mouseEventHandler(MouseKind::UP, 5, 6);
     EXPECT_EQ(nuvik::lastMouseEventForTesting().toString(), "GMouseEvent:MOUSE_RELEASED(5, 6)");
     AWindowToClick window;
     GMouseEvent click;
@@ -249,10 +246,10 @@ TEST(MouseHandler, LastMouseEventIsTheReleaseNeverTheClick) {
 }
 
 TEST(KeyHandler, PressTypesCharactersAndReleaseOnlyReleases) {
-    nuvik::KeyEventHandler(true, 'a', true);
-    nuvik::KeyEventHandler(false, 'a', true);
-    nuvik::KeyEventHandler(true, LEFT_ARROW_KEY, false);
-    nuvik::KeyEventHandler(true, RETURN_KEY, true);
+    nuvik::keyEventHandler(true, 'a', true);
+    nuvik::keyEventHandler(false, 'a', true);
+    nuvik::keyEventHandler(true, LEFT_ARROW_KEY, false);
+    nuvik::keyEventHandler(true, RETURN_KEY, true);
     EXPECT_EQ(drainQueue(), (std::vector<std::string>{
                                 "GKeyEvent:KEY_PRESSED('a')", "GKeyEvent:KEY_TYPED('a')",
                                 "GKeyEvent:KEY_RELEASED('a')", "GKeyEvent:KEY_PRESSED('\\0')",
@@ -261,12 +258,12 @@ TEST(KeyHandler, PressTypesCharactersAndReleaseOnlyReleases) {
 
 // Real input's records carry the modifiers held, through a general copy and back.
 TEST(InputHandlers, RecordsCarryTheModifiersHeld) {
-    nuvik::MouseEventHandler(MouseKind::MOVED, 200, 200);
+    nuvik::mouseEventHandler(MouseKind::MOVED, 200, 200);
     drainQueue();
-    nuvik::MouseEventHandler(MouseKind::DOWN, 10, 10, SHIFT_DOWN);
-    nuvik::MouseEventHandler(MouseKind::UP, 10, 10, SHIFT_DOWN | CTRL_DOWN);
-    nuvik::KeyEventHandler(true, 'x', true, ALT_DOWN | META_DOWN);
-    nuvik::KeyEventHandler(false, 'x', true);
+    nuvik::mouseEventHandler(MouseKind::DOWN, 10, 10, SHIFT_DOWN);
+    nuvik::mouseEventHandler(MouseKind::UP, 10, 10, SHIFT_DOWN | CTRL_DOWN);
+    nuvik::keyEventHandler(true, 'x', true, ALT_DOWN | META_DOWN);
+    nuvik::keyEventHandler(false, 'x', true);
     const std::pair<std::string, int> expected[] = {
         {"GMouseEvent:MOUSE_PRESSED(10, 10)", SHIFT_DOWN},
         {"GMouseEvent:MOUSE_RELEASED(10, 10)", SHIFT_DOWN | CTRL_DOWN},

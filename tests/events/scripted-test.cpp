@@ -121,11 +121,11 @@ TEST(ScriptedInput, AHeadlessClickWaitTakesTheScriptsClickThenClicksAtOnceWhenIt
 TEST(Pointer, FollowsTheMouseHandlersInputFromMinusOne) {
     EXPECT_EQ(getMouseX(), -1);
     EXPECT_EQ(getMouseY(), -1);
-    nuvik::MouseEventHandler(nuvik::MouseKind::MOVED, 12, 34);
+    nuvik::mouseEventHandler(nuvik::MouseKind::MOVED, 12, 34);
     EXPECT_EQ(getMouseX(), 12);
     EXPECT_EQ(getMouseY(), 34);
-    nuvik::MouseEventHandler(nuvik::MouseKind::DRAGGED, 56, 78);
-    nuvik::MouseEventHandler(nuvik::MouseKind::UP, 57, 79);
+    nuvik::mouseEventHandler(nuvik::MouseKind::DRAGGED, 56, 78);
+    nuvik::mouseEventHandler(nuvik::MouseKind::UP, 57, 79);
     EXPECT_EQ(getMouseX(), 57);
     EXPECT_EQ(getMouseY(), 79);
     postEvent(GMouseEvent(MOUSE_MOVED, nullptr, 1, 1));  // a program's own record

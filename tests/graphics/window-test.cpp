@@ -211,7 +211,7 @@ TEST_F(WindowTest, TerminatingApplicationEndsTheProgramAtItsNextCheck) {
     GWindow window(100, 80);
     EXPECT_EXIT(
         {
-            gAppTerminating = true;
+            nuvik::foundation::state().appTerminating = true;
             window.fillRect(0, 0, 5, 5);  // drawing runs no check
             pause(10);
             std::_Exit(3);

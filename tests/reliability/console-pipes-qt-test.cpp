@@ -73,7 +73,7 @@ TEST(ConsolePipes, StreamsFlowBothWaysBetweenProgramAndConsole) {
     {
         SavedStandardStreams saved;
         QtMessageHandler previousHandler = qInstallMessageHandler(dropQtMessages);
-        ASSERT_TRUE(ConnectConsoleToStdio());
+        ASSERT_TRUE(connectConsoleToStdio());
         for (int i = 0; i < kLines; i++) {
             std::ostringstream line;
             line << "output line " << i << '\n';
@@ -125,7 +125,7 @@ TEST(ConsolePipes, AlternatingOutputAndErrorLinesShowInTheOrderWritten) {
     {
         SavedStandardStreams saved;
         QtMessageHandler previousHandler = qInstallMessageHandler(dropQtMessages);
-        ASSERT_TRUE(ConnectConsoleToStdio());
+        ASSERT_TRUE(connectConsoleToStdio());
         for (int i = 0; i < 1000; i++) {
             std::cout << "out " << i << std::endl;
             std::cerr << "err " << i << std::endl;

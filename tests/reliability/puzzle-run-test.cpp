@@ -33,8 +33,8 @@ TEST(PuzzleRun, SmallPuzzleIsDrawnSearchedAndReplayed) {
     std::thread user([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         nuvik::runOnGuiThread([] {
-            nuvik::MouseEventHandler(nuvik::MouseKind::DOWN, 40, 40);
-            nuvik::MouseEventHandler(nuvik::MouseKind::UP, 40, 40);
+            nuvik::mouseEventHandler(nuvik::MouseKind::DOWN, 40, 40);
+            nuvik::mouseEventHandler(nuvik::MouseKind::UP, 40, 40);
         });
     });
     waitForClick();

@@ -34,7 +34,7 @@ TEST(EventQueueUnderThreads, EveryEventArrivesOnceAndInEachPostersOrder) {
     std::thread second(postNumberedKeys, 2, kPerPoster);
     nuvik::runOnGuiThread([] {
         for (int x = 0; x < kMoves; x++)
-            nuvik::MouseEventHandler(nuvik::MouseKind::MOVED, x, 1);
+            nuvik::mouseEventHandler(nuvik::MouseKind::MOVED, x, 1);
     });
 
     int nextKey[3] = {0, 0, 0};

@@ -47,7 +47,7 @@ class ShellMenus : public testing::Test {
   protected:
     void SetUp() override {
         onGuiThread([&] {
-            menuBar = CreateMenus();
+            menuBar = createMenus();
             view = ConsoleTextView::createConsoleInWindow(menuBar);
             setConsoleView(view);
             view->window()->show();
@@ -186,7 +186,7 @@ TEST_F(ShellQuits, CtrlQInAnotherWindowEndsProcessWithStatus0) {
 TEST_F(ShellQuits, TerminateAppFromProgramThreadEndsProcessWithStatus0) {
     EXPECT_EXIT(
         {
-            TerminateApp();  // handed to the GUI thread; returns at once
+            terminateApp();  // handed to the GUI thread; returns at once
             while (true)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         },

@@ -38,7 +38,7 @@ void quitOnceExitIsHeld() {
     std::thread([] {
         while (!programexit::exitHeld())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        TerminateApp();
+        terminateApp();
     }).detach();
 }
 
@@ -91,18 +91,18 @@ int Main() {
             return 5;
         });
         if (childResult >= 0) return childResult;
-        TerminateApp();
+        terminateApp();
     }
     if (what == "where") {
         char cwd[PATH_MAX];
         report(std::string(getcwd(cwd, sizeof cwd)) + " " +
                std::to_string(consoleSettings().pointSize));
-        TerminateApp();
+        terminateApp();
     }
     if (what == "quit-while-reading") {
         std::thread([] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            TerminateApp();
+            terminateApp();
         }).detach();
         std::string line;
         std::getline(std::cin, line);

@@ -10,26 +10,26 @@
 namespace nuvik {
 
 QImage bufferSnapshot() {
-    std::lock_guard<std::recursive_timed_mutex> lock(gplatform::platform().osLock);
+    std::lock_guard<std::recursive_timed_mutex> lock(graphics::state().osLock);
     gbackend::catchUpBuffer();
-    return qtWindowState().bufferImage.copy();
+    return graphics::qtState().bufferImage.copy();
 }
 
 QImage windowSnapshot() {
-    const QtWindowState& window = qtWindowState();
+    const QtWindowState& window = graphics::qtState();
     return window.widget != nullptr ? window.windowImage.copy() : QImage();
 }
 
 QWidget* graphicsWidget() {
-    return qtWindowState().widget;
+    return graphics::qtState().widget;
 }
 
 int flushCount() {
-    return qtWindowState().flushes;
+    return graphics::qtState().flushes;
 }
 
 int paintCount() {
-    return qtWindowState().paints;
+    return graphics::qtState().paints;
 }
 
 }  // namespace nuvik

@@ -24,7 +24,7 @@
 #include "consolelines-qt.h"
 #include "consoleview.h"  // kStartOwnLine
 #include "consolepriv.h"
-#include "termination.h"  // TerminateApp
+#include "termination.h"  // terminateApp
 #include "windowicon-qt.h"
 
 using namespace nuvik;
@@ -58,7 +58,7 @@ class ConsoleWindow : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
-        TerminateApp();
+        terminateApp();
     }
 };
 
@@ -125,7 +125,7 @@ ConsoleTextView* ConsoleTextView::createConsoleInWindow(QMenuBar* menuBar) {
 }
 
 ConsoleTextView::ConsoleTextView(QWidget* parent)
-    : QPlainTextEdit(parent), _quit([] { TerminateApp(); }) {
+    : QPlainTextEdit(parent), _quit([] { terminateApp(); }) {
     setFrameShape(QFrame::NoFrame);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

@@ -1,6 +1,7 @@
 // consoleview-qt: the console window's back end: the one console view and
 // the hand-off of every request to the GUI thread.
 #include "consoleview.h"
+#include "consolestate.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -16,16 +17,17 @@ using namespace nuvik;
 
 namespace {
 
-// Set once on the GUI thread before the program thread starts; read by both.
-std::atomic<ConsoleTextView*> gConsoleView{nullptr};
+std::atomic<ConsoleTextView*>& theView() {
+    return console::state().view;
+}
 
 // Runs fn with the console view on the GUI thread: at once when already
 // there, otherwise posted without waiting.
 template <typename Fn>
 void withConsole(Fn fn) {
-    if (gConsoleView.load() == nullptr) return;
+    if (theView().load() == nullptr) return;
     auto call = [fn] {
-        if (ConsoleTextView* view = gConsoleView.load()) fn(*view);
+        if (ConsoleTextView* view = theView().load()) fn(*view);
     };
     if (nuvik::isGuiThread()) {
         call();
@@ -46,17 +48,17 @@ void placeFrame(QWidget& window, int x, int y, int width, int height) {
 }  // namespace
 
 void nuvik::setConsoleView(ConsoleTextView* view) {
-    gConsoleView = view;
+    theView() = view;
 }
 
 ConsoleTextView* nuvik::consoleView() {
-    return gConsoleView;
+    return theView();
 }
 
 namespace nuvik::consoleview {
 
 bool exists() {
-    return gConsoleView.load() != nullptr;
+    return theView().load() != nullptr;
 }
 
 void attachPipes(int inputWrite, int outputRead, int errorRead, int recordRead) {

@@ -36,11 +36,7 @@ void mmSetConsoleProps(int pointSize, int pixelWidth, int pixelHeight);
  * console through a fourth pipe. Returns false, changing nothing, when the
  * pipes cannot be made.
  */
-bool ConnectConsoleToStdio();
-
-/// The shell's ends of the pipes: input write end, output, error and error
-/// record read ends.
-extern std::array<int, 4> gPipesToClose;
+bool connectConsoleToStdio();
 
 /// The bytes standard output holds in its buffer, taken out of it; empty
 /// when another thread is writing to it. For a thread that can write no more.

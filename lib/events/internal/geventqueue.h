@@ -24,21 +24,18 @@ enum class MouseKind {
  * carry `modifiers`, the ModifierKeyMask bits held. GUI thread. Input
  * outside the content area must not be passed in.
  */
-void MouseEventHandler(MouseKind kind, double x, double y, int modifiers = 0);
+void mouseEventHandler(MouseKind kind, double x, double y, int modifiers = 0);
 
 /**
  * Posts the key events of one key press (KEY_PRESSED, then KEY_TYPED when
  * the key types a character) or release (KEY_RELEASED) for currentWindow,
  * carrying the ModifierKeyMask bits held. GUI thread.
  */
-void KeyEventHandler(bool pressed, int key, bool typesCharacter, int modifiers = 0);
+void keyEventHandler(bool pressed, int key, bool typesCharacter, int modifiers = 0);
 
-/// True when e, a release, completes a click begun by lastMouseEvent.
+/// True when e, a release, completes a click begun by the last mouse record
+/// the handler posted (never a click; the events state keeps it).
 bool isClick(GMouseEvent& e);
-
-/// The last mouse record the handler posted (never a click); touched only by
-/// the mouse handler, on the GUI thread.
-extern GMouseEvent lastMouseEvent;
 
 /// An interval timer's identity; every start makes a new one, 0 is none.
 using TimerId = std::uint64_t;
@@ -46,11 +43,12 @@ using TimerId = std::uint64_t;
 /// Called by the timer back end on the GUI thread at each firing of timer id:
 /// posts its tick, counts down and stops a used-up timer. A timer that has
 /// been stopped or replaced posts nothing and is removed.
-void TimerTicked(TimerId id);
+void timerTicked(TimerId id);
 
 // Implemented by the timer back end; called from any thread, never waiting.
 
-/// Installs timer id: first firing after milliseconds, then repeating.
+/// Installs timer id in place of any other: first firing after milliseconds,
+/// then repeating.
 void installPlatformTimer(TimerId id, double milliseconds);
 /// Removes timer id; does nothing when it is already gone.
 void removePlatformTimer(TimerId id);

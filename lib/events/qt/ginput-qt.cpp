@@ -112,7 +112,7 @@ void deliverMouseEvent(QWidget* content, QMouseEvent* event) {
         default:
             return;
     }
-    MouseEventHandler(kind, pixel.x(), pixel.y(), modifierBits(event->modifiers()));
+    mouseEventHandler(kind, pixel.x(), pixel.y(), modifierBits(event->modifiers()));
 }
 
 void deliverKeyEvent(QKeyEvent* event) {
@@ -131,7 +131,7 @@ void deliverKeyEvent(QKeyEvent* event) {
     } else if (int pressedCode = keyWentUp(physicalKey, event->isAutoRepeat()); pressedCode >= 0) {
         key = pressedCode;
     }
-    KeyEventHandler(pressed, key, character >= 0, modifierBits(event->modifiers()));
+    keyEventHandler(pressed, key, character >= 0, modifierBits(event->modifiers()));
 }
 
 void deliverFocusLoss() {

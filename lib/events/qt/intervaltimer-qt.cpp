@@ -1,25 +1,45 @@
-// intervaltimer-qt: the interval timer's Qt back end, one QTimer per started
-// timer, each living on the GUI thread and reporting its firings to TimerTicked.
+// intervaltimer-qt: the interval timer's Qt back end, one QTimer for the
+// running timer, living on the GUI thread and reporting its firings to timerTicked.
 #include "geventqueue.h"
 #include "guithread.h"
 
 #include <QTimer>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
-#include <unordered_map>
+#include <mutex>
+#include <utility>
 
 namespace nuvik {
 
 namespace {
 
-// The timers not yet removed, by id. GUI thread only.
-std::unordered_map<TimerId, QTimer*>& liveTimers() {
-    static std::unordered_map<TimerId, QTimer*> timers;
-    return timers;
+// The timer back end's state: made on first use and never destroyed, since
+// a hand-off may still run on the GUI thread while the program thread runs
+// the process's exit.
+//
+// The program thread only says which timer it wants; the GUI thread makes
+// the QTimers match in one hand-off, which later changes join while it is
+// pending. So a burst of replacements costs one QTimer and one hand-off, not
+// a queue of them whose memory never comes back.
+struct QtTimersState {
+    std::mutex wantedLock;
+    TimerId wanted = 0;  ///< the timer that should run, 0 for none; under wantedLock
+    double wantedInterval = 0;
+    bool syncPending = false;  ///< a hand-off to match them is posted; under wantedLock
+
+    /// The timer running, 0 for none, and its QTimer. GUI thread only.
+    TimerId live = 0;
+    QTimer* liveTimer = nullptr;
+};
+
+QtTimersState& qtState() {
+    static QtTimersState& s = *new QtTimersState;
+    return s;
 }
 
-void installNow(TimerId id, double milliseconds) {
+QTimer* makeTimer(TimerId id, double milliseconds) {
     auto* timer = new QTimer;
     timer->setTimerType(Qt::PreciseTimer);
     if (milliseconds > 0) {
@@ -32,36 +52,66 @@ void installNow(TimerId id, double milliseconds) {
         timer->setInterval(0);
         timer->setSingleShot(true);
     }
-    QObject::connect(timer, &QTimer::timeout, timer, [id] { TimerTicked(id); });
-    liveTimers()[id] = timer;
-    timer->start();
+    QObject::connect(timer, &QTimer::timeout, timer, [id] { timerTicked(id); });
+    return timer;
 }
 
-void removeNow(TimerId id) {
-    auto found = liveTimers().find(id);
-    if (found == liveTimers().end()) return;
-    QTimer* timer = found->second;
-    liveTimers().erase(found);
-    timer->stop();
-    timer->deleteLater();  // may be inside its own timeout signal
+// GUI thread: makes the running QTimer the one wanted.
+void syncNow() {
+    QtTimersState& s = qtState();
+    TimerId wanted;
+    double interval;
+    {
+        std::lock_guard<std::mutex> lock(s.wantedLock);
+        s.syncPending = false;
+        wanted = s.wanted;
+        interval = s.wantedInterval;
+    }
+    if (wanted == s.live) return;
+    if (s.liveTimer != nullptr) {
+        s.liveTimer->stop();
+        s.liveTimer->deleteLater();  // may be inside its own timeout signal
+        s.liveTimer = nullptr;
+    }
+    s.live = wanted;
+    if (wanted == 0) return;
+    s.liveTimer = makeTimer(wanted, interval);
+    s.liveTimer->start();
+}
+
+// Any thread: after a change of the wanted timer, has the GUI thread match it.
+void sync(bool post) {
+    if (isGuiThread()) {
+        syncNow();
+    } else if (post) {
+        runOnGuiThread(syncNow);
+    }
 }
 
 }  // namespace
 
 void installPlatformTimer(TimerId id, double milliseconds) {
-    if (isGuiThread()) {
-        installNow(id, milliseconds);
-    } else {
-        runOnGuiThread([id, milliseconds] { installNow(id, milliseconds); });
+    QtTimersState& s = qtState();
+    bool post;
+    {
+        std::lock_guard<std::mutex> lock(s.wantedLock);
+        s.wanted = id;
+        s.wantedInterval = milliseconds;
+        post = !std::exchange(s.syncPending, true);
     }
+    sync(post);
 }
 
 void removePlatformTimer(TimerId id) {
-    if (isGuiThread()) {
-        removeNow(id);
-    } else {
-        runOnGuiThread([id] { removeNow(id); });
+    QtTimersState& s = qtState();
+    bool post;
+    {
+        std::lock_guard<std::mutex> lock(s.wantedLock);
+        if (s.wanted != id) return;  // already replaced or removed
+        s.wanted = 0;
+        post = !std::exchange(s.syncPending, true);
     }
+    sync(post);
 }
 
 }  // namespace nuvik

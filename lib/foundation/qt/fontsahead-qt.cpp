@@ -1,6 +1,8 @@
 // fontsahead-qt: the font configuration read ahead on a helper thread.
 #include "fontsahead-qt.h"
 
+#include "foundationstate.h"
+
 #include <dlfcn.h>  // dlsym: fontconfig's FcInit
 
 #include <atomic>
@@ -9,8 +11,7 @@
 namespace nuvik {
 
 void readFontConfigurationAhead() {
-    static std::atomic<bool> started{false};
-    if (started.exchange(true)) return;
+    if (foundation::state().fontsReadAhead.exchange(true)) return;
     // fontconfig comes with Qt's GUI library; looked up for this one call
     // rather than linked into every program.
     using Init = int (*)();

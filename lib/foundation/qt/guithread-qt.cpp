@@ -4,6 +4,7 @@
 #include "error.h"
 #include "fontsahead-qt.h"
 #include "forkedchild.h"
+#include "foundationstate.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -24,30 +25,26 @@ namespace nuvik {
 
 namespace {
 
-// Qt's own locks are futexes inside uninstrumented libraries, which ThreadSanitizer
-// cannot see. Posting under this mutex, and taking it first in the posted call, shows it
-// the hand-off: all the poster did, the posted object included, happens before the call.
-std::mutex handOffMutex;
+using foundation::state;
 
-// A thread that offered to make the application object when another first
-// needs it (hostGuiOnDemand). Never destroyed: the process may end while the
-// host still waits.
-struct GuiHost {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool wanted = false;
-    bool made = false;
-};
-GuiHost& host = *new GuiHost;
-std::atomic<bool> hosted{false};  // set before the program thread starts
-std::atomic<bool> hostMade{false};
+// Qt's own locks are futexes inside uninstrumented libraries, which ThreadSanitizer
+// cannot see. Posting under the hand-off mutex, and taking it first in the posted call,
+// shows it the hand-off: all the poster did, the posted object included, happens before
+// the call.
+std::mutex& handOffMutex() {
+    return state().handOffMutex;
+}
+
+// The thread that offered to make the application object when another first
+// needs it (hostGuiOnDemand).
+foundation::GuiHost& host() {
+    return state().host;
+}
 
 void makeApplication() {
-    static int argc = 1;
-    static char name[] = "nuvik";
-    static char* argv[] = {name, nullptr};
     readFontConfigurationAhead();
-    auto* application = new QApplication(argc, argv);  // lives until the process ends
+    auto* application =
+        new QApplication(state().guiArgc, state().guiArgv);  // lives until the process ends
     // Closing the graphics window quits through the shell, not through Qt.
     application->setQuitOnLastWindowClosed(false);
 }
@@ -71,39 +68,46 @@ void requireDisplayForGraphics() {
 // Waiting is the point here: nothing of the GUI can be used before the
 // application object exists, and the host does nothing else until asked.
 void askHostForApplication() {
-    std::unique_lock<std::mutex> lock(host.mutex);
-    host.wanted = true;
-    host.changed.notify_all();
-    host.changed.wait(lock, [] { return host.made; });
+    std::unique_lock<std::mutex> lock(host().mutex);
+    host().wanted = true;
+    host().changed.notify_all();
+    host().changed.wait(lock, [] { return host().made; });
 }
 
 }  // namespace
 
 void hostGuiOnDemand(const std::function<void()>& startProgram,
                      const std::function<void()>& prepare) {
-    hosted = true;
+    state().hosted = true;
     startProgram();
     {
-        std::unique_lock<std::mutex> lock(host.mutex);
-        host.changed.wait(lock, [] { return host.wanted; });
+        std::unique_lock<std::mutex> lock(host().mutex);
+        host().changed.wait(lock, [] { return host().wanted; });
         makeApplication();
         prepare();
-        host.made = true;
-        hostMade = true;
+        host().made = true;
+        state().hostMade = true;
     }
-    host.changed.notify_all();
+    host().changed.notify_all();
     QApplication::exec();
 }
 
 void ensureGuiApplication() {
+    // Before main the shell has not chosen the platform, nor made the GUI
+    // thread: a global object that would start the GUI cannot yet.
+    if (foundation::beforeMain()) {
+        error(
+            "the graphics window, timers, sounds and console start with the program: use them "
+            "in Main or in the functions it calls, not in the making of a global object");
+    }
     // The GUI thread stayed in the parent: Qt's state here is a copy that no
     // thread serves, whose locks it may have held as the child was made.
     if (inForkedChild()) {
         error("fork: a forked child process has no windows; open and draw them in the parent",
               "the GUI thread stays in the parent process");
     }
-    if (hosted) {
-        if (!hostMade) {
+    if (state().hosted) {
+        if (!state().hostMade) {
             requireDisplayForGraphics();
             askHostForApplication();
         }
@@ -118,11 +122,11 @@ void runOnGuiThread(std::function<void()> fn) {
     // the child's output reaches the console through its pipe all the same.
     if (inForkedChild()) return;
     ensureGuiApplication();
-    std::lock_guard<std::mutex> posting(handOffMutex);
+    std::lock_guard<std::mutex> posting(handOffMutex());
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [fn = std::move(fn)] {
-            { std::lock_guard<std::mutex> seen(handOffMutex); }
+            { std::lock_guard<std::mutex> seen(handOffMutex()); }
             fn();
         },
         Qt::QueuedConnection);
@@ -131,7 +135,7 @@ void runOnGuiThread(std::function<void()> fn) {
 bool hasGuiApplication() {
     if (inForkedChild()) return false;
     // While a host makes it, Qt's own pointer to it is not safe to read.
-    if (hosted) return hostMade;
+    if (state().hosted) return state().hostMade;
     return QCoreApplication::instance() != nullptr;
 }
 

@@ -1,12 +1,14 @@
 // startuppriv: what the main wrapper tells the shell beside its result.
 #pragma once
 
-#include <atomic>
-
 namespace nuvik {
 
-/// Set when Main ended by an ErrorException, which mainWrapper printed: its
+/// True when Main ended by an ErrorException, which mainWrapper printed: its
 /// result 1 alone cannot tell that from Main returning 1.
-extern std::atomic<bool> gMainEndedByError;
+bool mainEndedByError();
+
+/// Installs what mainWrapper runs just before Main, as part of it: the shell
+/// makes there what the program asked for before main.
+void setBeforeMainHook(void (*hook)());
 
 }  // namespace nuvik

@@ -2,23 +2,19 @@
 // shared by every module; the shell registers its own way of quitting.
 #pragma once
 
-#include <atomic>
+#include "foundationstate.h"
 
 namespace nuvik {
 
-// Set once, on the GUI thread, when the application starts to terminate.
-extern std::atomic<bool> gAppTerminating;
-
-// Set once, by the crash handler, when the program's thread has crashed: it
-// then stays stopped for good, holding whatever locks it held.
-extern std::atomic<bool> gProgramThreadCrashed;
+// The termination flag and the crashed program thread's flag are in the
+// foundation's state (foundationstate.h).
 
 // Asks the application to quit; the process then ends with status 0, or
 // with the status the shell was given (setExitStatus).
-void TerminateApp();
+void terminateApp();
 
 // Installs what quitting does, run on the GUI thread when there is one; it
-// must end the process. Until then quitting sets gAppTerminating, flushes
+// must end the process. Until then quitting sets the termination flag, flushes
 // the standard streams and exits.
 void setTerminationHook(void (*terminateNow)());
 

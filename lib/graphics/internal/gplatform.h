@@ -105,8 +105,8 @@ GPixelBox pixelBox(double x, double y, double width, double height);
  */
 void initCheck(int id);
 
-/// Enters the offscreen lock (`platform().osLock`) and makes the buffer the drawing target; always
-/// true.
+/// Enters the offscreen lock (`graphics::state().osLock`) and makes the buffer the drawing target;
+/// always true.
 bool beginDrawing();
 
 /// Marks the buffer as changed, brings back the previous target and leaves the lock.
@@ -143,7 +143,7 @@ void windowCloseRequested();
 void requestFlush();
 
 /// Waits, as long as the window's first showing at most, until a flush after
-/// `flushesBefore` (a count of `platform().flushesCopied`) has copied the buffer.
+/// `flushesBefore` (a count of `graphics::state().flushesCopied`) has copied the buffer.
 void waitForFlushAfter(unsigned flushesBefore);
 
 /// Sets the graphics state to its defaults (gplatform-state.cpp).

@@ -1,22 +1,54 @@
-// platformstate: the graphics platform's shared state in one place: the lock,
-// the window, the buffer and drawing target, the flush and the graphics state.
+// platformstate: the graphics module's state in one place: the lock, the
+// window, the buffer and drawing target, the flush, the graphics state and
+// its saved copies, the colour names, the fonts looked up and the images.
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dirtyregion.h"
 #include "gbackend.h"
+#include "imagecache.h"
+#include "map.h"
+#include "rasterfonts.h"
+#include "stack.h"
 #include "visibletext.h"
 
 class GPainter;
 
 namespace nuvik::gplatform {
 
-/// Made on first use and never destroyed: the GUI thread may still flush
-/// while another thread ends the process.
+/// A saved colour, font family and line width.
+struct GState {
+    int savedColor = 0;
+    std::string savedFont;
+    int savedLineWidth = 1;
+};
+
+/// Consecutive image ids of images of one size.
+struct ImageRun {
+    int firstId;
+    int width;
+    int height;
+};
+
+/// The fonts the library's own rasterizer opened (rasterfonts.cpp).
+struct RasterFontRegistry {
+    std::mutex registryMutex;
+    std::vector<std::string> folders{"/usr/share/fonts/truetype/dejavu",
+                                     "/usr/share/fonts/truetype/liberation"};
+    /// Opened faces by file name, null where no folder has a readable file.
+    std::map<std::string, std::shared_ptr<const RasterTextFont::Face>> faces;
+    std::map<std::tuple<std::string, int, int>, std::shared_ptr<const RasterTextFont>> fonts;
+};
+
+/// Made on first use and never destroyed, as every module's state is: the GUI
+/// thread may still flush, paint and decode while another thread runs the
+/// process's exit, and a window made before `Main` finds it ready.
 struct PlatformState {
     /// Guards the buffer, the drawing target and the graphics state. Timed, so
     /// that the GUI thread can give up on it once the program thread has
@@ -24,6 +56,9 @@ struct PlatformState {
     std::recursive_timed_mutex osLock;
     /// True once `createGWindow` has run.
     std::atomic<bool> initialized{false};
+    /// A window asked for before main, of windowWidth by windowHeight, to be
+    /// made when the shell starts Main. Written and read before Main only.
+    bool windowAskedBeforeMain = false;
 
     // The window (gplatform-window.cpp): its size and the screen's resolution,
     // set once when it is made.
@@ -76,9 +111,51 @@ struct PlatformState {
     /// The pen position; nothing moves it.
     double cx = 0;
     double cy = 0;
+    /// The saved graphics states, guarded by osLock.
+    Stack<GState> stateStack;
+
+    // The colour names (gplatform-color.cpp), filled at the first look-up. A
+    // painter on the GUI thread may look up the first name at the same time.
+    std::mutex colorTableMutex;
+    Map<std::string, int> colorTable;
+
+    // Font numbers (gplatform-text.cpp): 0 the system font, n > 0 the family
+    // resolvedFamilies[n - 1]. The font database is asked once per name.
+    std::mutex fontNumberMutex;
+    std::map<std::string, int> fontNumbers;
+    std::vector<std::string> resolvedFamilies;
+    /// The last font drawn and its family, so that text in one font skips the
+    /// lookup; guarded by osLock.
+    std::string lastTextFont;
+    std::string lastFamily;
+
+    // The image list (gplatform-images.cpp): ids grow by one at every
+    // openImage, stored as runs of one size, so that a loop opening one image
+    // keeps a constant size.
+    std::mutex imagesMutex;
+    std::vector<ImageRun> imageRuns;
+    int imageCount = 0;
+    /// Decoded pixels within a byte budget, and the names drawn this frame.
+    ImageCache imageCache{kImageCacheBudget, decodeThroughBackend};
+    FrameImages frameImages;
+
+    /// The back end drawn through when one other than the default is chosen
+    /// (graphicsbackend.cpp).
+    std::atomic<GraphicsBackend*> chosenBackend{nullptr};
+
+    RasterFontRegistry rasterFonts;
+
+    /// The image cache's decoder: the chosen back end's.
+    static GDecodeStatus decodeThroughBackend(const std::string& path,
+                                              std::shared_ptr<const GImageData>* image,
+                                              std::string* problem);
 };
 
-/// The one window's platform state.
-PlatformState& platform();
-
 }  // namespace nuvik::gplatform
+
+namespace nuvik::graphics {
+
+/// The graphics module's state.
+gplatform::PlatformState& state();
+
+}  // namespace nuvik::graphics

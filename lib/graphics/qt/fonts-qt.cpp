@@ -10,6 +10,7 @@
 
 #include "gbackend-qt.h"
 #include "guithread.h"
+#include "windowstate-qt.h"
 
 namespace nuvik::gbackend {
 
@@ -30,7 +31,7 @@ constexpr OwnAlias kOwnAliases[] = {
     {"Courier New", {"Liberation Mono", "DejaVu Sans Mono"}},
 };
 
-std::mutex fontMutex;
+using graphics::qtState;
 
 QString installedFamily(const QString& family) {
     for (const QString& installed : QFontDatabase::families()) {
@@ -43,10 +44,10 @@ QString matchedFamily(const QString& family) {
     return QFontInfo(QFont(family)).family();
 }
 
-// What a family the machine does not know at all falls back to.
+// What a family the machine does not know at all falls back to; under fontMutex.
 const QString& fallbackFamily() {
-    static const QString& fallback =
-        *new QString(matchedFamily(QStringLiteral("Nuvik No Such Family")));
+    QString& fallback = qtState().fallbackFamily;
+    if (fallback.isEmpty()) fallback = matchedFamily(QStringLiteral("Nuvik No Such Family"));
     return fallback;
 }
 
@@ -65,7 +66,7 @@ QString ownAlias(const QString& family) {
 
 std::string resolveFontFamily(const std::string& family) {
     ensureGuiApplication();
-    std::lock_guard<std::mutex> lock(fontMutex);
+    std::lock_guard<std::mutex> lock(qtState().fontMutex);
     QString name = QString::fromStdString(family);
     QString installed = installedFamily(name);
     if (!installed.isEmpty()) return installed.toStdString();
@@ -77,7 +78,7 @@ std::string resolveFontFamily(const std::string& family) {
 
 std::string systemFontFamily() {
     ensureGuiApplication();
-    std::lock_guard<std::mutex> lock(fontMutex);
+    std::lock_guard<std::mutex> lock(qtState().fontMutex);
     return QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family().toStdString();
 }
 

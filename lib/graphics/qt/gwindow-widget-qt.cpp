@@ -30,22 +30,18 @@ namespace {
 
 constexpr int kWindowTop = 60;
 
-QtWindowState& windowState = qtWindowState();
-std::atomic<int>& paints = windowState.paints;
-QImage& windowImage = windowState.windowImage;
-
-std::atomic<bool>& windowImageErased = windowState.windowImageErased;
+using graphics::qtState;
 
 void passMouseOn(QWidget* content, QMouseEvent* event) {
-    if (windowState.inputSink.mouse != nullptr) windowState.inputSink.mouse(content, event);
+    if (qtState().inputSink.mouse != nullptr) qtState().inputSink.mouse(content, event);
 }
 
 void passKeyOn(QKeyEvent* event) {
-    if (windowState.inputSink.key != nullptr) windowState.inputSink.key(event);
+    if (qtState().inputSink.key != nullptr) qtState().inputSink.key(event);
 }
 
 void passFocusLossOn() {
-    if (windowState.inputSink.focusLoss != nullptr) windowState.inputSink.focusLoss();
+    if (qtState().inputSink.focusLoss != nullptr) qtState().inputSink.focusLoss();
 }
 
 /// The graphics window: shows the image of the last flush and passes input on.
@@ -65,18 +61,18 @@ class GraphicsWidget : public QWidget {
     // Only the asked-for part, so a flush of a few boxes paints only those.
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        if (!windowImageErased) {
+        if (!qtState().windowImageErased) {
             painter.fillRect(event->rect(), Qt::white);
-            paints++;
+            qtState().paints++;
             return;
         }
-        qreal ratio = windowImage.devicePixelRatio();
+        qreal ratio = qtState().windowImage.devicePixelRatio();
         for (const QRect& rect : event->region()) {
             QRectF source(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio,
                           rect.height() * ratio);
-            painter.drawImage(QPointF(rect.topLeft()), windowImage, source);
+            painter.drawImage(QPointF(rect.topLeft()), qtState().windowImage, source);
         }
-        paints++;
+        qtState().paints++;
     }
     void mousePressEvent(QMouseEvent* event) override { passMouseOn(this, event); }
     void mouseReleaseEvent(QMouseEvent* event) override { passMouseOn(this, event); }
@@ -94,12 +90,6 @@ class GraphicsWidget : public QWidget {
         gplatform::windowCloseRequested();
     }
 };
-
-QImage& bufferImage = windowState.bufferImage;
-QtCanvas*& bufferCanvas = windowState.bufferCanvas;
-bool& bufferBehind = windowState.bufferBehind;
-QWidget*& widget = windowState.widget;
-QtCanvas*& windowCanvas = windowState.windowCanvas;
 
 QScreen* primaryScreen() {
     ensureGuiApplication();
@@ -130,16 +120,16 @@ QRect deviceRect(const QImage& image, const GPixelBox& box) {
 }
 
 bool isWholeWindow(const std::vector<GPixelBox>& boxes) {
-    QSize size = bufferImage.deviceIndependentSize().toSize();
+    QSize size = qtState().bufferImage.deviceIndependentSize().toSize();
     return boxes.size() == 1 && boxes[0] == GPixelBox{0, 0, size.width(), size.height()};
 }
 
 // A whole frame changes places instead of being copied: programs that clear
 // and redraw every frame then never copy it, since the erase needs no old pixels.
 void takeBufferPixels() {
-    bufferImage.swap(windowImage);
-    bufferCanvas->restart();
-    bufferBehind = true;
+    qtState().bufferImage.swap(qtState().windowImage);
+    qtState().bufferCanvas->restart();
+    qtState().bufferBehind = true;
 }
 
 // Copies the device pixels `rect` row by row between two images of one size and format.
@@ -159,14 +149,17 @@ void copyPixels(const QImage& from, const QRect& rect, QImage& to) {
 
 }  // namespace
 
-QtWindowState& qtWindowState() {
-    static QtWindowState& theState = *new QtWindowState;
-    return theState;
+namespace graphics {
+
+QtWindowState& qtState() {
+    static QtWindowState& s = *new QtWindowState;
+    return s;
 }
 
-// Called at start-up, maybe before this file's statics are initialised.
+}  // namespace graphics
+
 void setWindowInputSink(WindowInputSink sink) {
-    qtWindowState().inputSink = sink;
+    qtState().inputSink = sink;
 }
 
 namespace gbackend {
@@ -176,51 +169,53 @@ GCanvas* createBuffer(int width, int height) {
     QImage image = makeImage(width, height, ratio);
     QImage shown = makeImage(width, height, ratio);
     if (image.isNull() || shown.isNull()) return nullptr;
-    std::lock_guard<std::recursive_timed_mutex> lock(gplatform::platform().osLock);
-    bufferImage = std::move(image);
-    windowImage = std::move(shown);
-    bufferCanvas = new QtCanvas(&bufferImage);
-    return bufferCanvas;
+    std::lock_guard<std::recursive_timed_mutex> lock(graphics::state().osLock);
+    qtState().bufferImage = std::move(image);
+    qtState().windowImage = std::move(shown);
+    qtState().bufferCanvas = new QtCanvas(&qtState().bufferImage);
+    return qtState().bufferCanvas;
 }
 
 // Writing every pixel of both images takes about a millisecond, which the
 // window's first showing on the GUI thread hides.
 void eraseNewBuffer() {
-    std::lock_guard<std::recursive_timed_mutex> lock(gplatform::platform().osLock);
-    windowImage.fill(Qt::white);
-    windowImageErased = true;
-    bufferCanvas->erase();
+    std::lock_guard<std::recursive_timed_mutex> lock(graphics::state().osLock);
+    qtState().windowImage.fill(Qt::white);
+    qtState().windowImageErased = true;
+    qtState().bufferCanvas->erase();
 }
 
 void showWindow(int width, int height) {
-    if (widget == nullptr) {
+    if (qtState().widget == nullptr) {
         makeWindowAccessible();
-        widget = new GraphicsWidget;  // lives until the process ends
-        widget->setGeometry(0, kWindowTop, width, height);
-        widget->setFixedSize(width, height);
+        qtState().widget = new GraphicsWidget;  // lives until the process ends
+        qtState().widget->setGeometry(0, kWindowTop, width, height);
+        qtState().widget->setFixedSize(width, height);
     }
-    widget->show();
-    widget->raise();
-    widget->activateWindow();
-    widget->setFocus();
+    qtState().widget->show();
+    qtState().widget->raise();
+    qtState().widget->activateWindow();
+    qtState().widget->setFocus();
 }
 
 void setWindowTitle(const std::string& title) {
-    if (widget == nullptr) return;
+    if (qtState().widget == nullptr) return;
     // An empty title would show the application's name instead.
-    widget->setWindowTitle(title.empty() ? QStringLiteral(" ") : QString::fromStdString(title));
+    qtState().widget->setWindowTitle(title.empty() ? QStringLiteral(" ")
+                                                   : QString::fromStdString(title));
 }
 
 bool windowShown() {
-    return paints > 0;
+    return qtState().paints > 0;
 }
 
 bool copyToWindow(const std::vector<GPixelBox>& boxes, bool overlayFollows) {
-    if (widget == nullptr) return false;
-    QImage& image = windowImage;
-    if (image.size() != bufferImage.size() || image.format() != bufferImage.format()) {
+    if (qtState().widget == nullptr) return false;
+    QImage& image = qtState().windowImage;
+    if (image.size() != qtState().bufferImage.size() ||
+        image.format() != qtState().bufferImage.format()) {
         catchUpBuffer();
-        image = bufferImage.copy();  // a deep copy: the buffer's painter keeps writing
+        image = qtState().bufferImage.copy();  // a deep copy: the buffer's painter keeps writing
         return true;
     }
     catchUpBuffer();
@@ -229,30 +224,31 @@ bool copyToWindow(const std::vector<GPixelBox>& boxes, bool overlayFollows) {
         return true;
     }
     for (const GPixelBox& box : boxes)
-        copyPixels(bufferImage, deviceRect(bufferImage, box), image);
+        copyPixels(qtState().bufferImage, deviceRect(qtState().bufferImage, box), image);
     return true;
 }
 
 void catchUpBuffer(bool erasing) {
-    if (!bufferBehind) return;
-    bufferBehind = false;
-    if (!erasing) copyPixels(windowImage, windowImage.rect(), bufferImage);
+    if (!qtState().bufferBehind) return;
+    qtState().bufferBehind = false;
+    if (!erasing)
+        copyPixels(qtState().windowImage, qtState().windowImage.rect(), qtState().bufferImage);
 }
 
 GCanvas* beginOverlay() {
-    windowCanvas = new QtCanvas(&windowImage);
-    return windowCanvas;
+    qtState().windowCanvas = new QtCanvas(&qtState().windowImage);
+    return qtState().windowCanvas;
 }
 
 void showWindowBoxes(const std::vector<GPixelBox>& boxes) {
-    delete windowCanvas;  // ends its painter, so the widget can paint the image
-    windowCanvas = nullptr;
-    windowState.flushes++;
-    if (widget == nullptr) return;
+    delete qtState().windowCanvas;  // ends its painter, so the widget can paint the image
+    qtState().windowCanvas = nullptr;
+    qtState().flushes++;
+    if (qtState().widget == nullptr) return;
     QRegion region;
     for (const GPixelBox& box : boxes)
         region += QRect(box.left, box.top, box.right - box.left, box.bottom - box.top);
-    widget->repaint(region);
+    qtState().widget->repaint(region);
 }
 
 GScreenMetrics screenMetrics() {
@@ -274,7 +270,7 @@ GScreenMetrics screenMetrics() {
 
 const QImage& lockedBufferImage() {
     gbackend::catchUpBuffer();
-    return bufferImage;
+    return qtState().bufferImage;
 }
 
 }  // namespace nuvik

@@ -4,6 +4,7 @@
 // its name says; what a reader says about a damaged file is kept for the
 // message and never reaches the program's streams.
 #include "images-qt.h"
+#include "windowstate-qt.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,8 +63,7 @@ GDecodeStatus readRegularFile(const std::string& path, QByteArray* bytes, std::s
 // libpng writes its errors ("libpng error: Invalid IHDR data") to C's stderr,
 // which points at a stream in memory meanwhile. Decodes take the mutex, so
 // one capture runs at a time; C++'s streams are not affected.
-std::mutex captureMutex;
-QtMessageHandler handlerBefore = nullptr;
+using graphics::qtState;
 thread_local std::string* capturedLines = nullptr;
 
 void captureDecoderLine(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -71,7 +71,7 @@ void captureDecoderLine(QtMsgType type, const QMessageLogContext& context, const
         *capturedLines = text.toStdString();  // the last line says what stopped the decoder
         return;
     }
-    if (handlerBefore != nullptr) handlerBefore(type, context, text);
+    if (qtState().handlerBefore != nullptr) qtState().handlerBefore(type, context, text);
 }
 
 // The last line of `text` that holds anything.
@@ -84,9 +84,9 @@ std::string lastLine(const std::string& text) {
 
 class DecoderLinesCaught {
   public:
-    explicit DecoderLinesCaught(std::string* into) : lock(captureMutex), lines(into) {
+    explicit DecoderLinesCaught(std::string* into) : lock(qtState().captureMutex), lines(into) {
         capturedLines = into;
-        handlerBefore = qInstallMessageHandler(captureDecoderLine);
+        qtState().handlerBefore = qInstallMessageHandler(captureDecoderLine);
         memory = open_memstream(&written, &writtenSize);
         if (memory != nullptr) {
             std::fflush(stderr);
@@ -102,7 +102,7 @@ class DecoderLinesCaught {
             if (!line.empty()) *lines = line;
             std::free(written);
         }
-        qInstallMessageHandler(handlerBefore);
+        qInstallMessageHandler(qtState().handlerBefore);
         capturedLines = nullptr;
     }
     DecoderLinesCaught(const DecoderLinesCaught&) = delete;

@@ -17,8 +17,7 @@ namespace {
 
 /// GUI thread only: the text of the last flush.
 QString& shownText() {
-    static QString& text = *new QString;  // read by the interfaces until the process ends
-    return text;
+    return graphics::qtState().shownText;
 }
 
 /// The window as a window of text: its name is its title, or the program's
@@ -66,7 +65,7 @@ class WindowAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
 };
 
 QAccessibleInterface* windowInterface(const QString&, QObject* object) {
-    QWidget* window = qtWindowState().widget;
+    QWidget* window = graphics::qtState().widget;
     if (window == nullptr || object != window) return nullptr;
     return new WindowAccessible(window);  // Qt's accessibility cache owns it
 }
@@ -82,7 +81,7 @@ void makeWindowAccessible() {
 void showWindowText(const std::string& text) {
     const QString old = shownText();
     shownText() = QString::fromStdString(text);
-    QWidget* window = qtWindowState().widget;
+    QWidget* window = graphics::qtState().widget;
     if (window == nullptr || !QAccessible::isActive()) return;
     QAccessibleTextUpdateEvent update(window, 0, old, shownText());
     QAccessible::updateAccessibility(&update);

@@ -1,10 +1,13 @@
-// windowstate-qt: the Qt graphics window's state in one place: the buffer and
-// the window's copy of it, the widget, its input sink and its counts.
+// windowstate-qt: the Qt graphics back end's state in one place: the buffer and
+// the window's copy of it, the widget, its input sink and its counts, the fonts.
 #pragma once
 
 #include <QImage>
+#include <QString>
+#include <QtGlobal>
 
 #include <atomic>
+#include <mutex>
 
 #include "windowinput-qt.h"
 
@@ -14,8 +17,9 @@ namespace nuvik {
 
 class QtCanvas;
 
-/// Never destroyed, like all platform state: the GUI thread may still flush
-/// while another thread ends the process.
+/// The Qt back end's part of the graphics state, made on first use and never
+/// destroyed as the module's own state is: the GUI thread may still flush
+/// and paint while another thread runs the process's exit.
 struct QtWindowState {
     /// Guarded by osLock: made on the program thread, read by the flush.
     QImage bufferImage;
@@ -41,10 +45,28 @@ struct QtWindowState {
     /// paint, the window is on the screen.
     std::atomic<int> flushes{0};
     std::atomic<int> paints{0};
+
+    // Fonts (fonts-qt.cpp): Qt's font database is asked by one thread at a
+    // time; the family unknown names fall back to, found at the first look-up.
+    std::mutex fontMutex;
+    QString fallbackFamily;
+
+    // Decoding (images-qt.cpp): what the decoders say is captured, one
+    // decode at a time.
+    std::mutex captureMutex;
+    QtMessageHandler handlerBefore = nullptr;
+
+    /// The text of the last flush, which the accessibility interfaces read
+    /// (windowaccess-qt.cpp). GUI thread only.
+    QString shownText;
 };
 
-/// The one window's state.
-QtWindowState& qtWindowState();
+namespace graphics {
+
+/// The Qt back end's graphics state.
+QtWindowState& qtState();
+
+}  // namespace graphics
 
 /// The buffer, level with the window's image, for reading under the offscreen lock.
 const QImage& lockedBufferImage();

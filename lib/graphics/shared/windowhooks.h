@@ -9,4 +9,11 @@ namespace nuvik {
 /// window when it first shows; until then the console is left where it is.
 void setConsolePlacer(void (*place)(int x, int y, int width, int height));
 
+/**
+ * Makes the graphics window a program asked for before main (a `GWindow` at
+ * namespace scope, whose making waits for the shell); nothing when it asked
+ * for none. The shell runs it on the program thread just before Main.
+ */
+void makeWindowAskedForBeforeMain();
+
 }  // namespace nuvik

@@ -4,11 +4,11 @@
 namespace nuvik {
 
 /// Console-mode set-up and event loop (Qt back end); the process ends in it.
-void CustomApplicationMain(int argc, char** argv);
+void customApplicationMain(int argc, char** argv);
 
 /// Makes the folder that holds the executable the working directory; leaves
 /// it unchanged when that folder cannot be found.
-void ChdirToAppDirectory();
+void chdirToAppDirectory();
 
 /// Without the console: Main on a program thread with the terminal's
 /// streams, the calling thread hosting the GUI once the program needs it.
@@ -41,7 +41,7 @@ void applicationDidFinishLaunching();
 /// closing line, and the console told that the program has finished.
 void studentMain();
 
-/// First step of quitting, on the GUI thread: sets gAppTerminating, then
+/// First step of quitting, on the GUI thread: sets the termination flag, then
 /// closes the shell's ends of the console pipes.
 void applicationWillTerminate();
 

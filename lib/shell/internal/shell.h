@@ -1,7 +1,7 @@
 // shell: what the application shell shares with the rest of the library.
 #pragma once
 
-#include "termination.h"  // gAppTerminating, TerminateApp
+#include "termination.h"  // the termination flag, terminateApp
 
 // The status quitting ends the process with: 0 unless the program failed
 // (1 after an error or an uncaught exception, 128 + n after signal n).

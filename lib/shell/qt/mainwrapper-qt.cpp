@@ -36,13 +36,23 @@
 #include "mainwrapperpriv.h"
 #include "platformchoice.h"
 #include "shell.h"
+#include "shellstate-qt.h"
 #include "windowicon-qt.h"
 
 using namespace nuvik;
 
+nuvik::shell::QtShellState& nuvik::shell::qtState() {
+    static QtShellState& s = *new QtShellState;
+    return s;
+}
+
 namespace {
 
-const QString kApplicationName = QStringLiteral("Nuvik Project");
+using nuvik::shell::qtState;
+
+QString applicationName() {
+    return QStringLiteral("Nuvik Project");
+}
 
 // One row of a menu: a null title makes a separator; key is the letter used
 // with Ctrl, empty for none.
@@ -52,28 +62,26 @@ struct menuitem {
     const char* key;
 };
 
-// The terminal the program was started from, for Qt's own diagnostics.
-int diagnosticsFd = -1;
-
 void writeDiagnostic(QtMsgType, const QMessageLogContext&, const QString& message) {
-    if (diagnosticsFd < 0) return;
+    if (qtState().diagnosticsFd < 0) return;
     const QByteArray line = message.toLocal8Bit() + '\n';
-    [[maybe_unused]] ssize_t ignored = ::write(diagnosticsFd, line.constData(), line.size());
+    [[maybe_unused]] ssize_t ignored =
+        ::write(qtState().diagnosticsFd, line.constData(), line.size());
 }
 
 // Qt's messages must not reach the console: they would show as the
 // program's errors, and the GUI thread writing into the error pipe it alone
 // drains could block for good.
 void keepDiagnosticsOutOfConsole() {
-    diagnosticsFd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    qtState().diagnosticsFd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     qInstallMessageHandler(writeDiagnostic);
 }
 
 void showAbout() {
-    static QPointer<QMessageBox> about;
+    QPointer<QMessageBox>& about = qtState().about;
     if (about == nullptr) {
-        about = new QMessageBox(QMessageBox::NoIcon, "About " + kApplicationName, kApplicationName,
-                                QMessageBox::Ok);
+        about = new QMessageBox(QMessageBox::NoIcon, "About " + applicationName(),
+                                applicationName(), QMessageBox::Ok);
         about->setInformativeText(
             QStringLiteral("Info: Nuvik library built on %1").arg(libraryBuildDate()));
         about->setStyleSheet("QLabel { min-width: 260px; }");  // one line for the date
@@ -92,7 +100,7 @@ void hideApplication() {
 }
 
 void quitApplication() {
-    TerminateApp();
+    terminateApp();
 }
 
 // The menu bar lives in the console window, whose shortcuts answer only
@@ -133,7 +141,7 @@ void selectAllConsole() {
     editConsole(&QPlainTextEdit::selectAll);
 }
 
-QMenu* CreateMenuWithItems(const QString& title, const menuitem* items, int count,
+QMenu* createMenuWithItems(const QString& title, const menuitem* items, int count,
                            Qt::ShortcutContext shortcutContext) {
     auto* menu = new QMenu(title);
     for (int i = 0; i < count; ++i) {
@@ -181,17 +189,16 @@ bool displayConnectionBroken() {
     // libxcb is loaded with Qt's X11 platform plugin; looked up for this one
     // check rather than linked into every program.
     using HasError = int (*)(xcb_connection_t*);
-    static const auto hasError =
+    const auto hasError =
         reinterpret_cast<HasError>(dlsym(RTLD_DEFAULT, "xcb_connection_has_error"));
     return hasError != nullptr && hasError(connection) != 0;
 }
 
-QtMessageHandler previousMessageHandler = nullptr;
-
 // Qt warns that the X connection broke just before it calls exit(1).
 void endAfterDisplayWarning(QtMsgType type, const QMessageLogContext& context,
                             const QString& message) {
-    if (previousMessageHandler != nullptr) previousMessageHandler(type, context, message);
+    if (qtState().previousMessageHandler != nullptr)
+        qtState().previousMessageHandler(type, context, message);
     if (displayConnectionBroken()) endProcessNow(1);
 }
 
@@ -273,7 +280,7 @@ QMenuBar* makeMenuBar() {
 }  // namespace
 
 void nuvik::endWhenTheDisplayBreaks() {
-    previousMessageHandler = qInstallMessageHandler(endAfterDisplayWarning);
+    qtState().previousMessageHandler = qInstallMessageHandler(endAfterDisplayWarning);
 }
 
 void nuvik::warmUpPainting() {
@@ -297,7 +304,7 @@ void nuvik::installApplicationShortcuts() {
     qApp->installEventFilter(new ApplicationShortcuts);  // lives until the process ends
 }
 
-QMenuBar* nuvik::CreateMenus() {
+QMenuBar* nuvik::createMenus() {
     auto* menuBar = makeMenuBar();
 
     static const menuitem applicationItems[] = {
@@ -307,9 +314,9 @@ QMenuBar* nuvik::CreateMenus() {
     // A menu needs a title to be reached in a window's menu bar; the
     // application's name stands where the desktop would show it.
     QMenu* applicationMenu =
-        CreateMenuWithItems(kApplicationName, applicationItems, 5, Qt::ApplicationShortcut);
+        createMenuWithItems(applicationName(), applicationItems, 5, Qt::ApplicationShortcut);
     QAction* about = applicationMenu->actions().first();
-    about->setText(QString::fromUtf8(applicationItems[0].title) + kApplicationName);
+    about->setText(QString::fromUtf8(applicationItems[0].title) + applicationName());
     menuBar->addMenu(applicationMenu);
 
     static const menuitem editItems[] = {
@@ -318,25 +325,26 @@ QMenuBar* nuvik::CreateMenus() {
         {"Paste", pasteConsole, "v"},
         {"Select All", selectAllConsole, "a"},
     };
-    menuBar->addMenu(CreateMenuWithItems("Edit", editItems, 4, Qt::WindowShortcut));
+    menuBar->addMenu(createMenuWithItems("Edit", editItems, 4, Qt::WindowShortcut));
     return menuBar;
 }
 
-void nuvik::CustomApplicationMain(int argc, char** argv) {
+void nuvik::customApplicationMain(int argc, char** argv) {
     requireDisplay();
     nuvik::readFontConfigurationAhead();
     std::thread pluginFiles = loadImagePluginFilesAhead();
-    static int applicationArgc = argc;  // QApplication keeps a reference to it
-    auto* application = new QApplication(applicationArgc, argv);  // lives until the process ends
+    qtState().applicationArgc = argc;
+    auto* application =
+        new QApplication(qtState().applicationArgc, argv);  // lives until the process ends
     nuvik::platformchoice::platformStarted();
-    application->setApplicationName(kApplicationName);
+    application->setApplicationName(applicationName());
     // The graphics window may close; only quitting ends the application.
     application->setQuitOnLastWindowClosed(false);
 
     loadWhatTheWindowsNeed(pluginFiles);
-    QMenuBar* menus = CreateMenus();
+    QMenuBar* menus = createMenus();
     installApplicationShortcuts();
-    ChdirToAppDirectory();
+    chdirToAppDirectory();
     ConsoleTextView* console = ConsoleTextView::createConsoleInWindow(menus);
     setConsoleView(console);
     installConsoleCrashReports();
@@ -346,7 +354,7 @@ void nuvik::CustomApplicationMain(int argc, char** argv) {
     paintOnce(console->window());
     keepDiagnosticsOutOfConsole();
     endWhenTheDisplayBreaks();
-    ConnectConsoleToStdio();
+    connectConsoleToStdio();
     applyConsoleFontFile();
 
     // Once the loop runs, as the end of launching is announced.

@@ -8,7 +8,7 @@ namespace nuvik {
 
 /// The menu bar: the application menu (About, Hide, Quit) and Edit (Cut,
 /// Copy, Paste, Select All), acting on the console view.
-QMenuBar* CreateMenus();
+QMenuBar* createMenus();
 
 /// Makes Ctrl+Q (Quit) and Ctrl+H (Hide) work in every window of the application.
 void installApplicationShortcuts();

@@ -1,6 +1,7 @@
 // platformchoice-qt: Qt's offscreen platform for headless runs without a
 // reachable display, and start-up failures of Qt's platform in one line.
 #include "platformchoice.h"
+#include "shellstate-qt.h"
 
 #include <dlfcn.h>  // libxcb, loaded only to test the X display
 #include <sys/socket.h>
@@ -77,12 +78,9 @@ bool displayReachable() {
            (isSet("DISPLAY") && xDisplayReachable());
 }
 
-// While the platform starts, its messages are held back: on failure they
+// While the platform starts, its messages are qtState().held back: on failure they
 // become one line, on success they are passed on.
-std::atomic<bool> starting{true};
-std::mutex heldMutex;
-QStringList& held = *new QStringList;
-QtMessageHandler previousHandler = nullptr;
+using nuvik::shell::qtState;
 
 // Qt's notices about the offscreen platform (no raise, no runtime folder)
 // would be a headless run's only noise: only its critical messages are shown.
@@ -92,17 +90,17 @@ bool shown(QtMsgType type) {
 
 void passOn(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (!shown(type)) return;
-    if (previousHandler != nullptr) {
-        previousHandler(type, context, message);
+    if (qtState().previousHandler != nullptr) {
+        qtState().previousHandler(type, context, message);
         return;
     }
     std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().data());
 }
 
-// The first capture of `pattern` in the held messages and `fatal`, or a null string.
+// The first capture of `pattern` in the qtState().held messages and `fatal`, or a null string.
 QString firstCapture(const QString& pattern, const QString& fatal) {
     const QRegularExpression expression(pattern);
-    for (const QString& message : held + QStringList{fatal}) {
+    for (const QString& message : qtState().held + QStringList{fatal}) {
         const QRegularExpressionMatch match = expression.match(message);
         if (match.hasMatch()) return match.captured(1);
     }
@@ -138,18 +136,19 @@ QString failureLine(const QString& fatal) {
     if (!missing.isNull()) {
         return QStringLiteral("The Qt platform plugin \"%1\" is not installed").arg(missing);
     }
-    const QString cause = held.isEmpty() ? fatal.section(u'\n', 0, 0) : held.first();
+    const QString cause =
+        qtState().held.isEmpty() ? fatal.section(u'\n', 0, 0) : qtState().held.first();
     return QStringLiteral("Cannot start the display's Qt platform: ") + cause;
 }
 
 // libwayland-client writes its errors straight to standard error; while the
-// platform starts they are held with Qt's, afterwards passed on as before.
+// platform starts they are qtState().held with Qt's, afterwards passed on as before.
 void holdWaylandLine(const char* format, va_list arguments) {
     char line[512];
     std::vsnprintf(line, sizeof line, format, arguments);
-    if (starting) {
-        std::lock_guard<std::mutex> lock(heldMutex);
-        held.append(QString::fromLocal8Bit(line).trimmed());
+    if (qtState().starting) {
+        std::lock_guard<std::mutex> lock(qtState().heldMutex);
+        qtState().held.append(QString::fromLocal8Bit(line).trimmed());
         return;
     }
     std::fputs(line, stderr);
@@ -177,17 +176,18 @@ void holdWaylandLines() {
 }
 
 void holdWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (starting) {
-        std::lock_guard<std::mutex> lock(heldMutex);
+    if (qtState().starting) {
+        std::lock_guard<std::mutex> lock(qtState().heldMutex);
         if (type == QtFatalMsg) endWithOneLine(message);
         // The platform's own lines, and the Wayland client library's, which
         // comes without a category of Qt's.
         if (QByteArray(context.category).startsWith("qt.qpa")) {
-            held.append(QString::fromLatin1(context.category) + QStringLiteral(": ") + message);
+            qtState().held.append(QString::fromLatin1(context.category) + QStringLiteral(": ") +
+                                  message);
             return;
         }
         if (message.startsWith(QLatin1String("Failed to create wl_display"))) {
-            held.append(message);
+            qtState().held.append(message);
             return;
         }
     }
@@ -214,15 +214,15 @@ bool chooseHeadlessRun() {
 
 void reportStartFailuresInOneLine() {
     holdWaylandLines();
-    previousHandler = qInstallMessageHandler(holdWhileStarting);
+    qtState().previousHandler = qInstallMessageHandler(holdWhileStarting);
 }
 
 void platformStarted() {
     QStringList messages;
     {
-        std::lock_guard<std::mutex> lock(heldMutex);
-        starting = false;
-        messages.swap(held);
+        std::lock_guard<std::mutex> lock(qtState().heldMutex);
+        qtState().starting = false;
+        messages.swap(qtState().held);
     }
     for (const QString& message : messages)
         passOn(QtWarningMsg, QMessageLogContext(), message);

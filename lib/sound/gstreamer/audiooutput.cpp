@@ -72,9 +72,22 @@ struct QuietState {
     GLogFunc previousGlibHandler = nullptr;
 };
 
+// The GStreamer back end's state, made on first use and never destroyed as
+// the module's own state is: streaming threads use it until the very end.
+struct GstState {
+    QuietState quiet;
+    /// The factory of the run's sinks, chosen once; null when none opens a device.
+    std::once_flag sinkChosen;
+    const char* chosenFactory = nullptr;
+};
+
+GstState& gstState() {
+    static GstState& s = *new GstState;
+    return s;
+}
+
 QuietState& quietState() {
-    static auto* state = new QuietState;  // used by streaming threads until the very end
-    return *state;
+    return gstState().quiet;
 }
 
 GstElement* silentSink() {
@@ -122,12 +135,16 @@ bool opensDevice(const char* factory) {
 
 // The factory of the run's sinks, or nullptr when none opens a device.
 const char* chosenFactory() {
-    static const char* chosen = [] {
-        for (const char* factory : kCandidateSinks)
-            if (opensDevice(factory)) return factory;
-        return static_cast<const char*>(nullptr);
-    }();
-    return chosen;
+    GstState& s = gstState();
+    std::call_once(s.sinkChosen, [&s] {
+        for (const char* factory : kCandidateSinks) {
+            if (opensDevice(factory)) {
+                s.chosenFactory = factory;
+                return;
+            }
+        }
+    });
+    return s.chosenFactory;
 }
 
 }  // namespace

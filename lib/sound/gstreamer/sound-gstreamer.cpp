@@ -31,6 +31,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -226,6 +227,10 @@ class Playback {
     std::optional<nuvik::WavTagFix> wavTagFix;
     std::atomic<bool> audioLinked{false};
     std::function<void()> endCallback;
+    /// Taken around the callback's setting and its reading on the streaming
+    /// thread: GStreamer's own locks order the two, but ThreadSanitizer,
+    /// which cannot see inside GStreamer, would take them for a race.
+    std::mutex endCallbackLock;
     std::atomic<bool> endReported{false};
 };
 
@@ -424,12 +429,22 @@ GstBusSyncReply Playback::watchForEnd(GstBus*, GstMessage* message, gpointer sel
         gst_message_unref(message);
         return GST_BUS_DROP;
     }
-    if (!playback->endReported.exchange(true)) playback->endCallback();
+    if (!playback->endReported.exchange(true)) {
+        std::function<void()> onEnd;
+        {
+            std::lock_guard<std::mutex> lock(playback->endCallbackLock);
+            onEnd = playback->endCallback;
+        }
+        onEnd();
+    }
     return GST_BUS_PASS;
 }
 
 nuvik::PlayOutcome Playback::playBeside(std::function<void()> onEnd) {
-    endCallback = std::move(onEnd);
+    {
+        std::lock_guard<std::mutex> lock(endCallbackLock);
+        endCallback = std::move(onEnd);
+    }
     gst_bus_set_flushing(bus, TRUE);  // the preroll's messages go
     gst_bus_set_flushing(bus, FALSE);
     gst_bus_set_sync_handler(bus, watchForEnd, this, nullptr);

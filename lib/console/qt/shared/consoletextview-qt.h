@@ -97,7 +97,7 @@ class ConsoleTextView : public QPlainTextEdit {
     void cutToClipboard();
     void pasteFromClipboard();
 
-    /// What Return does once the program has finished (TerminateApp by default).
+    /// What Return does once the program has finished (terminateApp by default).
     void setQuitHandler(std::function<void()> quit);
 
     /// The formats of standard output and standard error.
