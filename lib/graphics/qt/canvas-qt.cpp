@@ -81,50 +81,156 @@ void QtCanvas::setLineWidth(int width) {
 
 // ---- Thick outlines ----
 
-// The one-pixel outline, drawn in black on a white scratch image of its
-// `footprint` (a box that holds it), spread by the pen's square and set in the
-// pen colour: the union of the one-pixel outline's whole-pixel shifts, at any
-// whole pixel ratio, with square ends.
+namespace {
+
+// Rounds num / den down and up; den is positive.
+int floorDiv(int num, int den) {
+    return num >= 0 ? num / den : -((-num + den - 1) / den);
+}
+
+int ceilDiv(int num, int den) {
+    return -floorDiv(-num, den);
+}
+
+// The smallest number of window pixels that is a whole number of device
+// pixels at `ratio`, up to 8, or 0.
+int windowPeriod(qreal ratio) {
+    for (int period = 1; period <= 8; period++) {
+        const qreal device = period * ratio;
+        if (std::abs(device - std::round(device)) < 1e-9) return period;
+    }
+    return 0;
+}
+
+// The rows of non-white pixels of `image` as spans, moved by (left, top).
+std::vector<GPixelSpan> inkSpans(const QImage& image, int left, int top) {
+    std::vector<GPixelSpan> spans;
+    for (int y = 0; y < image.height(); y++) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width();) {
+            while (x < image.width() && (row[x] & 0xFFFFFF) == 0xFFFFFF)
+                x++;
+            const int from = x;
+            while (x < image.width() && (row[x] & 0xFFFFFF) != 0xFFFFFF)
+                x++;
+            if (from < x) spans.push_back({y + top, from + left, x + left});
+        }
+    }
+    return spans;
+}
+
+}  // namespace
+
+// How far a pen reaching beyond the image could still draw into it: the target's box widened.
+GPixelBox QtCanvas::reachableBox() const {
+    const GPenReach reach = penReach(lineWidth);
+    const GPixelBox box = boundsBox();
+    return {box.left - reach.after, box.top - reach.after, box.right + reach.before,
+            box.bottom + reach.before};
+}
+
+// The one-pixel outline's window pixels, spread over the pen's square and
+// filled: the union of its copies shifted by whole window pixels.
+void QtCanvas::fillSpread(const std::vector<GPixelSpan>& onePixel) {
+    const GPenReach reach = penReach(lineWidth);
+    const GShiftRange pen{-reach.before, reach.after};
+    std::vector<GPixelSpan> spread = spreadSpans(onePixel, pen, pen);
+    const GPixelBox clip = boundsBox();
+    std::vector<GPixelSpan> inside;
+    inside.reserve(spread.size());
+    for (GPixelSpan span : spread) {
+        if (span.y < clip.top || span.y >= clip.bottom) continue;
+        span.left = std::max(span.left, clip.left);
+        span.right = std::min(span.right, clip.right);
+        if (span.left < span.right) inside.push_back(span);
+    }
+    fillSpans(inside);
+}
+
+// Where Qt draws the one-pixel outline at device resolution: it is drawn, in
+// black on a white scratch image of its `footprint` (a box that holds it),
+// once for each shift below the window period (the fewest window pixels that
+// make whole device pixels: 1 at whole ratios, 2 at 1.5), and each drawing's
+// device pixels are spread by the shifts of whole periods, as spans of one
+// residue of columns and rows at a time, so the cost does not grow with the
+// width. The result is the union of the outline's whole-pixel shifts over the pen.
 template <typename Outline>
 void QtCanvas::drawThick(const GPixelBox& footprint, Outline outline) {
-    const GPenReach reach = penReach(lineWidth);
-    // Pixels farther outside the image than the pen reaches cannot reach it.
-    const GPixelBox reachable{bounds.left() - reach.after, bounds.top() - reach.after,
-                              bounds.right() + 1 + reach.before,
-                              bounds.bottom() + 1 + reach.before};
-    const GPixelBox source = intersection(footprint, reachable);
+    const GPixelBox source = intersection(footprint, reachableBox());
     if (isEmpty(source)) return;
     const qreal ratio = target->devicePixelRatio();
-    if (ratio != std::floor(ratio)) {
+    const int period = windowPeriod(ratio);
+    const bool plainPixels = target->depth() == 32;
+    if (period == 0 || !plainPixels) {
         drawShiftedCopies(outline);
         return;
     }
-    const int step = std::max(1, qRound(ratio));
-    QImage scratch((source.right - source.left) * step, (source.bottom - source.top) * step,
+    const int step = qRound(period * ratio);  // device pixels in a period
+    // The scratch starts at a whole period, so it lies whole device pixels from the target.
+    const int left = floorDiv(source.left, period) * period;
+    const int top = floorDiv(source.top, period) * period;
+    const int windowWidth = source.right - left + period;
+    const int windowHeight = source.bottom - top + period;
+    QImage scratch(windowWidth / period * step + step, windowHeight / period * step + step,
                    QImage::Format_RGB32);
     if (scratch.isNull()) return;  // no memory for it: the outline is left out
-    scratch.setDevicePixelRatio(step);
-    {
-        QtCanvas onePixel(&scratch);
-        onePixel.erase();
-        onePixel.setPenColor(0);
-        outline(onePixel, -source.left, -source.top);
+    scratch.setDevicePixelRatio(ratio);
+    const GPenReach reach = penReach(lineWidth);
+    for (int shiftY = 0; shiftY < period; shiftY++) {
+        const GShiftRange rows{ceilDiv(-reach.before - shiftY, period),
+                               floorDiv(reach.after - shiftY, period)};
+        if (rows.last < rows.first) continue;
+        for (int shiftX = 0; shiftX < period; shiftX++) {
+            const GShiftRange columns{ceilDiv(-reach.before - shiftX, period),
+                                      floorDiv(reach.after - shiftX, period)};
+            if (columns.last < columns.first) continue;
+            {
+                QtCanvas onePixel(&scratch);
+                onePixel.erase();
+                onePixel.setPenColor(0);
+                outline(onePixel, shiftX - left, shiftY - top);
+            }
+            fillSpreadDevice(inkSpans(scratch, left / period * step, top / period * step), step,
+                             columns, rows);
+        }
     }
-    const GPixelBox spread = widenedBox(source, lineWidth);
-    GPixelMask mask((spread.right - spread.left) * step, (spread.bottom - spread.top) * step);
-    const int margin = reach.before * step;
-    for (int y = 0; y < scratch.height(); y++) {
-        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-        for (int x = 0; x < scratch.width(); x++)
-            mask.at(x + margin, y + margin) = (row[x] & 0xFFFFFF) == 0 ? 1 : 0;
+}
+
+// Device pixel (step * x + u, step * y + v) is pixel (x, y) of residue (u, v):
+// a shift by whole steps keeps a pixel in its residue, where it is a shift by
+// whole pixels, which spreadSpans makes.
+void QtCanvas::fillSpreadDevice(const std::vector<GPixelSpan>& device, int step,
+                                GShiftRange columns, GShiftRange rows) {
+    if (device.empty()) return;
+    const QRgb colour = penColor.rgb();
+    uchar* bits = target->bits();
+    const qsizetype stride = target->bytesPerLine();
+    std::vector<GPixelSpan> residue;
+    for (int v = 0; v < step; v++) {
+        for (int u = 0; u < step; u++) {
+            residue.clear();
+            for (const GPixelSpan& span : device) {
+                if (floorDiv(span.y, step) * step + v != span.y) continue;
+                const int from = ceilDiv(span.left - u, step);
+                const int to = ceilDiv(span.right - u, step);
+                if (from < to) residue.push_back({floorDiv(span.y, step), from, to});
+            }
+            for (const GPixelSpan& span : spreadSpans(residue, columns, rows)) {
+                const int y = span.y * step + v;
+                if (y < 0 || y >= target->height()) continue;
+                auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+                const int first = std::max(span.left, ceilDiv(-u, step));
+                const int last = std::min(span.right, ceilDiv(target->width() - u, step));
+                for (int x = first; x < last; x++)
+                    row[x * step + u] = colour;
+            }
+        }
     }
-    spreadPen(mask, lineWidth, step);
-    fillMask(mask, spread.left * step, spread.top * step);
 }
 
 // The one-pixel outline drawn at each of the pen's offsets on the target
-// itself: for slanted lines (see drawLine), and where a window pixel is no
-// whole number of device pixels, so a mask cannot be spread in whole pixels.
+// itself: for slanted lines (see drawLine), and at ratios whose window period
+// is longer than drawThick takes.
 template <typename Outline>
 void QtCanvas::drawShiftedCopies(Outline outline) {
     const GPenReach reach = penReach(lineWidth);
@@ -135,24 +241,6 @@ void QtCanvas::drawShiftedCopies(Outline outline) {
             outline(*this, dx, dy);
     }
     lineWidth = width;
-}
-
-// The mask's set pixels, whose first lies at device pixel (left, top), in the pen colour.
-void QtCanvas::fillMask(const GPixelMask& mask, int left, int top) {
-    const QRgb colour = penColor.rgb();
-    uchar* bits = target->bits();
-    const qsizetype stride = target->bytesPerLine();
-    const int firstRow = std::max(0, -top);
-    const int lastRow = std::min(mask.height, target->height() - top);
-    const int firstColumn = std::max(0, -left);
-    const int lastColumn = std::min(mask.width, target->width() - left);
-    for (int y = firstRow; y < lastRow; y++) {
-        auto* row = reinterpret_cast<QRgb*>(bits + (top + y) * stride);
-        const std::uint8_t* set = &mask.bits[static_cast<std::size_t>(y) * mask.width];
-        for (int x = firstColumn; x < lastColumn; x++) {
-            if (set[x] != 0) row[left + x] = colour;
-        }
-    }
 }
 
 void QtCanvas::useStroke() {
@@ -264,6 +352,10 @@ void QtCanvas::fillRect(const GPixelBox& box) {
 // past a clip to it. Above ratio 1 Qt draws it at device resolution, kept to
 // its pixel box, which is also the box its flush copies.
 void QtCanvas::frameOval(const GPixelBox& box) {
+    if (lineWidth > 1 && !deviceCurves()) {
+        if (!isEmpty(box)) fillSpread(ovalSpans(box, reachableBox(), true));
+        return;
+    }
     if (lineWidth > 1) {
         drawThick(
             box, [&](QtCanvas& canvas, int dx, int dy) { canvas.frameOval(shifted(box, dx, dy)); });
@@ -301,6 +393,17 @@ void QtCanvas::drawQtOval(const GPixelBox& box, bool frame) {
 }
 
 void QtCanvas::frameArc(const GPixelBox& box, int startAngle, int arcAngle) {
+    if (lineWidth > 1 && !deviceCurves()) {
+        if (isEmpty(box) || arcAngle == 0) return;
+        if (std::abs(arcAngle) >= 360) {
+            frameOval(box);
+            return;
+        }
+        const GPixelBox reachable = reachableBox();
+        fillSpread(commonSpans(wedgeSpans(box, startAngle, arcAngle, reachable),
+                               ovalSpans(box, reachable, true)));
+        return;
+    }
     if (lineWidth > 1) {
         drawThick(box, [&](QtCanvas& canvas, int dx, int dy) {
             canvas.frameArc(shifted(box, dx, dy), startAngle, arcAngle);
@@ -359,19 +462,8 @@ GPixelBox QtCanvas::boundsBox() const {
 
 // Scan lines of the target's rows alone: an outline reaching far outside costs no more.
 void QtCanvas::paintPolygon(const std::vector<GPixelPoint>& points, bool fill) {
-    if (!fill && lineWidth > 1 && !points.empty()) {
-        GPixelBox footprint{points[0].x, points[0].y, points[0].x + 1, points[0].y + 1};
-        for (const GPixelPoint& pt : points) {
-            footprint = {std::min(footprint.left, pt.x), std::min(footprint.top, pt.y),
-                         std::max(footprint.right, pt.x + 1), std::max(footprint.bottom, pt.y + 1)};
-        }
-        drawThick(footprint, [&](QtCanvas& canvas, int dx, int dy) {
-            std::vector<GPixelPoint> moved;
-            moved.reserve(points.size());
-            for (const GPixelPoint& pt : points)
-                moved.push_back(shifted(pt, dx, dy));
-            canvas.paintPolygon(moved, false);
-        });
+    if (!fill && lineWidth > 1) {
+        fillSpread(polygonSpans(points, reachableBox(), true));
         return;
     }
     fillSpans(polygonSpans(points, boundsBox(), !fill));

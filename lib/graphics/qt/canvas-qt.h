@@ -79,7 +79,10 @@ class QtCanvas : public GCanvas {
     void drawThick(const GPixelBox& footprint, Outline outline);
     template <typename Outline>
     void drawShiftedCopies(Outline outline);
-    void fillMask(const GPixelMask& mask, int left, int top);
+    void fillSpread(const std::vector<GPixelSpan>& onePixel);
+    void fillSpreadDevice(const std::vector<GPixelSpan>& device, int step, GShiftRange columns,
+                          GShiftRange rows);
+    GPixelBox reachableBox() const;
 
     QImage* target;
     QPainter painter;
