@@ -8,7 +8,9 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "images-qt.h"
@@ -102,18 +104,33 @@ int windowPeriod(qreal ratio) {
     return 0;
 }
 
-// The rows of non-white pixels of `image` as spans, moved by (left, top).
-std::vector<GPixelSpan> inkSpans(const QImage& image, int left, int top) {
-    std::vector<GPixelSpan> spans;
-    for (int y = 0; y < image.height(); y++) {
+// The pixels of `image` within `size` that have bit `bit` set, as spans for
+// each bit below `bits`, moved by (left, top).
+std::vector<std::vector<GPixelSpan>> inkSpans(const QImage& image, QSize size, int bits, int left,
+                                              int top) {
+    std::vector<std::vector<GPixelSpan>> spans(static_cast<std::size_t>(bits));
+    const int width = size.width();
+    const int height = size.height();
+    for (int y = 0; y < height; y++) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width();) {
-            while (x < image.width() && (row[x] & 0xFFFFFF) == 0xFFFFFF)
+        for (int x = 0; x < width;) {
+            while (x < width && (row[x] & 0xFFFFFF) == 0)
                 x++;
             const int from = x;
-            while (x < image.width() && (row[x] & 0xFFFFFF) != 0xFFFFFF)
+            while (x < width && (row[x] & 0xFFFFFF) != 0)
                 x++;
-            if (from < x) spans.push_back({y + top, from + left, x + left});
+            // Within the run of ink, each bit's own runs.
+            for (int bit = 0; bit < bits; bit++) {
+                auto& list = spans[static_cast<std::size_t>(bit)];
+                for (int i = from; i < x;) {
+                    while (i < x && (row[i] & (1u << bit)) == 0)
+                        i++;
+                    const int start = i;
+                    while (i < x && (row[i] & (1u << bit)) != 0)
+                        i++;
+                    if (start < i) list.push_back({y + top, start + left, i + left});
+                }
+            }
         }
     }
     return spans;
@@ -147,21 +164,20 @@ void QtCanvas::fillSpread(const std::vector<GPixelSpan>& onePixel) {
     fillSpans(inside);
 }
 
-// Where Qt draws the one-pixel outline at device resolution: it is drawn, in
-// black on a white scratch image of its `footprint` (a box that holds it),
-// once for each shift below the window period (the fewest window pixels that
-// make whole device pixels: 1 at whole ratios, 2 at 1.5), and each drawing's
-// device pixels are spread by the shifts of whole periods, as spans of one
-// residue of columns and rows at a time, so the cost does not grow with the
-// width. The result is the union of the outline's whole-pixel shifts over the pen.
+// Where Qt draws the one-pixel outline at device resolution: it is drawn on
+// a black scratch image of its `footprint` (a box that holds it) once for each
+// shift below the window period (the fewest window pixels that make whole
+// device pixels: 1 at whole ratios, 2 at 1.5), each drawing or-ing a bit of
+// its own, and each drawing's device pixels are spread by the shifts of whole
+// periods, so the cost does not grow with the width. The result is the union
+// of the outline's whole-pixel shifts over the pen.
 template <typename Outline>
 void QtCanvas::drawThick(const GPixelBox& footprint, Outline outline) {
     const GPixelBox source = intersection(footprint, reachableBox());
     if (isEmpty(source)) return;
     const qreal ratio = target->devicePixelRatio();
     const int period = windowPeriod(ratio);
-    const bool plainPixels = target->depth() == 32;
-    if (period == 0 || !plainPixels) {
+    if (period == 0 || period * period > 24 || target->depth() != 32) {
         drawShiftedCopies(outline);
         return;
     }
@@ -169,29 +185,40 @@ void QtCanvas::drawThick(const GPixelBox& footprint, Outline outline) {
     // The scratch starts at a whole period, so it lies whole device pixels from the target.
     const int left = floorDiv(source.left, period) * period;
     const int top = floorDiv(source.top, period) * period;
-    const int windowWidth = source.right - left + period;
-    const int windowHeight = source.bottom - top + period;
-    QImage scratch(windowWidth / period * step + step, windowHeight / period * step + step,
-                   QImage::Format_RGB32);
-    if (scratch.isNull()) return;  // no memory for it: the outline is left out
-    scratch.setDevicePixelRatio(ratio);
+    const int periodsWide = (source.right - left) / period + 1;
+    const int periodsHigh = (source.bottom - top) / period + 1;
+    const QSize size(periodsWide * step, periodsHigh * step);
+    // Kept for the next outline; cleared by hand, as QImage::fill hands large
+    // images to other threads.
+    if (scratch.width() < size.width() || scratch.height() < size.height()) {
+        scratch = QImage(std::max(size.width(), scratch.width()),
+                         std::max(size.height(), scratch.height()), QImage::Format_RGB32);
+        if (scratch.isNull()) return;  // no memory for it: the outline is left out
+        scratch.setDevicePixelRatio(ratio);
+    }
+    for (int y = 0; y < size.height(); y++)
+        std::memset(scratch.scanLine(y), 0, static_cast<std::size_t>(size.width()) * sizeof(QRgb));
     const GPenReach reach = penReach(lineWidth);
-    for (int shiftY = 0; shiftY < period; shiftY++) {
-        const GShiftRange rows{ceilDiv(-reach.before - shiftY, period),
-                               floorDiv(reach.after - shiftY, period)};
-        if (rows.last < rows.first) continue;
-        for (int shiftX = 0; shiftX < period; shiftX++) {
-            const GShiftRange columns{ceilDiv(-reach.before - shiftX, period),
-                                      floorDiv(reach.after - shiftX, period)};
-            if (columns.last < columns.first) continue;
-            {
-                QtCanvas onePixel(&scratch);
-                onePixel.erase();
-                onePixel.setPenColor(0);
+    auto shifts = [&](int shift) {
+        return GShiftRange{ceilDiv(-reach.before - shift, period),
+                           floorDiv(reach.after - shift, period)};
+    };
+    {
+        QtCanvas onePixel(&scratch);
+        onePixel.painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+        for (int shiftY = 0; shiftY < period; shiftY++) {
+            for (int shiftX = 0; shiftX < period; shiftX++) {
+                onePixel.setPenColor(1 << (shiftY * period + shiftX));
                 outline(onePixel, shiftX - left, shiftY - top);
             }
-            fillSpreadDevice(inkSpans(scratch, left / period * step, top / period * step), step,
-                             columns, rows);
+        }
+    }
+    const std::vector<std::vector<GPixelSpan>> drawings =
+        inkSpans(scratch, size, period * period, left / period * step, top / period * step);
+    for (int shiftY = 0; shiftY < period; shiftY++) {
+        for (int shiftX = 0; shiftX < period; shiftX++) {
+            fillSpreadDevice(drawings[static_cast<std::size_t>(shiftY * period + shiftX)], step,
+                             shifts(shiftX), shifts(shiftY));
         }
     }
 }
@@ -201,29 +228,89 @@ void QtCanvas::drawThick(const GPixelBox& footprint, Outline outline) {
 // whole pixels, which spreadSpans makes.
 void QtCanvas::fillSpreadDevice(const std::vector<GPixelSpan>& device, int step,
                                 GShiftRange columns, GShiftRange rows) {
-    if (device.empty()) return;
-    const QRgb colour = penColor.rgb();
-    uchar* bits = target->bits();
-    const qsizetype stride = target->bytesPerLine();
-    std::vector<GPixelSpan> residue;
-    for (int v = 0; v < step; v++) {
-        for (int u = 0; u < step; u++) {
-            residue.clear();
-            for (const GPixelSpan& span : device) {
-                if (floorDiv(span.y, step) * step + v != span.y) continue;
+    if (device.empty() || columns.last < columns.first || rows.last < rows.first) return;
+    const auto residues = static_cast<std::size_t>(step);
+    std::vector<std::vector<GPixelSpan>> spread(residues * residues);
+    {
+        std::vector<std::vector<GPixelSpan>> pixels(residues * residues);
+        for (const GPixelSpan& span : device) {
+            const int y = floorDiv(span.y, step);
+            const auto v = static_cast<std::size_t>(span.y - y * step);
+            for (int u = 0; u < step; u++) {
                 const int from = ceilDiv(span.left - u, step);
                 const int to = ceilDiv(span.right - u, step);
-                if (from < to) residue.push_back({floorDiv(span.y, step), from, to});
+                if (from < to)
+                    pixels[v * residues + static_cast<std::size_t>(u)].push_back({y, from, to});
             }
-            for (const GPixelSpan& span : spreadSpans(residue, columns, rows)) {
-                const int y = span.y * step + v;
-                if (y < 0 || y >= target->height()) continue;
-                auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-                const int first = std::max(span.left, ceilDiv(-u, step));
-                const int last = std::min(span.right, ceilDiv(target->width() - u, step));
-                for (int x = first; x < last; x++)
-                    row[x * step + u] = colour;
+        }
+        for (std::size_t i = 0; i < pixels.size(); i++)
+            spread[i] = spreadSpans(pixels[i], columns, rows);
+    }
+    for (std::size_t v = 0; v < residues; v++) {
+        std::vector<std::size_t> next(residues, 0);
+        std::vector<GPixelSpan>* of = &spread[v * residues];
+        for (;;) {
+            // The lowest row any residue of this row residue has left.
+            int y = INT_MAX;
+            for (std::size_t u = 0; u < residues; u++) {
+                if (next[u] < of[u].size()) y = std::min(y, of[u][next[u]].y);
             }
+            if (y == INT_MAX) break;
+            std::vector<std::pair<const GPixelSpan*, const GPixelSpan*>> row(residues);
+            for (std::size_t u = 0; u < residues; u++) {
+                const std::size_t first = next[u];
+                while (next[u] < of[u].size() && of[u][next[u]].y == y)
+                    next[u]++;
+                row[u] = {of[u].data() + first, of[u].data() + next[u]};
+            }
+            fillResidueRow(row, y * step + static_cast<int>(v));
+        }
+    }
+}
+
+// One device row from the spans of its column residues: where every residue
+// holds a column the device pixels of its step are all set and filled as one
+// run; elsewhere pixel by pixel.
+void QtCanvas::fillResidueRow(
+    const std::vector<std::pair<const GPixelSpan*, const GPixelSpan*>>& residues, int y) {
+    if (y < 0 || y >= target->height()) return;
+    const int step = static_cast<int>(residues.size());
+    std::vector<int> cuts;
+    for (const auto& [first, last] : residues) {
+        for (const GPixelSpan* span = first; span != last; span++) {
+            cuts.push_back(span->left);
+            cuts.push_back(span->right);
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    auto* row = reinterpret_cast<QRgb*>(target->bits() + y * target->bytesPerLine());
+    const QRgb colour = penColor.rgb();
+    const int width = target->width();
+    std::vector<const GPixelSpan*> at(residues.size());
+    for (std::size_t u = 0; u < residues.size(); u++)
+        at[u] = residues[u].first;
+    for (std::size_t i = 0; i + 1 < cuts.size(); i++) {
+        const int from = cuts[i];
+        const int to = cuts[i + 1];
+        int holding = 0;
+        for (std::size_t u = 0; u < residues.size(); u++) {
+            while (at[u] != residues[u].second && at[u]->right <= from)
+                at[u]++;
+            if (at[u] != residues[u].second && at[u]->left <= from) holding |= 1 << u;
+        }
+        if (holding == 0) continue;
+        if (holding == (1 << step) - 1) {
+            const int left = std::max(0, from * step);
+            const int right = std::min(width, to * step);
+            if (left < right) std::fill(row + left, row + right, colour);
+            continue;
+        }
+        for (int u = 0; u < step; u++) {
+            if ((holding & (1 << u)) == 0) continue;
+            for (int x = std::max(from, ceilDiv(-u, step));
+                 x < std::min(to, ceilDiv(width - u, step)); x++)
+                row[x * step + u] = colour;
         }
     }
 }
@@ -269,9 +356,10 @@ QRectF QtCanvas::strokeBox(const GPixelBox& box) const {
                   box.bottom - box.top - 1);
 }
 
-// A thick line is its one-pixel line drawn at each of the pen's offsets, on
-// the target itself: where a slanted line leaves the image, the pixels Qt
-// draws depend on where it is cut, so a copy drawn elsewhere would not match.
+// A thick slanted line is its one-pixel line spread over the pen where all of
+// it stays inside the image, else drawn at each of the pen's offsets on the
+// target itself: where a slanted line leaves the image, the pixels Qt draws
+// depend on where it is cut, so a copy drawn elsewhere would not match.
 void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
     if (lineWidth > 1 && (from.x == to.x || from.y == to.y)) {
         const GPixelBox line = widenedBox({std::min(from.x, to.x), std::min(from.y, to.y),
@@ -281,9 +369,18 @@ void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
         return;
     }
     if (lineWidth > 1) {
-        drawShiftedCopies([&](QtCanvas& canvas, int dx, int dy) {
+        auto copy = [&](QtCanvas& canvas, int dx, int dy) {
             canvas.drawOnePixelLine(shifted(from, dx, dy), shifted(to, dx, dy));
-        });
+        };
+        const GPixelBox footprint{std::min(from.x, to.x), std::min(from.y, to.y),
+                                  std::max(from.x, to.x) + 1, std::max(from.y, to.y) + 1};
+        // Up to width 4 the copies cost less than the spreading's set-up.
+        const GPixelBox widened = widenedBox(footprint, lineWidth);
+        if (lineWidth > 4 && intersection(widened, boundsBox()) == widened) {
+            drawThick(footprint, copy);  // no copy is cut, so a copy drawn elsewhere matches
+        } else {
+            drawShiftedCopies(copy);
+        }
         return;
     }
     drawOnePixelLine(from, to);
