@@ -34,7 +34,7 @@ void appendJoined(std::vector<Run>& runs, std::size_t rowStart, Run run) {
     runs.push_back(run);
 }
 
-// A row of runs of `rows`, by index, so it stays valid while `rows` grows.
+// A row of runs of `rows`, by index, as `rows` may grow while it is read.
 struct RowOf {
     const RowRuns* rows = nullptr;
     std::size_t row = 0;
@@ -42,19 +42,24 @@ struct RowOf {
     std::size_t size() const {
         return rows == nullptr ? 0 : rows->starts[row + 1] - rows->starts[row];
     }
-    const Run& operator[](std::size_t i) const { return rows->runs[rows->starts[row] + i]; }
+    const Run* data() const {
+        return rows == nullptr ? nullptr : rows->runs.data() + rows->starts[row];
+    }
 };
 
 // Appends the union of two rows of runs as one more row of `out`, which
-// either may belong to.
-void appendUnion(RowRuns& out, RowOf a, RowOf b = {}) {
+// either may belong to: room is made first, so their runs stay where they are.
+void appendUnion(RowRuns& out, RowOf first, RowOf second = {}) {
+    const std::size_t needed = out.runs.size() + first.size() + second.size();
+    if (needed > out.runs.capacity()) out.runs.reserve(std::max(needed, 2 * out.runs.capacity()));
+    const Run* a = first.data();
+    const Run* aEnd = a + first.size();
+    const Run* b = second.data();
+    const Run* bEnd = b + second.size();
     const std::size_t rowStart = out.runs.size();
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < a.size() || j < b.size()) {
-        const bool takeA = j == b.size() || (i < a.size() && a[i].first <= b[j].first);
-        const Run run = takeA ? a[i++] : b[j++];
-        appendJoined(out.runs, rowStart, run);
+    while (a != aEnd || b != bEnd) {
+        const bool takeA = b == bEnd || (a != aEnd && a->first <= b->first);
+        appendJoined(out.runs, rowStart, takeA ? *a++ : *b++);
     }
     out.endRow();
 }

@@ -250,8 +250,10 @@ void insideRuns(const std::vector<Crossing>& crossings, size_t& next, int y, int
     }
 }
 
-Runs intersection(const Runs& a, const Runs& b) {
-    Runs both;
+// Each of these fills its last argument, kept by the caller from row to row
+// so that a row costs no allocation.
+void intersection(const Runs& a, const Runs& b, Runs& both) {
+    both.clear();
     size_t i = 0;
     size_t j = 0;
     while (i < a.size() && j < b.size()) {
@@ -264,11 +266,10 @@ Runs intersection(const Runs& a, const Runs& b) {
             j++;
         }
     }
-    return both;
 }
 
-Runs difference(const Runs& a, const Runs& b) {
-    Runs rest;
+void difference(const Runs& a, const Runs& b, Runs& rest) {
+    rest.clear();
     size_t j = 0;
     for (auto [from, to] : a) {
         while (j < b.size() && b[j].second <= from)
@@ -279,16 +280,14 @@ Runs difference(const Runs& a, const Runs& b) {
         }
         if (from < to) rest.emplace_back(from, to);
     }
-    return rest;
 }
 
 // The pixels whose left and right neighbours are in the runs too.
-Runs withBothSideNeighbours(const Runs& runs) {
-    Runs inner;
+void withBothSideNeighbours(const Runs& runs, Runs& inner) {
+    inner.clear();
     for (auto [from, to] : runs) {
         if (to - from > 2) inner.emplace_back(from + 1, to - 1);
     }
-    return inner;
 }
 
 void appendRuns(std::vector<GPixelSpan>& spans, int y, const Runs& runs, const GPixelBox& clip) {
@@ -386,13 +385,17 @@ std::vector<GPixelSpan> polygonSpans(const std::vector<GPixelPoint>& points, con
     Runs above;
     Runs here;
     Runs below;
+    Runs sides, aboveAndBelow, inner, edge;  // reused from row to row
     insideRuns(crossings, next, first - 1, clip.left - 1, clip.right + 1, above);
     insideRuns(crossings, next, first, clip.left - 1, clip.right + 1, here);
     for (int y = first; y < end; y++) {
         insideRuns(crossings, next, y + 1, clip.left - 1, clip.right + 1, below);
         if (frame) {
-            Runs inner = intersection(withBothSideNeighbours(here), intersection(above, below));
-            appendRuns(spans, y, difference(here, inner), clip);
+            withBothSideNeighbours(here, sides);
+            intersection(above, below, aboveAndBelow);
+            intersection(sides, aboveAndBelow, inner);
+            difference(here, inner, edge);
+            appendRuns(spans, y, edge, clip);
         } else {
             appendRuns(spans, y, here, clip);
         }
