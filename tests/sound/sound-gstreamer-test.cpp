@@ -492,7 +492,9 @@ TEST_F(SoundPlaybackTest, AThousandStartsLeaveDescriptorsThreadsAndMemoryFlat) {
               << before.descriptors << " -> " << after.descriptors << ", threads " << before.threads
               << " -> " << after.threads << ", resident " << before.residentKb << " -> "
               << after.residentKb << " kB\n";
-    EXPECT_LE(after.descriptors, before.descriptors);
+    // Up to 8 pipelines kept ready for the file hold their buses' two descriptors
+    // each, and may be fewer in `before`, while they are still being made.
+    EXPECT_LE(after.descriptors, before.descriptors + 2 * 8);
     EXPECT_LE(after.threads, before.threads + 2);
     if (!kSanitized) {
         EXPECT_LT(after.residentKb - before.residentKb, 8 * 1024);

@@ -5,7 +5,7 @@
 // media without audio, is told apart before anything plays; then it plays
 // while the calling thread blocks on the pipeline's bus.
 //
-// A file already played has pipelines prerolled ahead for it on a thread of
+// A file already played has pipelines made ready ahead for it on a thread of
 // their own (see ReadyPipelines), so starting it again only sets one playing.
 //
 // Why not playbin: only a pipeline of our own lets us refuse the elements
@@ -209,6 +209,10 @@ class Playback {
     // Pauses the pipeline so that it opens the file and finds its streams.
     nuvik::PlayOutcome preroll();
 
+    // Takes the pipeline to the ready state, where the sink has opened its
+    // device and no streaming thread runs yet: for a file prerolled before.
+    bool getReady();
+
     // Plays the prerolled pipeline to its end.
     nuvik::PlayOutcome playToEnd();
 
@@ -217,7 +221,7 @@ class Playback {
     nuvik::PlayOutcome playBeside(std::function<void()> onEnd);
 
     // True when the output writes to a file (a recording), which a pipeline
-    // prerolled ahead would open before its turn.
+    // made ready ahead would open before its turn.
     bool writesFile() const;
 
   private:
@@ -416,6 +420,11 @@ nuvik::PlayOutcome Playback::preroll() {
     return outcome;
 }
 
+bool Playback::getReady() {
+    nuvik::QuietAudioLibraries quiet;
+    return gst_element_set_state(pipeline, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS;
+}
+
 nuvik::PlayOutcome Playback::playToEnd() {
     if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         return outcomeOfFailedChange(bus, pipeline);
@@ -511,15 +520,17 @@ struct FileVersion {
     }
 };
 
-/// Pipelines prerolled ahead, paused, for the files played lately: as many
-/// for each as were started at once of it, up to a bound, made again on a
-/// thread of their own as they are taken, and let go on that thread too, so
-/// that a start neither builds nor frees a pipeline.
+/// Pipelines made ready ahead (built, their sink open, no thread of their own
+/// running) for the files played lately: as many for each as were started at
+/// once of it, up to a bound, made again on a thread of their own as they are
+/// taken, and let go on that thread too, so that a start neither builds nor
+/// frees a pipeline. Such a file was prerolled once, which told what is wrong
+/// with it, so a ready pipeline is set playing without waiting for its preroll.
 class ReadyPipelines {
   public:
-    using Preroll = std::function<std::unique_ptr<Playback>(const std::string& path)>;
+    using Make = std::function<std::unique_ptr<Playback>(const std::string& path)>;
 
-    explicit ReadyPipelines(Preroll make) : preroll(std::move(make)) {}
+    explicit ReadyPipelines(Make make) : makeReady(std::move(make)) {}
 
     // A pipeline ready to play `version`, or nullptr when there is none; the
     // one taken is made again for the next start.
@@ -613,7 +624,7 @@ class ReadyPipelines {
             const FileVersion version = findShort()->version;
             hold.unlock();
             std::unique_ptr<Playback> playback;
-            if (FileVersion::of(version.path) == version) playback = preroll(version.path);
+            if (FileVersion::of(version.path) == version) playback = makeReady(version.path);
             hold.lock();
             Entry* entry = findShort();
             if (entry == nullptr || !(entry->version == version) || playback == nullptr) {
@@ -636,7 +647,7 @@ class ReadyPipelines {
         return nullptr;
     }
 
-    Preroll preroll;
+    Make makeReady;
     std::mutex lock;
     std::condition_variable wake;
     std::list<Entry> entries;  // the latest first
@@ -712,8 +723,14 @@ class GStreamerSoundBackend final : public nuvik::SoundBackend {
     static ReadyPipelines& readyPipelines() {
         // Never freed: its thread may be prerolling until the process ends.
         static auto* ready = new ReadyPipelines([](const std::string& path) {
-            nuvik::PlayOutcome outcome;
-            return prerolled(path, &outcome);
+            std::string head;
+            std::string problem;
+            auto playback = std::make_unique<Playback>();
+            if (!readHead(path, &head) || !playback->build(path, head, &problem) ||
+                !playback->getReady()) {
+                return std::unique_ptr<Playback>();
+            }
+            return playback;
         });
         return *ready;
     }
