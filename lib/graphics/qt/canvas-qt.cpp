@@ -177,7 +177,9 @@ void QtCanvas::drawThick(const GPixelBox& footprint, Outline outline) {
     if (isEmpty(source)) return;
     const qreal ratio = target->devicePixelRatio();
     const int period = windowPeriod(ratio);
-    if (period == 0 || period * period > 24 || target->depth() != 32) {
+    // At periods above 2 (1.25, 1.75) Qt's drawing moved by a period was seen
+    // to differ from its drawing in place: those draw every shifted copy.
+    if (period == 0 || period > 2 || target->depth() != 32) {
         drawShiftedCopies(outline);
         return;
     }
