@@ -156,7 +156,8 @@ QMenu* CreateMenuWithItems(const QString& title, const menuitem* items, int coun
 }
 
 // Without any display Qt would abort with a message about plugins; say what
-// is missing and how to run without the console instead.
+// is missing, how to run without the console instead, and how to run
+// without any display.
 void requireDisplay() {
     const bool chosenPlatform = std::getenv("QT_QPA_PLATFORM") != nullptr;
     if (chosenPlatform || std::getenv("DISPLAY") != nullptr ||
@@ -165,7 +166,8 @@ void requireDisplay() {
     }
     std::fputs(
         "Error: no display for the console window (DISPLAY is not set); "
-        "set NOCONSOLE=1 to run in this terminal\n",
+        "set NOCONSOLE=1 to run in this terminal, or NUVIK_HEADLESS=1 to run without a display "
+        "(graders, CI)\n",
         stderr);
     std::exit(1);
 }
