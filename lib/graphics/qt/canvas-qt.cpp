@@ -359,9 +359,9 @@ QRectF QtCanvas::strokeBox(const GPixelBox& box) const {
 }
 
 // A thick slanted line is its one-pixel line spread over the pen where all of
-// it stays inside the image, else drawn at each of the pen's offsets on the
-// target itself: where a slanted line leaves the image, the pixels Qt draws
-// depend on where it is cut, so a copy drawn elsewhere would not match.
+// it stays inside the image (at ratio 1 the line's own spans, as Qt draws it),
+// else drawn at each of the pen's offsets on the target itself: where a slanted line leaves the
+// image, the pixels Qt draws depend on where it is cut, so a copy drawn elsewhere would not match.
 void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
     if (lineWidth > 1 && (from.x == to.x || from.y == to.y)) {
         const GPixelBox line = widenedBox({std::min(from.x, to.x), std::min(from.y, to.y),
@@ -376,9 +376,14 @@ void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
         };
         const GPixelBox footprint{std::min(from.x, to.x), std::min(from.y, to.y),
                                   std::max(from.x, to.x) + 1, std::max(from.y, to.y) + 1};
-        // Up to width 4 the copies cost less than the spreading's set-up.
         const GPixelBox widened = widenedBox(footprint, lineWidth);
-        if (lineWidth > 4 && intersection(widened, boundsBox()) == widened) {
+        const bool inside = intersection(widened, boundsBox()) == widened;
+        if (inside && !deviceCurves()) {
+            fillSpread(lineSpans(from, to, target->width(), target->height()));
+            return;
+        }
+        // Up to width 4 the copies cost less than the spreading's set-up.
+        if (inside && lineWidth > 4) {
             drawThick(footprint, copy);  // no copy is cut, so a copy drawn elsewhere matches
         } else {
             drawShiftedCopies(copy);
