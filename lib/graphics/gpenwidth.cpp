@@ -23,6 +23,10 @@ struct RowRuns {
 
     std::size_t rows() const { return starts.size() - 1; }
     void endRow() { starts.push_back(runs.size()); }
+    void clear() {
+        runs.clear();
+        starts.assign(1, 0);
+    }
 };
 
 // Appends [from, to) to runs sorted by their start, joining what it touches.
@@ -65,9 +69,9 @@ void appendUnion(RowRuns& out, RowOf first, RowOf second = {}) {
 }
 
 // Each row's spans shifted by every column of the range: a span grows by it.
-RowRuns widenedRows(const std::vector<GPixelSpan>& spans, int top, int bottom,
-                    GShiftRange columns) {
-    RowRuns rows;
+void widenedRows(const std::vector<GPixelSpan>& spans, int top, int bottom, GShiftRange columns,
+                 RowRuns& rows) {
+    rows.clear();
     rows.runs.reserve(spans.size());
     rows.starts.reserve(static_cast<std::size_t>(bottom - top) + 1);
     std::size_t next = 0;
@@ -79,7 +83,6 @@ RowRuns widenedRows(const std::vector<GPixelSpan>& spans, int top, int bottom,
         }
         rows.endRow();
     }
-    return rows;
 }
 
 }  // namespace
@@ -104,10 +107,12 @@ std::vector<GPixelSpan> spreadSpans(const std::vector<GPixelSpan>& spans, GShift
     if (spans.empty() || columns.last < columns.first || rows.last < rows.first) return spread;
     const int top = spans.front().y;
     const int bottom = spans.back().y + 1;
-    const RowRuns input = widenedRows(spans, top, bottom, columns);
+    // Kept from call to call on each thread: a thin outline's rows cost no allocation.
+    thread_local RowRuns input, prefix, suffix, window;
+    widenedRows(spans, top, bottom, columns, input);
     const std::size_t count = input.rows();
     const std::size_t length = static_cast<std::size_t>(rows.last - rows.first) + 1;
-    RowRuns prefix;
+    prefix.clear();
     prefix.starts.reserve(count + 1);
     for (std::size_t k = 0; k < count; k++) {
         if (k % length == 0) {
@@ -117,7 +122,7 @@ std::vector<GPixelSpan> spreadSpans(const std::vector<GPixelSpan>& spans, GShift
         }
     }
     // Built from the last row up, so suffix row count - 1 - k belongs to row k.
-    RowRuns suffix;
+    suffix.clear();
     suffix.starts.reserve(count + 1);
     for (std::size_t k = count; k-- > 0;) {
         const bool blockEnd = k % length == length - 1 || k == count - 1;
@@ -128,7 +133,6 @@ std::vector<GPixelSpan> spreadSpans(const std::vector<GPixelSpan>& spans, GShift
             appendUnion(suffix, {&suffix, below}, {&input, k});
         }
     }
-    RowRuns window;
     for (int y = top + rows.first; y < bottom + rows.last; y++) {
         const long first = std::max<long>(0, long{y} - rows.last - top);
         const long last = std::min<long>(static_cast<long>(count) - 1, long{y} - rows.first - top);
