@@ -2,7 +2,8 @@
 // program doing the same work, both built here and run under a private Xvfb:
 // the first frame from exec to its pixel, small updates and full frames per second.
 //
-// Usage: bench-frames [runs [first|small|full]]; needs Xvfb. Prints medians and the ratios.
+// Usage: bench-frames [runs [first|small|full [busy-threads]]]; needs Xvfb. Prints
+// medians and the ratios; with busy threads, under that load, which both programs share.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -12,6 +13,7 @@
 #include <xcb/xcb.h>  // reads the screen's pixels back
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -274,6 +276,38 @@ void scene(XServer& server, int runs, const std::string& name, const char* title
     printRatio(kNuvikStrict.name, strict, qt, "f/s", "for comparison");
 }
 
+// Threads that keep processors busy while the runs go on, each giving way for
+// a moment now and then as a compiler's jobs do; all stop when it goes, or
+// after ten minutes.
+class LoadGenerator {
+  public:
+    explicit LoadGenerator(int threads) {
+        for (int i = 0; i < threads; i++)
+            workers.emplace_back([this] { spin(); });
+    }
+    ~LoadGenerator() {
+        stop = true;
+        for (std::thread& worker : workers)
+            worker.join();
+    }
+    LoadGenerator(const LoadGenerator&) = delete;
+    LoadGenerator& operator=(const LoadGenerator&) = delete;
+
+  private:
+    void spin() {
+        auto start = Clock::now();
+        volatile unsigned sum = 0;
+        while (!stop && secondsSince(start) < 600) {
+            for (unsigned i = 0; i < 2000000; i++)
+                sum = sum + i;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> workers;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -282,6 +316,9 @@ int main(int argc, char** argv) {
     std::printf("Nuvik against a bare Qt 6 program on %s (Xvfb), each contender in turn\n\n",
                 server.name().c_str());
     std::string only = argc > 2 ? argv[2] : "";
+    const int busy = argc > 3 ? std::max(0, std::atoi(argv[3])) : 0;
+    if (busy > 0) std::printf("under a load of %d busy threads\n\n", busy);
+    LoadGenerator load(busy);
     if (only.empty() || only == "first") firstFrames(server, runs);
     if (only.empty() || only == "small")
         scene(server, runs, "small", "one 20x20 square moved, 2000 frames", "at least 0.8");

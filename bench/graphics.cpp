@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -305,6 +306,85 @@ void QPainter_drawLineWidth4(benchmark::State& state) {
 
 const char* const kThickPairs[] = {"drawRectWidth4", "drawOvalWidth4", "drawLineWidth4"};
 
+// Thick shapes at widths 4, 20 and 100, at the screen's device pixel ratio
+// (QT_SCALE_FACTOR), against Qt's pen of that width on an image of that ratio.
+const int kShapeWidths[] = {4, 20, 100};
+const char* const kShapes[] = {"Oval", "Arc", "Polygon", "Line"};
+
+struct ScaledBaseline {
+    QImage image;
+    QPainter painter;
+    ScaledBaseline() {
+        const qreal ratio = qGuiApp->devicePixelRatio();
+        image = QImage(qRound(kWidth * ratio), qRound(kHeight * ratio), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        painter.begin(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setBrush(Qt::NoBrush);
+    }
+};
+
+const QPolygon& pentagon() {
+    static const QPolygon corners(
+        {QPoint(60, 0), QPoint(120, 45), QPoint(95, 110), QPoint(25, 110), QPoint(0, 45)});
+    return corners;
+}
+
+void drawShape(GWindow& w, int shape, int x) {
+    switch (shape) {
+        case 0:
+            w.drawOval(x, 150, 120, 90);
+            break;
+        case 1:
+            w.drawArc(x, 150, 120, 120, 30, 200);
+            break;
+        case 2: {
+            Vector<GPoint> points;
+            for (const QPoint& corner : pentagon())
+                points.add(GPoint(corner.x() + x, corner.y() + 150));
+            w.drawPolygon(points);
+            break;
+        }
+        default:
+            w.drawLine(x, 150, x + 60, 190);
+    }
+}
+
+void drawQtShape(QPainter& p, int shape, int x) {
+    switch (shape) {
+        case 0:
+            p.drawEllipse(QRect(x, 150, 120, 90));
+            break;
+        case 1:
+            p.drawArc(QRect(x, 150, 120, 120), 60 * 16, -200 * 16);
+            break;
+        case 2:
+            p.drawPolygon(pentagon().translated(x, 150));
+            break;
+        default:
+            p.drawLine(x, 150, x + 60, 190);
+    }
+}
+
+void GWindow_thick(benchmark::State& state, int shape) {
+    prepareWindow();
+    window().setLineWidth(static_cast<int>(state.range(0)));
+    int i = 0;
+    for (auto _ : state)
+        drawShape(window(), shape, step(i++));
+    window().setLineWidth(1);
+}
+
+void QPainter_thick(benchmark::State& state, int shape) {
+    static ScaledBaseline* b = new ScaledBaseline;
+    b->painter.setPen(QPen(QColor(0x22, 0x22, 0xAA), static_cast<qreal>(state.range(0)),
+                           Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    int i = 0;
+    for (auto _ : state)
+        drawQtShape(b->painter, shape, step(i++));
+}
+
 // From repaint() on the program thread to the painter having run in the flush
 // on the GUI thread; the painter stamps the time.
 std::atomic<long long> flushedAt{0};
@@ -381,6 +461,23 @@ void registerBenchmarks() {
                     Entry{"QPainter_drawLineWidth4", QPainter_drawLineWidth4}}) {
         benchmark::RegisterBenchmark(e.name, e.fn)->MinWarmUpTime(0.2);
     }
+    for (int shape = 0; shape < 4; shape++) {
+        for (const char* side : {"GWindow_thick", "QPainter_thick"}) {
+            const bool ours = side[0] == 'G';
+            benchmark::RegisterBenchmark((std::string(side) + kShapes[shape]).c_str(),
+                                         [shape, ours](benchmark::State& state) {
+                                             if (ours) {
+                                                 GWindow_thick(state, shape);
+                                             } else {
+                                                 QPainter_thick(state, shape);
+                                             }
+                                         })
+                ->MinWarmUpTime(0.1)
+                ->Arg(kShapeWidths[0])
+                ->Arg(kShapeWidths[1])
+                ->Arg(kShapeWidths[2]);
+        }
+    }
     benchmark::RegisterBenchmark("Repaint_toFlush", Repaint_toFlush)
         ->UseManualTime()
         ->Iterations(1000)
@@ -392,7 +489,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            nanoseconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            const std::string& args = run.run_name.args;
+            nanoseconds[run.run_name.function_name + (args.empty() ? "" : "/" + args)] =
+                run.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -404,6 +503,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
                     kThickWidth);
         for (const char* op : kThickPairs)
             printPair(op);
+        std::printf("thick shapes at ratio %.2f, facade / QPainter's pen of that width\n",
+                    qGuiApp->devicePixelRatio());
+        for (const char* shape : kShapes) {
+            for (int width : kShapeWidths)
+                printPair((std::string("thick") + shape + "/" + std::to_string(width)).c_str());
+        }
         auto farOut = nanoseconds.find("GWindow_fillPolygonReach50000");
         auto near = nanoseconds.find("GWindow_fillPolygonReach1000");
         if (farOut != nanoseconds.end() && near != nanoseconds.end()) {

@@ -1,6 +1,7 @@
 // bench-sound: processor time spent while a sound plays, for playNamedSound
 // (which blocks on the bus) against a busy wait that polls the bus; and the
-// time startNamedSound takes, against the blocking call for the same sound.
+// time startNamedSound takes, against the blocking call for the same sound:
+// repeated, the first of a file, and eight at once.
 #include "sound.h"
 
 #include <benchmark/benchmark.h>
@@ -26,6 +27,7 @@ constexpr const char* kRealTimeSink = "fakesink sync=true";
 
 std::map<std::string, double> cpuShare;       // processor seconds per second of wall time
 std::map<std::string, double> medianSeconds;  // wall time of one call
+std::map<std::string, double> worstSeconds;
 
 double processCpuSeconds() {
     timespec now{};
@@ -132,13 +134,56 @@ void timeCalls(benchmark::State& state, const char* name, Call call, After after
     }
     std::sort(seconds.begin(), seconds.end());
     medianSeconds[name] = seconds[seconds.size() / 2];
+    worstSeconds[name] = seconds.back();
+}
+
+// A pause between a game's effects: the library may get ready for the next.
+void pauseBetweenEffects() {
+    stopNamedSounds();
+    usleep(20000);
 }
 
 void BM_StartNamedSound(benchmark::State& state) {
     timeCalls(
-        state, "startNamedSound", [] { startNamedSound("tone.wav"); }, [] { stopNamedSounds(); });
+        state, "startNamedSound", [] { startNamedSound("tone.wav"); }, pauseBetweenEffects);
 }
 BENCHMARK(BM_StartNamedSound)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first start of each of a run of files never played before.
+void BM_FirstStartNamedSound(benchmark::State& state) {
+    int fresh = 0;
+    std::string name;
+    auto copy = [&] {
+        name = "fresh" + std::to_string(fresh++) + ".wav";
+        std::filesystem::copy_file("Sounds/tone.wav", "Sounds/" + name);
+    };
+    copy();
+    timeCalls(
+        state, "first startNamedSound", [&] { startNamedSound(name); },
+        [&] {
+            pauseBetweenEffects();
+            copy();
+        });
+}
+BENCHMARK(BM_FirstStartNamedSound)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Eight starts of the same sound at once, as at a game's burst of bounces.
+void BM_EightOverlappingStarts(benchmark::State& state) {
+    timeCalls(
+        state, "eight overlapping starts",
+        [] {
+            for (int i = 0; i < 8; i++)
+                startNamedSound("tone.wav");
+        },
+        [] {
+            usleep(100000);
+            pauseBetweenEffects();
+        });
+}
+BENCHMARK(BM_EightOverlappingStarts)
+    ->Iterations(15)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PlayNamedSoundWhole(benchmark::State& state) {
     timeCalls(
@@ -173,6 +218,13 @@ int main(int argc, char** argv) {
             medianSeconds["startNamedSound"] * 1000, kSoundSeconds,
             medianSeconds["playNamedSound"] * 1000,
             medianSeconds["startNamedSound"] / medianSeconds["playNamedSound"]);
+    }
+    for (const char* name :
+         {"startNamedSound", "first startNamedSound", "eight overlapping starts"}) {
+        if (medianSeconds.count(name) == 0) continue;
+        std::printf("%s: median %.3f ms, worst %.3f ms; median / a 60 Hz frame %.3f\n", name,
+                    medianSeconds[name] * 1000, worstSeconds[name] * 1000,
+                    medianSeconds[name] * 60);
     }
     std::filesystem::current_path("/");
     std::filesystem::remove_all(root);

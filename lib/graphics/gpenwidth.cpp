@@ -1,35 +1,87 @@
-// gpenwidth: the thick pen's reach and its spreading of a mask, one axis at a
-// time, with a running count so the cost does not grow with the width.
+// gpenwidth: the thick pen's reach and its spreading of an outline's spans:
+// along a row each span grows by the range, and down the rows each run of
+// rows as long as the range is united from two running unions, so the cost
+// does not grow with the width.
 #include "gpenwidth.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 
 namespace nuvik {
 
 namespace {
 
-// Along one line of `count` cells `stride` apart: each cell becomes set when
-// any cell from `after` steps before it to `before` steps after it, in steps
-// of `step` cells, was set.
-void spreadLine(std::uint8_t* first, int count, int stride, int step, GPenReach reach,
-                std::vector<std::uint8_t>& scratch) {
-    scratch.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; i++)
-        scratch[static_cast<std::size_t>(i)] = first[static_cast<std::ptrdiff_t>(i) * stride];
-    auto in = [&](int residue, int j) {
-        return scratch[static_cast<std::size_t>(residue + j * step)];
-    };
-    for (int residue = 0; residue < std::min(step, count); residue++) {
-        const int cells = (count - residue + step - 1) / step;
-        // Set cells in the window [j - after, j + before], for j = 0 first.
-        int set = 0;
-        for (int j = 0; j <= std::min(reach.before, cells - 1); j++)
-            set += in(residue, j);
-        for (int j = 0; j < cells; j++) {
-            first[static_cast<std::ptrdiff_t>(residue + j * step) * stride] = set > 0 ? 1 : 0;
-            if (j + reach.before + 1 < cells) set += in(residue, j + reach.before + 1);
-            if (j - reach.after >= 0) set -= in(residue, j - reach.after);
+// Columns [first, second) of one row: sorted, disjoint and not touching.
+using Run = std::pair<int, int>;
+
+// Runs of many rows, kept in one array: row k's runs are
+// runs[starts[k]] up to runs[starts[k + 1]].
+struct RowRuns {
+    std::vector<Run> runs;
+    std::vector<std::size_t> starts{0};
+
+    std::size_t rows() const { return starts.size() - 1; }
+    void endRow() { starts.push_back(runs.size()); }
+    void clear() {
+        runs.clear();
+        starts.assign(1, 0);
+    }
+};
+
+// Appends [from, to) to runs sorted by their start, joining what it touches.
+void appendJoined(std::vector<Run>& runs, std::size_t rowStart, Run run) {
+    if (runs.size() > rowStart && runs.back().second >= run.first) {
+        runs.back().second = std::max(runs.back().second, run.second);
+        return;
+    }
+    runs.push_back(run);
+}
+
+// A row of runs of `rows`, by index, as `rows` may grow while it is read.
+struct RowOf {
+    const RowRuns* rows = nullptr;
+    std::size_t row = 0;
+
+    std::size_t size() const {
+        return rows == nullptr ? 0 : rows->starts[row + 1] - rows->starts[row];
+    }
+    const Run* data() const {
+        return rows == nullptr ? nullptr : rows->runs.data() + rows->starts[row];
+    }
+};
+
+// Appends the union of two rows of runs as one more row of `out`, which
+// either may belong to: room is made first, so their runs stay where they are.
+void appendUnion(RowRuns& out, RowOf first, RowOf second = {}) {
+    const std::size_t needed = out.runs.size() + first.size() + second.size();
+    if (needed > out.runs.capacity()) out.runs.reserve(std::max(needed, 2 * out.runs.capacity()));
+    const Run* a = first.data();
+    const Run* aEnd = a + first.size();
+    const Run* b = second.data();
+    const Run* bEnd = b + second.size();
+    const std::size_t rowStart = out.runs.size();
+    while (a != aEnd || b != bEnd) {
+        const bool takeA = b == bEnd || (a != aEnd && a->first <= b->first);
+        appendJoined(out.runs, rowStart, takeA ? *a++ : *b++);
+    }
+    out.endRow();
+}
+
+// Each row's spans shifted by every column of the range: a span grows by it.
+void widenedRows(const std::vector<GPixelSpan>& spans, int top, int bottom, GShiftRange columns,
+                 RowRuns& rows) {
+    rows.clear();
+    rows.runs.reserve(spans.size());
+    rows.starts.reserve(static_cast<std::size_t>(bottom - top) + 1);
+    std::size_t next = 0;
+    for (int y = top; y < bottom; y++) {
+        const std::size_t rowStart = rows.runs.size();
+        for (; next < spans.size() && spans[next].y == y; next++) {
+            appendJoined(rows.runs, rowStart,
+                         {spans[next].left + columns.first, spans[next].right + columns.last});
         }
+        rows.endRow();
     }
 }
 
@@ -45,14 +97,62 @@ GPixelBox widenedBox(const GPixelBox& box, int width) {
             box.bottom + reach.after};
 }
 
-void spreadPen(GPixelMask& mask, int width, int step) {
-    const GPenReach reach = penReach(width);
-    if ((reach.before == 0 && reach.after == 0) || mask.width == 0 || mask.height == 0) return;
-    std::vector<std::uint8_t> scratch;
-    for (int y = 0; y < mask.height; y++)
-        spreadLine(&mask.at(0, y), mask.width, 1, step, reach, scratch);
-    for (int x = 0; x < mask.width; x++)
-        spreadLine(&mask.at(x, 0), mask.height, mask.width, step, reach, scratch);
+// Output row y unites input rows y - rows.last to y - rows.first, a window of
+// `length` rows. The input is cut into blocks of that length; within each,
+// `prefix` unites the rows from the block's first and `suffix` those to its
+// last, so any window is one suffix and one prefix.
+std::vector<GPixelSpan> spreadSpans(const std::vector<GPixelSpan>& spans, GShiftRange columns,
+                                    GShiftRange rows) {
+    std::vector<GPixelSpan> spread;
+    if (spans.empty() || columns.last < columns.first || rows.last < rows.first) return spread;
+    const int top = spans.front().y;
+    const int bottom = spans.back().y + 1;
+    // Kept from call to call on each thread: a thin outline's rows cost no allocation.
+    thread_local RowRuns input, prefix, suffix, window;
+    widenedRows(spans, top, bottom, columns, input);
+    const std::size_t count = input.rows();
+    const std::size_t length = static_cast<std::size_t>(rows.last - rows.first) + 1;
+    prefix.clear();
+    prefix.starts.reserve(count + 1);
+    for (std::size_t k = 0; k < count; k++) {
+        if (k % length == 0) {
+            appendUnion(prefix, {&input, k});
+        } else {
+            appendUnion(prefix, {&prefix, k - 1}, {&input, k});
+        }
+    }
+    // Built from the last row up, so suffix row count - 1 - k belongs to row k.
+    suffix.clear();
+    suffix.starts.reserve(count + 1);
+    for (std::size_t k = count; k-- > 0;) {
+        const bool blockEnd = k % length == length - 1 || k == count - 1;
+        if (blockEnd) {
+            appendUnion(suffix, {&input, k});
+        } else {
+            const std::size_t below = count - 1 - (k + 1);
+            appendUnion(suffix, {&suffix, below}, {&input, k});
+        }
+    }
+    for (int y = top + rows.first; y < bottom + rows.last; y++) {
+        const long first = std::max<long>(0, long{y} - rows.last - top);
+        const long last = std::min<long>(static_cast<long>(count) - 1, long{y} - rows.first - top);
+        const auto from = static_cast<std::size_t>(first);
+        const auto to = static_cast<std::size_t>(last);
+        const std::size_t fromSuffix = count - 1 - from;
+        window.runs.clear();
+        window.starts.assign(1, 0);
+        if (from / length != to / length) {
+            appendUnion(window, {&suffix, fromSuffix}, {&prefix, to});
+        } else if (from % length == 0) {
+            appendUnion(window, {&prefix, to});
+        } else {
+            // The window ends at its block's last row, or at the input's.
+            appendUnion(window, {&suffix, fromSuffix});
+        }
+        for (const Run& run : window.runs)
+            spread.push_back({y, run.first, run.second});
+    }
+    return spread;
 }
 
 }  // namespace nuvik

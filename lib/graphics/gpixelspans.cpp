@@ -250,8 +250,10 @@ void insideRuns(const std::vector<Crossing>& crossings, size_t& next, int y, int
     }
 }
 
-Runs intersection(const Runs& a, const Runs& b) {
-    Runs both;
+// Each of these fills its last argument, kept by the caller from row to row
+// so that a row costs no allocation.
+void intersection(const Runs& a, const Runs& b, Runs& both) {
+    both.clear();
     size_t i = 0;
     size_t j = 0;
     while (i < a.size() && j < b.size()) {
@@ -264,11 +266,10 @@ Runs intersection(const Runs& a, const Runs& b) {
             j++;
         }
     }
-    return both;
 }
 
-Runs difference(const Runs& a, const Runs& b) {
-    Runs rest;
+void difference(const Runs& a, const Runs& b, Runs& rest) {
+    rest.clear();
     size_t j = 0;
     for (auto [from, to] : a) {
         while (j < b.size() && b[j].second <= from)
@@ -279,16 +280,14 @@ Runs difference(const Runs& a, const Runs& b) {
         }
         if (from < to) rest.emplace_back(from, to);
     }
-    return rest;
 }
 
 // The pixels whose left and right neighbours are in the runs too.
-Runs withBothSideNeighbours(const Runs& runs) {
-    Runs inner;
+void withBothSideNeighbours(const Runs& runs, Runs& inner) {
+    inner.clear();
     for (auto [from, to] : runs) {
         if (to - from > 2) inner.emplace_back(from + 1, to - 1);
     }
-    return inner;
 }
 
 void appendRuns(std::vector<GPixelSpan>& spans, int y, const Runs& runs, const GPixelBox& clip) {
@@ -299,6 +298,49 @@ void appendRuns(std::vector<GPixelSpan>& spans, int y, const Runs& runs, const G
     }
 }
 
+// ---- Lines ----
+
+struct LineEnd {
+    double x;
+    double y;
+};
+
+// Moves the end `from` of the line to `to` onto the box, along the line: its
+// x onto a side it lies beyond, then its y onto the top or bottom, each step
+// by the line's slope from where the last one left it, as Qt cuts a line
+// (the rounding of these steps decides the pixels of lines that come in from
+// outside). False when the line misses the box.
+bool clipEnd(LineEnd from, LineEnd to, double left, double top, double right, double bottom,
+             LineEnd* clipped) {
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    LineEnd at = from;
+    if (at.x < left || at.x > right) {
+        const double side = at.x < left ? left : right;
+        if ((to.x < left && side == left) || (to.x > right && side == right)) return false;
+        at = {side, at.y + (side - at.x) * (dy / dx)};
+    }
+    if (at.y < top || at.y > bottom) {
+        const double side = at.y < top ? top : bottom;
+        if ((to.y < top && side == top) || (to.y > bottom && side == bottom)) return false;
+        at = {at.x + (side - at.y) * (dx / dy), side};
+    }
+    if (at.x < left || at.x > right || at.y < top || at.y > bottom) return false;
+    *clipped = at;
+    return true;
+}
+
+long long floorDivide(long long a, long long b) {
+    const long long q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// Qt's one-pixel line at ratio 1. The line is first cut to the canvas and a
+// pixel around it; the cut ends, in 26.6 fixed point (truncated), give one
+// pixel per column of a line wider than high (per row of one higher than
+// wide) from the end with the smaller major coordinate, the minor one
+// stepping by the slope in 16.16 fixed point, truncated, and starting half a
+// step on when it grows.
 }  // namespace
 
 std::vector<GPixelSpan> wedgeSpans(const GPixelBox& box, int startAngle, int arcAngle,
@@ -386,13 +428,17 @@ std::vector<GPixelSpan> polygonSpans(const std::vector<GPixelPoint>& points, con
     Runs above;
     Runs here;
     Runs below;
+    Runs sides, aboveAndBelow, inner, edge;  // reused from row to row
     insideRuns(crossings, next, first - 1, clip.left - 1, clip.right + 1, above);
     insideRuns(crossings, next, first, clip.left - 1, clip.right + 1, here);
     for (int y = first; y < end; y++) {
         insideRuns(crossings, next, y + 1, clip.left - 1, clip.right + 1, below);
         if (frame) {
-            Runs inner = intersection(withBothSideNeighbours(here), intersection(above, below));
-            appendRuns(spans, y, difference(here, inner), clip);
+            withBothSideNeighbours(here, sides);
+            intersection(above, below, aboveAndBelow);
+            intersection(sides, aboveAndBelow, inner);
+            difference(here, inner, edge);
+            appendRuns(spans, y, edge, clip);
         } else {
             appendRuns(spans, y, here, clip);
         }
@@ -400,6 +446,64 @@ std::vector<GPixelSpan> polygonSpans(const std::vector<GPixelPoint>& points, con
         std::swap(here, below);
     }
     return spans;
+}
+
+std::vector<GPixelSpan> lineSpans(GPixelPoint from, GPixelPoint to, int columns, int rows) {
+    std::vector<GPixelSpan> spans;
+    const LineEnd start{static_cast<double>(from.x), static_cast<double>(from.y)};
+    const LineEnd end{static_cast<double>(to.x), static_cast<double>(to.y)};
+    const double left = -1;
+    const double top = -1;
+    const double right = columns + 1;
+    const double bottom = rows + 1;
+    LineEnd a{};
+    LineEnd b{};
+    if (!clipEnd(start, end, left, top, right, bottom, &a) ||
+        !clipEnd(end, start, left, top, right, bottom, &b)) {
+        return spans;
+    }
+    const bool wide = std::llabs(static_cast<long long>(to.x) - from.x) >=
+                      std::llabs(static_cast<long long>(to.y) - from.y);
+    auto fixed = [](double v) { return static_cast<long long>(v * 64); };
+    long long major0 = fixed(wide ? a.x : a.y);
+    long long minor0 = fixed(wide ? a.y : a.x);
+    long long major1 = fixed(wide ? b.x : b.y);
+    long long minor1 = fixed(wide ? b.y : b.x);
+    if (major1 < major0) {
+        std::swap(major0, major1);
+        std::swap(minor0, minor1);
+    }
+    const long long increment =
+        major1 == major0 ? 0 : (minor1 - minor0) * 65536 / (major1 - major0);
+    const long long halfStep = increment > 0 ? (increment + 1) / 2 : 0;
+    const long long extent = wide ? columns : rows;
+    const long long first = std::max(-floorDivide(-major0, 64), 0LL);
+    const long long last = std::min(floorDivide(major1, 64), extent - 1);
+    for (long long major = first; major <= last; major++) {
+        const long long minor =
+            (minor0 * 1024 + (((major * 64 - major0) * increment) >> 6) + halfStep) >> 16;
+        const int across = static_cast<int>(std::clamp(minor, -1LL, 1LL << 30));
+        const int along = static_cast<int>(major);
+        if (wide) {
+            spans.push_back({across, along, along + 1});
+        } else {
+            spans.push_back({along, across, across + 1});
+        }
+    }
+    // By row, then column, a row's neighbouring pixels joined.
+    std::sort(spans.begin(), spans.end(), [](const GPixelSpan& one, const GPixelSpan& other) {
+        return one.y != other.y ? one.y < other.y : one.left < other.left;
+    });
+    std::vector<GPixelSpan> joined;
+    joined.reserve(spans.size());
+    for (const GPixelSpan& span : spans) {
+        if (!joined.empty() && joined.back().y == span.y && joined.back().right >= span.left) {
+            joined.back().right = std::max(joined.back().right, span.right);
+        } else {
+            joined.push_back(span);
+        }
+    }
+    return joined;
 }
 
 }  // namespace nuvik

@@ -113,89 +113,11 @@ void RasterCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
     }
 }
 
-namespace {
-
-struct LineEnd {
-    double x;
-    double y;
-};
-
-// Moves the end `from` of the line to `to` onto the box, along the line: its
-// x onto a side it lies beyond, then its y onto the top or bottom, each step
-// by the line's slope from where the last one left it, as Qt cuts a line
-// (the rounding of these steps decides the pixels of lines that come in from
-// outside). False when the line misses the box.
-bool clipEnd(LineEnd from, LineEnd to, double left, double top, double right, double bottom,
-             LineEnd* clipped) {
-    const double dx = to.x - from.x;
-    const double dy = to.y - from.y;
-    LineEnd at = from;
-    if (at.x < left || at.x > right) {
-        const double side = at.x < left ? left : right;
-        if ((to.x < left && side == left) || (to.x > right && side == right)) return false;
-        at = {side, at.y + (side - at.x) * (dy / dx)};
-    }
-    if (at.y < top || at.y > bottom) {
-        const double side = at.y < top ? top : bottom;
-        if ((to.y < top && side == top) || (to.y > bottom && side == bottom)) return false;
-        at = {at.x + (side - at.y) * (dx / dy), side};
-    }
-    if (at.x < left || at.x > right || at.y < top || at.y > bottom) return false;
-    *clipped = at;
-    return true;
-}
-
-long long floorDivide(long long a, long long b) {
-    const long long q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-}  // namespace
-
-// Qt's one-pixel line at ratio 1. The line is first cut to the canvas and a
-// pixel around it; the cut ends, in 26.6 fixed point (truncated), give one
-// pixel per column of a line wider than high (per row of one higher than
-// wide) from the end with the smaller major coordinate, the minor one
-// stepping by the slope in 16.16 fixed point, truncated, and starting half a
-// step on when it grows.
+// Qt's one-pixel line at ratio 1 (see lineSpans), kept to the canvas.
 void RasterCanvas::onePixelLine(GPixelPoint from, GPixelPoint to) {
-    const LineEnd start{static_cast<double>(from.x), static_cast<double>(from.y)};
-    const LineEnd end{static_cast<double>(to.x), static_cast<double>(to.y)};
-    const double left = -1;
-    const double top = -1;
-    const double right = columns + 1;
-    const double bottom = rows + 1;
-    LineEnd a{};
-    LineEnd b{};
-    if (!clipEnd(start, end, left, top, right, bottom, &a) ||
-        !clipEnd(end, start, left, top, right, bottom, &b)) {
-        return;
-    }
-    const bool wide = std::llabs(static_cast<long long>(to.x) - from.x) >=
-                      std::llabs(static_cast<long long>(to.y) - from.y);
-    auto fixed = [](double v) { return static_cast<long long>(v * 64); };
-    long long major0 = fixed(wide ? a.x : a.y);
-    long long minor0 = fixed(wide ? a.y : a.x);
-    long long major1 = fixed(wide ? b.x : b.y);
-    long long minor1 = fixed(wide ? b.y : b.x);
-    if (major1 < major0) {
-        std::swap(major0, major1);
-        std::swap(minor0, minor1);
-    }
-    const long long increment =
-        major1 == major0 ? 0 : (minor1 - minor0) * 65536 / (major1 - major0);
-    const long long halfStep = increment > 0 ? (increment + 1) / 2 : 0;
-    const long long extent = wide ? columns : rows;
-    const long long first = std::max(-floorDivide(-major0, 64), 0LL);
-    const long long last = std::min(floorDivide(major1, 64), extent - 1);
-    for (long long major = first; major <= last; major++) {
-        const long long minor =
-            (minor0 * 1024 + (((major * 64 - major0) * increment) >> 6) + halfStep) >> 16;
-        if (wide) {
-            plot(static_cast<int>(major), static_cast<int>(std::clamp(minor, -1LL, 1LL << 30)));
-        } else {
-            plot(static_cast<int>(std::clamp(minor, -1LL, 1LL << 30)), static_cast<int>(major));
-        }
+    for (const GPixelSpan& span : lineSpans(from, to, columns, rows)) {
+        for (int x = span.left; x < span.right; x++)
+            plot(x, span.y);
     }
 }
 
@@ -298,18 +220,13 @@ void RasterCanvas::thickOutline(const GPixelBox& footprint, Outline outline) {
                               rows + reach.before};
     const GPixelBox source = intersection(footprint, reachable);
     if (isEmpty(source)) return;
-    const GPixelBox spread = widenedBox(source, lineWidth);
-    GPixelMask mask(spread.right - spread.left, spread.bottom - spread.top);
-    for (const GPixelSpan& span : outline(source)) {
-        for (int x = span.left; x < span.right; x++)
-            mask.at(x - spread.left, span.y - spread.top) = 1;
-    }
-    spreadPen(mask, lineWidth, 1);
-    const GPixelBox inside = intersection(spread, bounds());
-    for (int y = inside.top; y < inside.bottom; y++) {
-        for (int x = inside.left; x < inside.right; x++) {
-            if (mask.at(x - spread.left, y - spread.top) != 0) store[index(x, y)] = pen;
-        }
+    const GShiftRange square{-reach.before, reach.after};
+    const GPixelBox inside = bounds();
+    for (const GPixelSpan& span : spreadSpans(outline(source), square, square)) {
+        const int left = std::max(span.left, inside.left);
+        const int right = std::min(span.right, inside.right);
+        if (span.y < inside.top || span.y >= inside.bottom || left >= right) continue;
+        std::fill_n(&store[index(left, span.y)], right - left, pen);
     }
 }
 

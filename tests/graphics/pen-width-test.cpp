@@ -1,8 +1,10 @@
-// The thick pen: its reach, its spreading of a mask against shifting the
-// mask's copies one by one, and the changed boxes of thick outlines.
+// The thick pen: its reach, its spreading of spans against shifting the
+// spans' copies one by one, and the changed boxes of thick outlines.
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "dirtyregion.h"
@@ -13,7 +15,6 @@
 namespace {
 
 using nuvik::GPixelBox;
-using nuvik::GPixelMask;
 using nuvik::GPixelPoint;
 
 TEST(PenWidthTest, EvenWidthsPutTheirExtraPixelRightAndBelow) {
@@ -28,39 +29,57 @@ TEST(PenWidthTest, EvenWidthsPutTheirExtraPixelRightAndBelow) {
     EXPECT_EQ(nuvik::widenedBox({10, 20, 30, 40}, 4), (GPixelBox{9, 19, 32, 42}));
 }
 
-// The union of the mask's copies shifted by whole window pixels, one by one.
-GPixelMask shiftedCopies(GPixelMask& mask, int width, int step) {
-    GPixelMask result(mask.width, mask.height);
-    const nuvik::GPenReach reach = nuvik::penReach(width);
-    for (int y = 0; y < mask.height; y++) {
-        for (int x = 0; x < mask.width; x++) {
-            if (mask.at(x, y) == 0) continue;
-            for (int j = -reach.before; j <= reach.after; j++) {
-                for (int i = -reach.before; i <= reach.after; i++) {
-                    int tx = x + i * step, ty = y + j * step;
-                    if (tx >= 0 && ty >= 0 && tx < mask.width && ty < mask.height)
-                        result.at(tx, ty) = 1;
-                }
+// The union of the spans' pixels shifted by every (dx, dy), one by one, as spans.
+std::vector<nuvik::GPixelSpan> shiftedCopies(const std::vector<nuvik::GPixelSpan>& spans,
+                                             nuvik::GShiftRange columns, nuvik::GShiftRange rows) {
+    std::set<std::pair<int, int>> pixels;  // (y, x), so they come out row by row
+    for (const nuvik::GPixelSpan& span : spans) {
+        for (int x = span.left; x < span.right; x++) {
+            for (int dy = rows.first; dy <= rows.last; dy++) {
+                for (int dx = columns.first; dx <= columns.last; dx++)
+                    pixels.insert({span.y + dy, x + dx});
             }
+        }
+    }
+    std::vector<nuvik::GPixelSpan> result;
+    for (auto [y, x] : pixels) {
+        if (!result.empty() && result.back().y == y && result.back().right == x) {
+            result.back().right++;
+        } else {
+            result.push_back({y, x, x + 1});
         }
     }
     return result;
 }
 
+// Random rows of spans, from a few dots to most pixels, over random ranges,
+// lopsided and not taking in 0 included.
 TEST(PenWidthTest, SpreadingIsTheUnionOfTheShiftedCopies) {
     std::mt19937 random(7);
-    for (int round = 0; round < 200; round++) {
-        const int step = 1 + static_cast<int>(random() % 3);
-        const int width = 1 + static_cast<int>(random() % 9);
-        GPixelMask mask(1 + static_cast<int>(random() % 40), 1 + static_cast<int>(random() % 30));
-        const unsigned density = 1 + random() % 20;  // from a few dots to most pixels
-        for (auto& bit : mask.bits)
-            bit = random() % 100 < density ? 1 : 0;
-        GPixelMask expected = shiftedCopies(mask, width, step);
-        nuvik::spreadPen(mask, width, step);
-        ASSERT_EQ(mask.bits, expected.bits)
-            << "round " << round << ": " << mask.width << "x" << mask.height << ", width " << width
-            << ", step " << step;
+    auto between = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int round = 0; round < 300; round++) {
+        const int width = between(1, 40), height = between(1, 30);
+        const int density = between(1, 90);
+        std::vector<nuvik::GPixelSpan> spans;
+        for (int y = -height / 2; y < height - height / 2; y++) {
+            for (int x = -5; x < width; x++) {
+                if (between(0, 99) >= density) continue;
+                if (!spans.empty() && spans.back().y == y && spans.back().right == x) {
+                    spans.back().right++;
+                } else {
+                    spans.push_back({y, x, x + 1});
+                }
+            }
+        }
+        const int firstColumn = between(-6, 2), firstRow = between(-6, 2);
+        const nuvik::GShiftRange columns{firstColumn, firstColumn + between(0, 8)};
+        const nuvik::GShiftRange rows{firstRow, firstRow + between(0, 8)};
+        ASSERT_EQ(nuvik::spreadSpans(spans, columns, rows), shiftedCopies(spans, columns, rows))
+            << "round " << round << ": " << width << "x" << height << ", density " << density
+            << ", columns " << columns.first << ".." << columns.last << ", rows " << rows.first
+            << ".." << rows.last;
     }
 }
 

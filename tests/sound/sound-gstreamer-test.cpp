@@ -414,6 +414,32 @@ TEST_F(SoundPlaybackTest, StartReportsASoundItCannotPlay) {
     EXPECT_EQ(nuvik::startedSounds().held(), 0u);
 }
 
+// A sound played again plays the file as it is now, though pipelines may
+// have been made ready for it ahead; and a recording holds what played, as
+// none are made ahead for an output that writes a file.
+TEST_F(SoundPlaybackTest, SoundsPlayedAgainFollowTheirFileAndRecording) {
+    std::vector<int16_t> samples = soundtest::sineSamples(523, 0.1);
+    soundtest::writeWav(sound("tone.wav"), samples);
+    soundtest::writeWav(sound("other.wav"), samples);
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(errorOf([] { playNamedSound("tone.wav"); }), "");
+    // Time for the next pipeline of tone.wav to get ready, as it mostly does.
+    EXPECT_EQ(errorOf([] { playNamedSound("other.wav"); }), "");
+    soundtest::writeText(sound("tone.wav"), "A text, not a sound.\n");
+    EXPECT_TRUE(
+        errorOf([] { startNamedSound("tone.wav"); }).starts_with("Not a sound file: tone.wav ("));
+    stopNamedSounds();
+
+    soundtest::writeWav(sound("tone.wav"), samples);
+    recordInto(root / "played.raw");
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(errorOf([] { playNamedSound("tone.wav"); }), "");
+        std::string played = soundtest::readBytes(root / "played.raw");
+        ASSERT_EQ(played.size(), samples.size() * 2) << "play " << i;
+        EXPECT_EQ(std::memcmp(played.data(), samples.data(), played.size()), 0);
+    }
+}
+
 // The output fails at its first write, once the sound plays: the start
 // succeeds, and the sound is gone well before its length without a word.
 TEST_F(SoundPlaybackTest, SoundThatFailsOncePlayingIsDroppedQuietly) {
@@ -466,7 +492,9 @@ TEST_F(SoundPlaybackTest, AThousandStartsLeaveDescriptorsThreadsAndMemoryFlat) {
               << before.descriptors << " -> " << after.descriptors << ", threads " << before.threads
               << " -> " << after.threads << ", resident " << before.residentKb << " -> "
               << after.residentKb << " kB\n";
-    EXPECT_LE(after.descriptors, before.descriptors);
+    // Up to 8 pipelines kept ready for the file hold their buses' two descriptors
+    // each, and may be fewer in `before`, while they are still being made.
+    EXPECT_LE(after.descriptors, before.descriptors + 2 * 8);
     EXPECT_LE(after.threads, before.threads + 2);
     if (!kSanitized) {
         EXPECT_LT(after.residentKb - before.residentKb, 8 * 1024);

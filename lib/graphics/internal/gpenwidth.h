@@ -2,10 +2,10 @@
 // outline: how far it reaches, and the spreading of an outline's pixels by it.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "gbackend.h"
+#include "gpixelspans.h"
 
 namespace nuvik {
 
@@ -23,30 +23,18 @@ GPenReach penReach(int width);
 /// `box` grown on each side by the reach of a pen `width` pixels wide.
 GPixelBox widenedBox(const GPixelBox& box, int width);
 
-/// Device pixels, row by row: 1 where set, 0 elsewhere.
-struct GPixelMask {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> bits;  // width * height
-
-    GPixelMask(int maskWidth, int maskHeight)
-        : width(maskWidth),
-          height(maskHeight),
-          bits(static_cast<std::size_t>(maskWidth) * static_cast<std::size_t>(maskHeight)) {}
-
-    std::uint8_t& at(int x, int y) {
-        return bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                    static_cast<std::size_t>(x)];
-    }
+/// The shifts along one axis from `first` to `last` pixels, both included.
+struct GShiftRange {
+    int first;
+    int last;
 };
 
 /**
- * Moves a pen `width` window pixels wide over every set pixel of `mask`,
- * whose window pixels are `step` device pixels wide: the mask becomes the
- * union of its copies shifted by (i * step, j * step) device pixels for every
- * i and j from -before to after of the pen's reach. Pixels shifted past the
- * mask's edges are lost, so the caller leaves room. Costs the same for any width.
+ * The union of `spans` (sorted by row, then column, disjoint) shifted by
+ * every (dx, dy) of `columns` and `rows`, as spans sorted the same way. Its
+ * cost grows with the number of spans, not with the lengths of the ranges.
  */
-void spreadPen(GPixelMask& mask, int width, int step);
+std::vector<GPixelSpan> spreadSpans(const std::vector<GPixelSpan>& spans, GShiftRange columns,
+                                    GShiftRange rows);
 
 }  // namespace nuvik

@@ -56,4 +56,11 @@ std::vector<GPixelSpan> commonSpans(const std::vector<GPixelSpan>& a,
 std::vector<GPixelSpan> polygonSpans(const std::vector<GPixelPoint>& points, const GPixelBox& clip,
                                      bool frame);
 
+/**
+ * The pixels of Qt's one-pixel line from `from` to `to` at ratio 1 on a canvas
+ * `columns` by `rows`: cut to the canvas and a pixel around it, so pixels may
+ * lie a pixel outside it. Sorted by row, then column.
+ */
+std::vector<GPixelSpan> lineSpans(GPixelPoint from, GPixelPoint to, int columns, int rows);
+
 }  // namespace nuvik

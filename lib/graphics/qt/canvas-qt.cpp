@@ -8,7 +8,9 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "images-qt.h"
@@ -81,50 +83,243 @@ void QtCanvas::setLineWidth(int width) {
 
 // ---- Thick outlines ----
 
-// The one-pixel outline, drawn in black on a white scratch image of its
-// `footprint` (a box that holds it), spread by the pen's square and set in the
-// pen colour: the union of the one-pixel outline's whole-pixel shifts, at any
-// whole pixel ratio, with square ends.
+namespace {
+
+// Rounds num / den down and up; den is positive.
+int floorDiv(int num, int den) {
+    return num >= 0 ? num / den : -((-num + den - 1) / den);
+}
+
+int ceilDiv(int num, int den) {
+    return -floorDiv(-num, den);
+}
+
+// The smallest number of window pixels that is a whole number of device
+// pixels at `ratio`, up to 8, or 0.
+int windowPeriod(qreal ratio) {
+    for (int period = 1; period <= 8; period++) {
+        const qreal device = period * ratio;
+        if (std::abs(device - std::round(device)) < 1e-9) return period;
+    }
+    return 0;
+}
+
+// The pixels of `image` within `size` that have bit `bit` set, as spans for
+// each bit below `bits`, moved by (left, top).
+std::vector<std::vector<GPixelSpan>> inkSpans(const QImage& image, QSize size, int bits, int left,
+                                              int top) {
+    std::vector<std::vector<GPixelSpan>> spans(static_cast<std::size_t>(bits));
+    const int width = size.width();
+    const int height = size.height();
+    for (int y = 0; y < height; y++) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width;) {
+            while (x < width && (row[x] & 0xFFFFFF) == 0)
+                x++;
+            const int from = x;
+            while (x < width && (row[x] & 0xFFFFFF) != 0)
+                x++;
+            // Within the run of ink, each bit's own runs.
+            for (int bit = 0; bit < bits; bit++) {
+                auto& list = spans[static_cast<std::size_t>(bit)];
+                for (int i = from; i < x;) {
+                    while (i < x && (row[i] & (1u << bit)) == 0)
+                        i++;
+                    const int start = i;
+                    while (i < x && (row[i] & (1u << bit)) != 0)
+                        i++;
+                    if (start < i) list.push_back({y + top, start + left, i + left});
+                }
+            }
+        }
+    }
+    return spans;
+}
+
+}  // namespace
+
+// How far a pen reaching beyond the image could still draw into it: the target's box widened.
+GPixelBox QtCanvas::reachableBox() const {
+    const GPenReach reach = penReach(lineWidth);
+    const GPixelBox box = boundsBox();
+    return {box.left - reach.after, box.top - reach.after, box.right + reach.before,
+            box.bottom + reach.before};
+}
+
+// The one-pixel outline's window pixels, spread over the pen's square and
+// filled: the union of its copies shifted by whole window pixels.
+void QtCanvas::fillSpread(const std::vector<GPixelSpan>& onePixel) {
+    const GPenReach reach = penReach(lineWidth);
+    const GShiftRange pen{-reach.before, reach.after};
+    std::vector<GPixelSpan> spread = spreadSpans(onePixel, pen, pen);
+    const GPixelBox clip = boundsBox();
+    std::vector<GPixelSpan> inside;
+    inside.reserve(spread.size());
+    for (GPixelSpan span : spread) {
+        if (span.y < clip.top || span.y >= clip.bottom) continue;
+        span.left = std::max(span.left, clip.left);
+        span.right = std::min(span.right, clip.right);
+        if (span.left < span.right) inside.push_back(span);
+    }
+    fillSpans(inside);
+}
+
+// Where Qt draws the one-pixel outline at device resolution: it is drawn on
+// a black scratch image of its `footprint` (a box that holds it) once for each
+// shift below the window period (the fewest window pixels that make whole
+// device pixels: 1 at whole ratios, 2 at 1.5), each drawing or-ing a bit of
+// its own, and each drawing's device pixels are spread by the shifts of whole
+// periods, so the cost does not grow with the width. The result is the union
+// of the outline's whole-pixel shifts over the pen.
 template <typename Outline>
 void QtCanvas::drawThick(const GPixelBox& footprint, Outline outline) {
-    const GPenReach reach = penReach(lineWidth);
-    // Pixels farther outside the image than the pen reaches cannot reach it.
-    const GPixelBox reachable{bounds.left() - reach.after, bounds.top() - reach.after,
-                              bounds.right() + 1 + reach.before,
-                              bounds.bottom() + 1 + reach.before};
-    const GPixelBox source = intersection(footprint, reachable);
+    const GPixelBox source = intersection(footprint, reachableBox());
     if (isEmpty(source)) return;
     const qreal ratio = target->devicePixelRatio();
-    if (ratio != std::floor(ratio)) {
+    const int period = windowPeriod(ratio);
+    // At periods above 2 (1.25, 1.75) Qt's drawing moved by a period was seen
+    // to differ from its drawing in place: those draw every shifted copy.
+    if (period == 0 || period > 2 || target->depth() != 32) {
         drawShiftedCopies(outline);
         return;
     }
-    const int step = std::max(1, qRound(ratio));
-    QImage scratch((source.right - source.left) * step, (source.bottom - source.top) * step,
-                   QImage::Format_RGB32);
-    if (scratch.isNull()) return;  // no memory for it: the outline is left out
-    scratch.setDevicePixelRatio(step);
+    const int step = qRound(period * ratio);  // device pixels in a period
+    // The scratch starts at a whole period, so it lies whole device pixels from the target.
+    const int left = floorDiv(source.left, period) * period;
+    const int top = floorDiv(source.top, period) * period;
+    const int periodsWide = (source.right - left) / period + 1;
+    const int periodsHigh = (source.bottom - top) / period + 1;
+    const QSize size(periodsWide * step, periodsHigh * step);
+    // Kept for the next outline; cleared by hand, as QImage::fill hands large
+    // images to other threads.
+    if (scratch.width() < size.width() || scratch.height() < size.height()) {
+        scratch = QImage(std::max(size.width(), scratch.width()),
+                         std::max(size.height(), scratch.height()), QImage::Format_RGB32);
+        if (scratch.isNull()) return;  // no memory for it: the outline is left out
+        scratch.setDevicePixelRatio(ratio);
+    }
+    for (int y = 0; y < size.height(); y++)
+        std::memset(scratch.scanLine(y), 0, static_cast<std::size_t>(size.width()) * sizeof(QRgb));
+    const GPenReach reach = penReach(lineWidth);
+    auto shifts = [&](int shift) {
+        return GShiftRange{ceilDiv(-reach.before - shift, period),
+                           floorDiv(reach.after - shift, period)};
+    };
     {
         QtCanvas onePixel(&scratch);
-        onePixel.erase();
-        onePixel.setPenColor(0);
-        outline(onePixel, -source.left, -source.top);
+        onePixel.painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+        for (int shiftY = 0; shiftY < period; shiftY++) {
+            for (int shiftX = 0; shiftX < period; shiftX++) {
+                onePixel.setPenColor(1 << (shiftY * period + shiftX));
+                outline(onePixel, shiftX - left, shiftY - top);
+            }
+        }
     }
-    const GPixelBox spread = widenedBox(source, lineWidth);
-    GPixelMask mask((spread.right - spread.left) * step, (spread.bottom - spread.top) * step);
-    const int margin = reach.before * step;
-    for (int y = 0; y < scratch.height(); y++) {
-        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-        for (int x = 0; x < scratch.width(); x++)
-            mask.at(x + margin, y + margin) = (row[x] & 0xFFFFFF) == 0 ? 1 : 0;
+    const std::vector<std::vector<GPixelSpan>> drawings =
+        inkSpans(scratch, size, period * period, left / period * step, top / period * step);
+    for (int shiftY = 0; shiftY < period; shiftY++) {
+        for (int shiftX = 0; shiftX < period; shiftX++) {
+            fillSpreadDevice(drawings[static_cast<std::size_t>(shiftY * period + shiftX)], step,
+                             shifts(shiftX), shifts(shiftY));
+        }
     }
-    spreadPen(mask, lineWidth, step);
-    fillMask(mask, spread.left * step, spread.top * step);
+}
+
+// Device pixel (step * x + u, step * y + v) is pixel (x, y) of residue (u, v):
+// a shift by whole steps keeps a pixel in its residue, where it is a shift by
+// whole pixels, which spreadSpans makes.
+void QtCanvas::fillSpreadDevice(const std::vector<GPixelSpan>& device, int step,
+                                GShiftRange columns, GShiftRange rows) {
+    if (device.empty() || columns.last < columns.first || rows.last < rows.first) return;
+    const auto residues = static_cast<std::size_t>(step);
+    std::vector<std::vector<GPixelSpan>> spread(residues * residues);
+    {
+        std::vector<std::vector<GPixelSpan>> pixels(residues * residues);
+        for (const GPixelSpan& span : device) {
+            const int y = floorDiv(span.y, step);
+            const auto v = static_cast<std::size_t>(span.y - y * step);
+            for (int u = 0; u < step; u++) {
+                const int from = ceilDiv(span.left - u, step);
+                const int to = ceilDiv(span.right - u, step);
+                if (from < to)
+                    pixels[v * residues + static_cast<std::size_t>(u)].push_back({y, from, to});
+            }
+        }
+        for (std::size_t i = 0; i < pixels.size(); i++)
+            spread[i] = spreadSpans(pixels[i], columns, rows);
+    }
+    for (std::size_t v = 0; v < residues; v++) {
+        std::vector<std::size_t> next(residues, 0);
+        std::vector<GPixelSpan>* of = &spread[v * residues];
+        for (;;) {
+            // The lowest row any residue of this row residue has left.
+            int y = INT_MAX;
+            for (std::size_t u = 0; u < residues; u++) {
+                if (next[u] < of[u].size()) y = std::min(y, of[u][next[u]].y);
+            }
+            if (y == INT_MAX) break;
+            std::vector<std::pair<const GPixelSpan*, const GPixelSpan*>> row(residues);
+            for (std::size_t u = 0; u < residues; u++) {
+                const std::size_t first = next[u];
+                while (next[u] < of[u].size() && of[u][next[u]].y == y)
+                    next[u]++;
+                row[u] = {of[u].data() + first, of[u].data() + next[u]};
+            }
+            fillResidueRow(row, y * step + static_cast<int>(v));
+        }
+    }
+}
+
+// One device row from the spans of its column residues: where every residue
+// holds a column the device pixels of its step are all set and filled as one
+// run; elsewhere pixel by pixel.
+void QtCanvas::fillResidueRow(
+    const std::vector<std::pair<const GPixelSpan*, const GPixelSpan*>>& residues, int y) {
+    if (y < 0 || y >= target->height()) return;
+    const int step = static_cast<int>(residues.size());
+    std::vector<int> cuts;
+    for (const auto& [first, last] : residues) {
+        for (const GPixelSpan* span = first; span != last; span++) {
+            cuts.push_back(span->left);
+            cuts.push_back(span->right);
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    auto* row = reinterpret_cast<QRgb*>(target->bits() + y * target->bytesPerLine());
+    const QRgb colour = penColor.rgb();
+    const int width = target->width();
+    std::vector<const GPixelSpan*> at(residues.size());
+    for (std::size_t u = 0; u < residues.size(); u++)
+        at[u] = residues[u].first;
+    for (std::size_t i = 0; i + 1 < cuts.size(); i++) {
+        const int from = cuts[i];
+        const int to = cuts[i + 1];
+        int holding = 0;
+        for (std::size_t u = 0; u < residues.size(); u++) {
+            while (at[u] != residues[u].second && at[u]->right <= from)
+                at[u]++;
+            if (at[u] != residues[u].second && at[u]->left <= from) holding |= 1 << u;
+        }
+        if (holding == 0) continue;
+        if (holding == (1 << step) - 1) {
+            const int left = std::max(0, from * step);
+            const int right = std::min(width, to * step);
+            if (left < right) std::fill(row + left, row + right, colour);
+            continue;
+        }
+        for (int u = 0; u < step; u++) {
+            if ((holding & (1 << u)) == 0) continue;
+            for (int x = std::max(from, ceilDiv(-u, step));
+                 x < std::min(to, ceilDiv(width - u, step)); x++)
+                row[x * step + u] = colour;
+        }
+    }
 }
 
 // The one-pixel outline drawn at each of the pen's offsets on the target
-// itself: for slanted lines (see drawLine), and where a window pixel is no
-// whole number of device pixels, so a mask cannot be spread in whole pixels.
+// itself: for slanted lines (see drawLine), and at ratios whose window period
+// is longer than drawThick takes.
 template <typename Outline>
 void QtCanvas::drawShiftedCopies(Outline outline) {
     const GPenReach reach = penReach(lineWidth);
@@ -135,24 +330,6 @@ void QtCanvas::drawShiftedCopies(Outline outline) {
             outline(*this, dx, dy);
     }
     lineWidth = width;
-}
-
-// The mask's set pixels, whose first lies at device pixel (left, top), in the pen colour.
-void QtCanvas::fillMask(const GPixelMask& mask, int left, int top) {
-    const QRgb colour = penColor.rgb();
-    uchar* bits = target->bits();
-    const qsizetype stride = target->bytesPerLine();
-    const int firstRow = std::max(0, -top);
-    const int lastRow = std::min(mask.height, target->height() - top);
-    const int firstColumn = std::max(0, -left);
-    const int lastColumn = std::min(mask.width, target->width() - left);
-    for (int y = firstRow; y < lastRow; y++) {
-        auto* row = reinterpret_cast<QRgb*>(bits + (top + y) * stride);
-        const std::uint8_t* set = &mask.bits[static_cast<std::size_t>(y) * mask.width];
-        for (int x = firstColumn; x < lastColumn; x++) {
-            if (set[x] != 0) row[left + x] = colour;
-        }
-    }
 }
 
 void QtCanvas::useStroke() {
@@ -181,9 +358,10 @@ QRectF QtCanvas::strokeBox(const GPixelBox& box) const {
                   box.bottom - box.top - 1);
 }
 
-// A thick line is its one-pixel line drawn at each of the pen's offsets, on
-// the target itself: where a slanted line leaves the image, the pixels Qt
-// draws depend on where it is cut, so a copy drawn elsewhere would not match.
+// A thick slanted line is its one-pixel line spread over the pen where all of
+// it stays inside the image (at ratio 1 the line's own spans, as Qt draws it),
+// else drawn at each of the pen's offsets on the target itself: where a slanted line leaves the
+// image, the pixels Qt draws depend on where it is cut, so a copy drawn elsewhere would not match.
 void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
     if (lineWidth > 1 && (from.x == to.x || from.y == to.y)) {
         const GPixelBox line = widenedBox({std::min(from.x, to.x), std::min(from.y, to.y),
@@ -193,9 +371,23 @@ void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
         return;
     }
     if (lineWidth > 1) {
-        drawShiftedCopies([&](QtCanvas& canvas, int dx, int dy) {
+        auto copy = [&](QtCanvas& canvas, int dx, int dy) {
             canvas.drawOnePixelLine(shifted(from, dx, dy), shifted(to, dx, dy));
-        });
+        };
+        const GPixelBox footprint{std::min(from.x, to.x), std::min(from.y, to.y),
+                                  std::max(from.x, to.x) + 1, std::max(from.y, to.y) + 1};
+        const GPixelBox widened = widenedBox(footprint, lineWidth);
+        const bool inside = intersection(widened, boundsBox()) == widened;
+        if (inside && !deviceCurves()) {
+            fillSpread(lineSpans(from, to, target->width(), target->height()));
+            return;
+        }
+        // Up to width 4 the copies cost less than the spreading's set-up.
+        if (inside && lineWidth > 4) {
+            drawThick(footprint, copy);  // no copy is cut, so a copy drawn elsewhere matches
+        } else {
+            drawShiftedCopies(copy);
+        }
         return;
     }
     drawOnePixelLine(from, to);
@@ -264,6 +456,10 @@ void QtCanvas::fillRect(const GPixelBox& box) {
 // past a clip to it. Above ratio 1 Qt draws it at device resolution, kept to
 // its pixel box, which is also the box its flush copies.
 void QtCanvas::frameOval(const GPixelBox& box) {
+    if (lineWidth > 1 && !deviceCurves()) {
+        if (!isEmpty(box)) fillSpread(ovalSpans(box, reachableBox(), true));
+        return;
+    }
     if (lineWidth > 1) {
         drawThick(
             box, [&](QtCanvas& canvas, int dx, int dy) { canvas.frameOval(shifted(box, dx, dy)); });
@@ -301,6 +497,17 @@ void QtCanvas::drawQtOval(const GPixelBox& box, bool frame) {
 }
 
 void QtCanvas::frameArc(const GPixelBox& box, int startAngle, int arcAngle) {
+    if (lineWidth > 1 && !deviceCurves()) {
+        if (isEmpty(box) || arcAngle == 0) return;
+        if (std::abs(arcAngle) >= 360) {
+            frameOval(box);
+            return;
+        }
+        const GPixelBox reachable = reachableBox();
+        fillSpread(commonSpans(wedgeSpans(box, startAngle, arcAngle, reachable),
+                               ovalSpans(box, reachable, true)));
+        return;
+    }
     if (lineWidth > 1) {
         drawThick(box, [&](QtCanvas& canvas, int dx, int dy) {
             canvas.frameArc(shifted(box, dx, dy), startAngle, arcAngle);
@@ -359,19 +566,8 @@ GPixelBox QtCanvas::boundsBox() const {
 
 // Scan lines of the target's rows alone: an outline reaching far outside costs no more.
 void QtCanvas::paintPolygon(const std::vector<GPixelPoint>& points, bool fill) {
-    if (!fill && lineWidth > 1 && !points.empty()) {
-        GPixelBox footprint{points[0].x, points[0].y, points[0].x + 1, points[0].y + 1};
-        for (const GPixelPoint& pt : points) {
-            footprint = {std::min(footprint.left, pt.x), std::min(footprint.top, pt.y),
-                         std::max(footprint.right, pt.x + 1), std::max(footprint.bottom, pt.y + 1)};
-        }
-        drawThick(footprint, [&](QtCanvas& canvas, int dx, int dy) {
-            std::vector<GPixelPoint> moved;
-            moved.reserve(points.size());
-            for (const GPixelPoint& pt : points)
-                moved.push_back(shifted(pt, dx, dy));
-            canvas.paintPolygon(moved, false);
-        });
+    if (!fill && lineWidth > 1) {
+        fillSpread(polygonSpans(points, reachableBox(), true));
         return;
     }
     fillSpans(polygonSpans(points, boundsBox(), !fill));

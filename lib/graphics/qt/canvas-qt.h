@@ -11,6 +11,7 @@
 #include <QRect>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "gbackend.h"
@@ -79,7 +80,12 @@ class QtCanvas : public GCanvas {
     void drawThick(const GPixelBox& footprint, Outline outline);
     template <typename Outline>
     void drawShiftedCopies(Outline outline);
-    void fillMask(const GPixelMask& mask, int left, int top);
+    void fillSpread(const std::vector<GPixelSpan>& onePixel);
+    void fillSpreadDevice(const std::vector<GPixelSpan>& device, int step, GShiftRange columns,
+                          GShiftRange rows);
+    void fillResidueRow(
+        const std::vector<std::pair<const GPixelSpan*, const GPixelSpan*>>& residues, int y);
+    GPixelBox reachableBox() const;
 
     QImage* target;
     QPainter painter;
@@ -87,6 +93,7 @@ class QtCanvas : public GCanvas {
     qreal strokeOffset;            // centres one-pixel strokes on their pixels above ratio 1
     bool writesPixels;             // spans go straight into the image's memory
     std::vector<QRect> spanRects;  // reused by fillSpans
+    QImage scratch;                // reused by drawThick
     int penRgb = 0;                // penColor as 0xRRGGBB, compared before a new QColor is made
     int lineWidth = 1;             // of outlines, in window pixels
     QColor penColor{Qt::black};

@@ -5,6 +5,9 @@
 // media without audio, is told apart before anything plays; then it plays
 // while the calling thread blocks on the pipeline's bus.
 //
+// A file already played has pipelines made ready ahead for it on a thread of
+// their own (see ReadyPipelines), so starting it again only sets one playing.
+//
 // Why not playbin: only a pipeline of our own lets us refuse the elements
 // that would reach the network (playlists, manifests, RTP sessions) before
 // they exist, and read AIFF files in push mode. In pull mode aiffparse
@@ -27,13 +30,18 @@
 #include <gst/gst.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -201,12 +209,20 @@ class Playback {
     // Pauses the pipeline so that it opens the file and finds its streams.
     nuvik::PlayOutcome preroll();
 
+    // Takes the pipeline to the ready state, where the sink has opened its
+    // device and no streaming thread runs yet: for a file prerolled before.
+    bool getReady();
+
     // Plays the prerolled pipeline to its end.
     nuvik::PlayOutcome playToEnd();
 
     // Plays the prerolled pipeline beside the caller; `onEnd` is called once,
     // on a streaming thread, when the end or an error reaches the bus.
     nuvik::PlayOutcome playBeside(std::function<void()> onEnd);
+
+    // True when the output writes to a file (a recording), which a pipeline
+    // made ready ahead would open before its turn.
+    bool writesFile() const;
 
   private:
     static GstBusSyncReply watchForEnd(GstBus*, GstMessage* message, gpointer self);
@@ -408,6 +424,11 @@ nuvik::PlayOutcome Playback::preroll() {
     return outcome;
 }
 
+bool Playback::getReady() {
+    nuvik::QuietAudioLibraries quiet;
+    return gst_element_set_state(pipeline, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS;
+}
+
 nuvik::PlayOutcome Playback::playToEnd() {
     if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         return outcomeOfFailedChange(bus, pipeline);
@@ -454,6 +475,21 @@ nuvik::PlayOutcome Playback::playBeside(std::function<void()> onEnd) {
     return {};
 }
 
+bool Playback::writesFile() const {
+    GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(pipeline));
+    GValue item = G_VALUE_INIT;
+    bool found = false;
+    while (!found && gst_iterator_next(elements, &item) == GST_ITERATOR_OK) {
+        auto* element = GST_ELEMENT(g_value_get_object(&item));
+        found = GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SINK) &&
+                g_object_class_find_property(G_OBJECT_GET_CLASS(element), "location") != nullptr;
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(elements);
+    return found;
+}
+
 // Opens the file without blocking (a FIFO would wait for a writer) and reads
 // its first bytes; false when it is not a regular file or folder.
 bool readHead(const std::string& path, std::string* head) {
@@ -469,6 +505,169 @@ bool readHead(const std::string& path, std::string* head) {
     ::close(fd);
     return playable;
 }
+
+// What tells a file's version apart: a file changed or replaced since its
+// pipelines were prerolled is prerolled afresh. With the output's setting,
+// as a pipeline holds the sink of its time.
+struct FileVersion {
+    std::string path;
+    std::string sink;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    static std::optional<FileVersion> of(const std::string& path) {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+        const char* sink = std::getenv("NUVIK_AUDIO_SINK");
+        return FileVersion{path,         sink != nullptr ? sink : "",
+                           info.st_dev,  info.st_ino,
+                           info.st_size, info.st_mtim};
+    }
+
+    bool operator==(const FileVersion& other) const {
+        return path == other.path && sink == other.sink && device == other.device &&
+               inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+/// Pipelines made ready ahead (built, their sink open, no thread of their own
+/// running) for the files played lately: as many for each as were started at
+/// once of it, up to a bound, made again on a thread of their own as they are
+/// taken, and let go on that thread too, so that a start neither builds nor
+/// frees a pipeline. Such a file was prerolled once, which told what is wrong
+/// with it, so a ready pipeline is set playing without waiting for its preroll.
+class ReadyPipelines {
+  public:
+    using Make = std::function<std::unique_ptr<Playback>(const std::string& path)>;
+
+    explicit ReadyPipelines(Make make) : makeReady(std::move(make)) {}
+
+    // A pipeline ready to play `version`, or nullptr when there is none; the
+    // one taken is made again for the next start.
+    std::unique_ptr<Playback> take(const FileVersion& version) {
+        std::unique_ptr<Playback> taken;
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            Entry& entry = entryFor(version);
+            if (entry.ready.empty()) {
+                // All taken: more of it play at once than were made ready.
+                if (entry.played) entry.wanted = std::min(kMostPerFile, entry.wanted + 1);
+            } else {
+                taken = std::move(entry.ready.back());
+                entry.ready.pop_back();
+            }
+            if (entry.played) ensureWorker();
+        }
+        wake.notify_one();
+        return taken;
+    }
+
+    // Notes that `version` was just played from a pipeline of its own, which
+    // ready ones now follow, unless its output writes a file.
+    void played(const FileVersion& version, bool writesFile) {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            Entry& entry = entryFor(version);
+            entry.played = true;
+            entry.recording = writesFile;
+            ensureWorker();
+        }
+        wake.notify_one();
+    }
+
+  private:
+    static constexpr int kMostPerFile = 8;
+    static constexpr std::size_t kMostFiles = 16;
+
+    struct Entry {
+        FileVersion version;
+        std::vector<std::unique_ptr<Playback>> ready;
+        int wanted = 1;
+        bool played = false;
+        bool recording = false;
+    };
+
+    // The entry of `version`, moved to the front as the latest; one of
+    // another version of the file, or beyond the bound, is let go.
+    Entry& entryFor(const FileVersion& version) {
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            if (it->version.path != version.path) continue;
+            if (it->version == version) {
+                entries.splice(entries.begin(), entries, it);
+                return entries.front();
+            }
+            dropEntry(it);
+            break;
+        }
+        entries.push_front(Entry{version, {}, 1, false, false});
+        while (entries.size() > kMostFiles)
+            dropEntry(std::prev(entries.end()));
+        return entries.front();
+    }
+
+    void dropEntry(std::list<Entry>::iterator it) {
+        for (auto& playback : it->ready)
+            unwanted.push_back(std::move(playback));
+        entries.erase(it);
+    }
+
+    void ensureWorker() {
+        if (workerStarted) return;
+        workerStarted = true;
+        // Never joined: the pipelines it holds may be in use until the process ends.
+        std::thread([this] { work(); }).detach();
+    }
+
+    // Frees what was let go, then tops up the latest file that lacks pipelines.
+    void work() {
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+            wake.wait(hold, [&] { return !unwanted.empty() || findShort() != nullptr; });
+            if (!unwanted.empty()) {
+                std::vector<std::unique_ptr<Playback>> freeing;
+                freeing.swap(unwanted);
+                hold.unlock();
+                freeing.clear();
+                hold.lock();
+                continue;
+            }
+            const FileVersion version = findShort()->version;
+            hold.unlock();
+            std::unique_ptr<Playback> playback;
+            if (FileVersion::of(version.path) == version) playback = makeReady(version.path);
+            hold.lock();
+            Entry* entry = findShort();
+            if (entry == nullptr || !(entry->version == version) || playback == nullptr) {
+                // Gone, changed, or not to be made ready now: tried at its next start.
+                if (entry != nullptr && entry->version == version) entry->played = false;
+                if (playback != nullptr) unwanted.push_back(std::move(playback));
+                continue;
+            }
+            entry->ready.push_back(std::move(playback));
+        }
+    }
+
+    Entry* findShort() {
+        for (Entry& entry : entries) {
+            if (entry.played && !entry.recording &&
+                static_cast<int>(entry.ready.size()) < entry.wanted) {
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
+
+    Make makeReady;
+    std::mutex lock;
+    std::condition_variable wake;
+    std::list<Entry> entries;  // the latest first
+    std::vector<std::unique_ptr<Playback>> unwanted;
+    bool workerStarted = false;
+};
 
 class GStreamerSoundBackend final : public nuvik::SoundBackend {
   public:
@@ -492,14 +691,14 @@ class GStreamerSoundBackend final : public nuvik::SoundBackend {
 
     nuvik::PlayOutcome play(const std::string& path) override {
         nuvik::PlayOutcome outcome;
-        std::unique_ptr<Playback> playback = prerolled(path, &outcome);
+        std::unique_ptr<Playback> playback = readyOrPrerolled(path, &outcome);
         return playback != nullptr ? playback->playToEnd() : outcome;
     }
 
     nuvik::PlayOutcome startPlaying(const std::string& path, std::function<void()> onEnd,
                                     std::unique_ptr<nuvik::PlayingSound>* sound) override {
         nuvik::PlayOutcome outcome;
-        std::unique_ptr<Playback> playback = prerolled(path, &outcome);
+        std::unique_ptr<Playback> playback = readyOrPrerolled(path, &outcome);
         if (playback == nullptr) return outcome;
         outcome = playback->playBeside(std::move(onEnd));
         if (outcome.kind == nuvik::PlayOutcome::PLAYED)
@@ -519,6 +718,36 @@ class GStreamerSoundBackend final : public nuvik::SoundBackend {
       private:
         std::unique_ptr<Playback> playback;
     };
+
+    // A file played before plays from a pipeline made ready ahead; one not
+    // played before, or whose ready pipelines are all playing, from one made
+    // here, which tells what is wrong with the file.
+    static std::unique_ptr<Playback> readyOrPrerolled(const std::string& path,
+                                                      nuvik::PlayOutcome* outcome) {
+        const std::optional<FileVersion> version = FileVersion::of(path);
+        if (version) {
+            if (std::unique_ptr<Playback> ready = readyPipelines().take(*version)) return ready;
+        }
+        std::unique_ptr<Playback> playback = prerolled(path, outcome);
+        if (playback != nullptr && version)
+            readyPipelines().played(*version, playback->writesFile());
+        return playback;
+    }
+
+    static ReadyPipelines& readyPipelines() {
+        // Never freed: its thread may be prerolling until the process ends.
+        static auto* ready = new ReadyPipelines([](const std::string& path) {
+            std::string head;
+            std::string problem;
+            auto playback = std::make_unique<Playback>();
+            if (!readHead(path, &head) || !playback->build(path, head, &problem) ||
+                !playback->getReady()) {
+                return std::unique_ptr<Playback>();
+            }
+            return playback;
+        });
+        return *ready;
+    }
 
     // The file's pipeline, ready to play; nullptr with `*outcome` saying why
     // not. A preroll that stalls is tried again with a fresh pipeline.
