@@ -734,20 +734,29 @@ class GStreamerSoundBackend final : public nuvik::SoundBackend {
         return playback;
     }
 
-    static ReadyPipelines& readyPipelines() {
-        // Never freed: its thread may be prerolling until the process ends.
-        static auto* ready = new ReadyPipelines([](const std::string& path) {
-            std::string head;
-            std::string problem;
-            auto playback = std::make_unique<Playback>();
-            if (!readHead(path, &head) || !playback->build(path, head, &problem) ||
-                !playback->getReady()) {
-                return std::unique_ptr<Playback>();
-            }
-            return playback;
-        });
-        return *ready;
+    // A pipeline for `path`, built and made ready, or null.
+    static std::unique_ptr<Playback> readyPipeline(const std::string& path) {
+        std::string head;
+        std::string problem;
+        auto playback = std::make_unique<Playback>();
+        if (!readHead(path, &head) || !playback->build(path, head, &problem) ||
+            !playback->getReady()) {
+            return std::unique_ptr<Playback>();
+        }
+        return playback;
     }
+
+    // The playback side's state, beside the output's in audiooutput.cpp:
+    // made on first use and never freed, as its thread may be prerolling
+    // until the process ends.
+    struct GstState {
+        ReadyPipelines ready{readyPipeline};
+    };
+    static GstState& gstState() {
+        static GstState& s = *new GstState;
+        return s;
+    }
+    static ReadyPipelines& readyPipelines() { return gstState().ready; }
 
     // The file's pipeline, ready to play; nullptr with `*outcome` saying why
     // not. A preroll that stalls is tried again with a fresh pipeline.
