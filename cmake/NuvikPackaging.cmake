@@ -23,9 +23,11 @@ Static libraries, headers, CMake and pkg-config files of Nuvik:\n\
 collections, string utilities, a graphics window with shapes, text, colours\n\
 and images, mouse events and timers, a console window for the standard\n\
 streams, and named sounds. A program on it supplies int Main() alone.")
-# Recommended: the build tools, and Qt's Wayland platform plugin, without which
-# a program cannot start in a session with no X server.
-set(CPACK_DEBIAN_LIBRARY_PACKAGE_RECOMMENDS "cmake, g++, qt6-wayland")
+# Recommended: the build tools, Qt's Wayland platform plugin, without which
+# a program cannot start in a session with no X server, and the fonts that
+# headless runs draw text with.
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_RECOMMENDS
+  "cmake, g++, qt6-wayland, fonts-dejavu-core, fonts-liberation")
 # What a program built on the library compiles and links against, the Qt
 # plugins that read WebP and TIFF images, and the GStreamer plugins its sounds
 # play through.
