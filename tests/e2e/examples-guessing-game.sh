@@ -13,8 +13,8 @@ window=$(wait_for_window "Console Window")
 # question after it (a line typed before the program reads is dropped), and
 # prints the answer.
 answer_to_guess() {
-    local n=$1 text answers
-    for _ in $(seq 60); do
+    local n=$1 text answers deadline=$((SECONDS + $(scaled 30)))
+    while ((SECONDS < deadline)); do
         text=$(console_text "${window}")
         answers=$(grep -cE '^(Higher\.|Lower\.|Right! .*)$' <<<"${text}" || true)
         if ((answers >= n)) && [[ "${text}" == *"Your guess: " || "${text}" == *"Play again? " ]]; then

@@ -21,12 +21,7 @@ run_with_click() {
     local pid=$!
     local board
     board=$(wait_for_window "^ $")
-    for _ in $(seq 100); do
-        grep -q "Click the mouse" "$WORK_DIR/out.txt" && break
-        sleep 0.1
-    done
-    grep -q "Click the mouse" "$WORK_DIR/out.txt" ||
-        fail "no prompt: $(cat "$WORK_DIR/out.txt" "$WORK_DIR/err.txt")"
+    wait_for_match "$WORK_DIR/out.txt" "Click the mouse" 10
     xdotool mousemove --window "$board" 250 250 click 1
     wait_exit_into status "$pid" 120
 }
