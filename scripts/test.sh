@@ -42,26 +42,34 @@ timings=()
 stage_started=$SECONDS
 stage_cpu_started=0
 stage_name=
-cpu_seconds() {
-    # The second line of `times`: user and system time of the waited-for children.
-    times | tail -n 1 | awk '{
+times_file=$(mktemp)
+# Sets the variable NAME to the CPU seconds of this shell's waited-for
+# children so far: the second line of `times`, run in this shell (in a
+# $(...) it would count the subshell's children only).
+cpu_seconds_into() {
+    local -n seconds=$1
+    times >"$times_file"
+    seconds=$(tail -n 1 "$times_file" | awk '{
         total = 0
         for (i = 1; i <= 2; i++) { split($i, part, "m"); total += part[1] * 60 + part[2] }
-        printf "%d", total }'
+        printf "%d", total }')
 }
 begin_stage() {
     end_stage
     stage_name=$1
     stage_started=$SECONDS
-    stage_cpu_started=$(cpu_seconds)
+    cpu_seconds_into stage_cpu_started
 }
 end_stage() {
+    local cpu_now
+    cpu_seconds_into cpu_now
     [[ -n "$stage_name" ]] && timings+=("$(printf '%-8s %5d s wall %6d s CPU' "$stage_name" \
-        $((SECONDS - stage_started)) $(($(cpu_seconds) - stage_cpu_started)))")
+        $((SECONDS - stage_started)) $((cpu_now - stage_cpu_started)))")
     stage_name=
 }
 report_timings() {
     end_stage
+    rm -f "$times_file"
     ((${#timings[@]})) && printf '== stage times\n' && printf '   %s\n' "${timings[@]}"
 }
 trap report_timings EXIT
