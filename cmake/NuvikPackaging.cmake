@@ -22,12 +22,16 @@ set(CPACK_DEBIAN_LIBRARY_DESCRIPTION
 Static libraries, headers, CMake and pkg-config files of Nuvik:\n\
 collections, string utilities, a graphics window with shapes, text, colours\n\
 and images, mouse events and timers, a console window for the standard\n\
-streams, and named sounds. A program on it supplies int Main() alone.")
-# Recommended: the build tools, Qt's Wayland platform plugin, without which
-# a program cannot start in a session with no X server, and the fonts that
-# headless runs draw text with.
+streams, and named sounds. A program on it supplies int Main() alone.\n\
+.\n\
+Sounds play through PulseAudio or PipeWire where a desktop runs one, and\n\
+through ALSA (gstreamer1.0-alsa) on a machine without a sound server.")
+# Recommended: the build tools, Qt's Wayland platform plugin, without which a
+# program cannot start in a session with no X server, GStreamer's ALSA
+# output, without which a machine with no sound server plays silently, and
+# the fonts that headless runs draw text with.
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_RECOMMENDS
-  "cmake, g++, qt6-wayland, fonts-dejavu-core, fonts-liberation")
+  "cmake, g++, qt6-wayland, gstreamer1.0-alsa, fonts-dejavu-core, fonts-liberation")
 # What a program built on the library compiles and links against, the Qt
 # plugins that read WebP and TIFF images, and the GStreamer plugins its sounds
 # play through.
@@ -74,7 +78,7 @@ if(DOXYGEN_FOUND)
   # package, so it is installed only into the package's prefix.
   install(CODE "
     if(CMAKE_INSTALL_PREFIX STREQUAL \"${NUVIK_PACKAGE_PREFIX}\")
-      file(INSTALL ${PROJECT_SOURCE_DIR}/packaging/debian/libnuvik-dev.doc-base
+      file(INSTALL ${PROJECT_SOURCE_DIR}/packaging/libnuvik-dev.doc-base
         DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/doc-base\"
         RENAME libnuvik-dev.nuvik-reference)
     endif()" COMPONENT library)

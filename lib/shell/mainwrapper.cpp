@@ -16,10 +16,12 @@
 #include "consoleview.h"
 #include "crashhandler.h"
 #include "exceptionreport.h"
+#include "forkedchild.h"
 #include "guithread.h"
 #include "gwindow.h"  // repaint() after Main returns
 #include "mainwrapperpriv.h"
 #include "platformchoice.h"
+#include "programexit.h"
 #include "runsettings.h"
 #include "shell.h"
 #include "startup.h"
@@ -37,6 +39,8 @@ void no_op(int) {}
 // Quitting is not begun here: the program thread would then end the process
 // with status 0 at its next window check, racing the status given to exit.
 void stopGuiAtExit() {
+    // A forked child has no GUI thread, and the pipes' far ends are the parent's.
+    if (nuvik::inForkedChild()) return;
     nuvik::haltGuiThread(1000);
     closeConsolePipes();
 }
@@ -54,11 +58,13 @@ void prepareGuiWithoutConsole() {
 // exception that leaves Main is reported on standard error and ends the
 // process with status 1. Under the wrapper, as in the console, the
 // program's own catch sees its errors.
-void runMainWithoutConsole() {
+// Returns Main's result.
+int runMainWithoutConsole() {
     nuvik::crashhandler::programThreadStarts();
     try {
-        mainWrapper();
+        int result = mainWrapper();
         if (gMainEndedByError) std::exit(1);
+        return result;
     } catch (...) {
         std::cerr << nuvik::lineEndBeforeReport() + nuvik::uncaughtExceptionReport() << std::flush;
         std::exit(1);
@@ -67,15 +73,19 @@ void runMainWithoutConsole() {
 
 // Main under the wrapper; any other exception that leaves it is named in the
 // console's error colour, and the shell goes on to its closing line.
-void runMainInConsole() {
+// Returns the status a plain program would end with: Main's result, or 1
+// after an error or exception.
+int runMainInConsole() {
     nuvik::crashhandler::programThreadStarts();
     try {
-        mainWrapper();
+        int result = mainWrapper();
         if (gMainEndedByError) setExitStatus(1);
-        if (_mainFlags & 2) repaint();
+        if (_mainFlags & 2 && !nuvik::inForkedChild()) repaint();
+        return result;
     } catch (...) {
         std::cerr << nuvik::lineEndBeforeReport() + nuvik::uncaughtExceptionReport() << std::flush;
         setExitStatus(1);
+        return 1;
     }
 }
 
@@ -91,6 +101,7 @@ void refuseUnusableSettings() {
 
 void startupMain(int argc, char** argv) {
     refuseUnusableSettings();
+    nuvik::watchForForkedChildren();
     // Before any thread starts: the choice sets the environment Qt reads.
     const bool headless = nuvik::platformchoice::chooseHeadlessRun();
     nuvik::platformchoice::reportStartFailuresInOneLine();
@@ -118,8 +129,10 @@ void nuvik::startProgramThread(void (*body)()) {
 
 void nuvik::programWithoutConsole() {
     nuvik::crashhandler::leaveEndingSignalsToOtherThreads();
-    runMainWithoutConsole();
-    std::exit(0);
+    const int result = runMainWithoutConsole();
+    // The process ends with status 0 whatever Main returned; a forked child,
+    // whose parent waits for it, ends with its own result as a plain program does.
+    std::exit(nuvik::inForkedChild() ? result : 0);
 }
 
 void nuvik::ChdirToAppDirectory() {
@@ -138,7 +151,11 @@ void nuvik::studentMain() {
     // Registered after the GUI's set-up, so it runs before the destructors of
     // what that set-up made.
     std::atexit(stopGuiAtExit);
-    runMainInConsole();
+    nuvik::programexit::holdExitsInConsole();
+    const int result = runMainInConsole();
+    // A forked child ends as a plain program does: the console is its parent's.
+    if (nuvik::inForkedChild()) std::exit(result);
+    if (!nuvik::programexit::mainFinished()) return;  // an exit shows its own closing line
     std::cout << "\n\n[Program finished -- Hit RETURN to exit] " << std::flush;
     nuvik::consoleview::programCompleted();
 }

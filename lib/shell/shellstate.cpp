@@ -7,6 +7,7 @@
 #include "consoleview.h"
 #include "gwindow.h"  // repaint
 #include "mainwrapperpriv.h"
+#include "programexit.h"
 #include "shell.h"
 #include "windowhooks.h"
 
@@ -21,6 +22,8 @@ std::atomic<int> exitStatus{0};
 // joining it or running static destructors under its feet.
 void terminateNow() {
     gAppTerminating = true;
+    // An exit the program called ends the process itself, with its own status.
+    if (nuvik::programexit::releaseHeldExit()) return;
     endProcessNow(exitStatus);
 }
 

@@ -8,7 +8,8 @@
 # pkg-config; checks the packages with lintian and the AppStream metainfo
 # with appstreamcli where they are installed, failing on any error or
 # warning; runs both templates under Xvfb: each draws its window, and a
-# click ends it; runs the packaged puzzle program from another folder: it
+# click ends it; a program on the template opens a data file kept beside its
+# source by name, with the console and without; runs the packaged puzzle program from another folder: it
 # finds its installed puzzle, and both its windows carry its icon.
 source "$(dirname "$0")/common.sh"
 
@@ -43,6 +44,7 @@ cp -r "$SOURCE_DIR/examples/template" "$template_source"
 mkdir -p "$template_source/images" "$template_source/Sounds/effects"
 echo image >"$template_source/images/ball.png"
 echo sound >"$template_source/Sounds/effects/a beep.wav"
+echo "a damp cellar" >"$template_source/room.txt"
 template="$WORK_DIR/template"
 cmake -S "$template_source" -B "$template" -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
     -DCMAKE_PREFIX_PATH="$prefix" "${cmake_sanitize[@]}" >"$WORK_DIR/configure.log" 2>&1 ||
@@ -60,6 +62,12 @@ cmake --build "$template" >"$WORK_DIR/build.log" 2>&1 ||
     fail "template does not build again: $(tail -20 "$WORK_DIR/build.log")"
 [[ -f "$template/Pictures/later.pict" && "$(cat "$template/images/ball.png")" == changed ]] ||
     fail "the template's build misses media added or changed after the first"
+# Every data file beside the source is copied too, and nothing else of the source folder.
+[[ -f "$template/room.txt" ]] || fail "the template's build does not copy a data file beside its source"
+for source_only in hello.cpp CMakeLists.txt README.md; do
+    [[ "$(cmp -s "$template_source/$source_only" "$template/$source_only" && echo same)" != same ]] ||
+        fail "the template's build copies $source_only"
+done
 
 # The template compiles with Nuvik's include folder alone: the installed
 # package brings neither Qt's nor GLib's folders, defines or -fPIC.
@@ -194,9 +202,15 @@ pc_flags=$(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs nuvik-main)
 pc_cflags=$(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags nuvik-main)
 [[ "$pc_cflags" != *qt6* && "$pc_cflags" != *glib* && "$pc_cflags" != *gstreamer* && "$pc_cflags" != *-DQT_* ]] ||
     fail "pkg-config hands consumers Qt or GLib flags: $pc_cflags"
-c++ $sanitize_flags "$SOURCE_DIR/examples/template/hello.cpp" $pc_flags -o "$WORK_DIR/hello-pc" \
+# The language level stays the program's: C++20 or later, and an older one is told what to do.
+[[ "$pc_cflags" != *-std=* ]] || fail "pkg-config chooses the consumer's language level: $pc_cflags"
+c++ -std=c++23 $sanitize_flags "$SOURCE_DIR/examples/template/hello.cpp" $pc_flags -o "$WORK_DIR/hello-pc" \
     >"$WORK_DIR/pc.log" 2>&1 || fail "pkg-config build fails: $(tail -20 "$WORK_DIR/pc.log")"
-c++ $sanitize_flags "$consumer/src/system-headers.cpp" $pc_flags -o "$WORK_DIR/system-headers-pc" \
+printf '#include "gwindow.h"\n' | c++ -std=c++17 -x c++ -fsyntax-only $pc_cflags - >"$WORK_DIR/pc17.log" 2>&1 &&
+    fail "a C++17 build of the headers passes"
+grep -q 'Nuvik needs C++20 or later: compile with -std=c++20' "$WORK_DIR/pc17.log" ||
+    fail "a C++17 build is not told what to do: $(head -5 "$WORK_DIR/pc17.log")"
+c++ -std=c++20 $sanitize_flags "$consumer/src/system-headers.cpp" $pc_flags -o "$WORK_DIR/system-headers-pc" \
     >"$WORK_DIR/pc.log" 2>&1 || fail "pkg-config build with <error.h> fails: $(tail -20 "$WORK_DIR/pc.log")"
 expect_output "$WORK_DIR/system-headers-pc" "$WORK_DIR/system-headers-pc: glibc's error"$'\n42'
 
@@ -232,6 +246,46 @@ run_and_click() {
 }
 run_and_click "$template/hello"
 run_and_click "$WORK_DIR/hello-pc"
+
+# A learner's program on the template opens a file kept beside its source by its
+# bare name: with the console (run in the build folder) and without it, started
+# from the source folder or from the build folder.
+reader_source="$WORK_DIR/reader-source"
+cp -r "$SOURCE_DIR/examples/template" "$reader_source"
+cat >"$reader_source/hello.cpp" <<'CPP'
+#include <fstream>
+#include <iostream>
+#include <string>
+
+int Main() {
+    std::ifstream room("room.txt");
+    std::string line;
+    if (std::getline(room, line)) {
+        std::cout << "room: " << line << std::endl;
+    } else {
+        std::cout << "no room.txt here" << std::endl;
+    }
+    return 0;
+}
+CPP
+echo "a damp cellar" >"$reader_source/room.txt"
+reader="$WORK_DIR/reader"
+{ cmake -S "$reader_source" -B "$reader" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" "${cmake_sanitize[@]}" &&
+    cmake --build "$reader"; } >"$WORK_DIR/reader.log" 2>&1 ||
+    fail "the reading program does not build: $(tail -20 "$WORK_DIR/reader.log")"
+for folder in "$reader_source" "$reader"; do
+    out=$(cd "$folder" && NOCONSOLE=1 QT_QPA_PLATFORM=offscreen "$reader/hello" 2>&1) ||
+        fail "the reading program failed from $folder: $out"
+    [[ "$out" == "room: a damp cellar" ]] || fail "without the console, from $folder, it read: $out"
+done
+env -C "$WORK_DIR" "$reader/hello" >"$WORK_DIR/reader-console.out" 2>&1 &
+reader_pid=$!
+reader_console=$(wait_for_window "Console Window")
+wait_for_console "$reader_console" "[Program finished"
+[[ "$(console_text "$reader_console")" == "room: a damp cellar"* ]] ||
+    fail "in the console it read: $(console_text "$reader_console")"
+xdotool key Return
+wait_exit_into reader_status "$reader_pid" $((10 * ${NUVIK_TEST_TIME_FACTOR:-1}))
 
 # The packaged puzzle program, started from another folder, finds its installed
 # puzzle; both its windows carry its own icon, read from the package's PNG files (the

@@ -42,50 +42,45 @@ matches_report() {
     [[ "$text" == "${head}  "${frame}$'\n'* ]] &&
         [[ "$text" == *$'\n  Main() at '*"/failing/${name}.cpp:"+([0-9])$'\n' ]]
 }
-start_display
-for row in "${cases[@]}"; do
-    IFS='|' read -r name status printed line detail function <<<"$row"
-    printf -v printed '%b' "$printed"
-    program="${BUILD_DIR}/tests/shell/failing-${name}"
-    place=
-    if [[ -n "$function" ]]; then
-        place=" at */failing/${name}.cpp:$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/${name}.cpp" | cut -d: -f1)"
-    fi
-
-    "$program" >"${WORK_DIR}/${name}-terminal.txt" 2>&1 &
-    pid=$!
-    console=$(wait_for_window "Console Window")
-    wait_for_console "$console" "$finished"
-    text=$(console_text "$console")
+# The console's text of the case now run: the printed text, then the report.
+check_console() {
+    local text=$1 report
     if [[ -z "$function" ]]; then
         [[ "$text" == "${printed}"$'\n'"${finished}" ]] || fail "$name: console text: $(printf '%q' "$text")"
-    else
-        [[ "$text" == "${printed}"$'\n'* ]] || fail "$name: console text: $(printf '%q' "$text")"
-        report=${text#"${printed}"$'\n'}
-        report=${report%"${finished}"}
-        # The console may shorten a long frame's arguments, never its name, file or line.
-        matches_report "$report" "$line" "$detail" "${function%%(*}(*)${place}" "$name" ||
-            fail "$name: console report: $(printf '%q' "$report")"
-        if [[ "$name" == error-vector-index ]]; then
-            (($(red_pixels_on_screen shell-errors) > 20)) || fail "$name: the report is not red"
-        fi
+        return
     fi
-    xdotool key Return
-    wait_exit_into exit_status "$pid" 10
-    [[ "$exit_status" == "$status" ]] || fail "$name: console mode ended with $exit_status, not $status"
+    [[ "$text" == "${printed}"$'\n'* ]] || fail "$name: console text: $(printf '%q' "$text")"
+    report=${text#"${printed}"$'\n'}
+    report=${report%"${finished}"}
+    # The console may shorten a long frame's arguments, never its name, file or line.
+    matches_report "$report" "$line" "$detail" "${function%%(*}(*)${place}" "$name" ||
+        fail "$name: console report: $(printf '%q' "$report")"
+    if [[ "$name" == error-vector-index ]]; then
+        (($(red_pixels_on_screen shell-errors) > 20)) || fail "$name: the report is not red"
+    fi
+}
 
-    exit_status=0
-    NOCONSOLE=1 "$program" >"${WORK_DIR}/${name}.out" 2>"${WORK_DIR}/${name}.err" || exit_status=$?
-    [[ "$exit_status" == "$status" ]] || fail "$name: NOCONSOLE ended with $exit_status, not $status"
-    [[ "$(cat "${WORK_DIR}/${name}.out")" == "$printed" ]] || fail "$name: NOCONSOLE output"
-    err=$(cat "${WORK_DIR}/${name}.err"; printf x)
-    err=${err%x}
+# Its standard error without the console: the same report, whole, or nothing.
+check_errors() {
+    local err=$1
     if [[ -z "$function" ]]; then
         [[ -z "$err" ]] || fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"
     else
         matches_report "$err" "$line" "$detail" "${function}${place}" "$name" ||
             fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"
     fi
+}
+
+start_display
+for row in "${cases[@]}"; do
+    IFS='|' read -r name status printed line detail function <<<"$row"
+    printf -v printed '%b' "$printed"
+    place=
+    if [[ -n "$function" ]]; then
+        place=" at */failing/${name}.cpp:$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/${name}.cpp" | cut -d: -f1)"
+    fi
+
+    run_failing_in_both_modes "$name" "$status" "$printed" "$finished" check_console check_errors
 done
 
 # Built with the optimiser, whose debug information may lose the scope of

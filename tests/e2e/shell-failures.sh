@@ -43,6 +43,44 @@ cases=(
 finished=$'\n\n[Program finished -- Hit RETURN to exit] '
 crashed=$'\n\n[Program crashed -- Hit RETURN to exit] '
 
+# The console's text of the case now run: the printed text, what the runtime
+# said, the error line, and the frame.
+check_console() {
+    local text=$1
+    if [[ -z "$frame" ]]; then
+        [[ "$text" == "${printed}"$'\n'"${line}"$'\n'"${finished}" ]] ||
+            fail "$name: console text: $(printf '%q' "$text")"
+    elif [[ "$status" == 1 ]]; then
+        # An exception: the frames where it was thrown, then the usual closing line.
+        [[ "$text" == "${printed}"$'\n'"${line}"$'\n'* && "$text" == *$'\n  '${frame}$'\n'* ]] ||
+            fail "$name: console text: $(printf '%q' "$text")"
+    else
+        [[ "$text" == "${printed}"$'\n'"${before}${line}"$'\n'* ]] || fail "$name: console text: $(printf '%q' "$text")"
+        [[ "$text" == *$'\n  '${frame}$'\n'* ]] || fail "$name: no frame '$frame' in: $(printf '%q' "$text")"
+        (($(grep -c '^Error: ' <<<"$text") == 1)) || fail "$name: not one report in: $(printf '%q' "$text")"
+        if [[ "$name" == null-dereference ]]; then
+            (($(red_pixels_on_screen shell-failures) > 20)) || fail "$name: the report is not red"
+        fi
+    fi
+}
+
+# Its standard error without the console, its last line ends dropped: the
+# same, and one report.
+check_errors() {
+    local err
+    err=$(printf '%s' "$1")
+    if [[ -z "$frame" ]]; then
+        [[ "$err" == "$line" ]] || fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"
+    elif [[ "$status" == 1 ]]; then
+        [[ "$err" == "${line}"$'\n'* && "$err"$'\n' == *$'\n  '${frame}$'\n'* ]] ||
+            fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"
+    else
+        [[ "$err" == "${before}${line}"$'\n'* && "$err"$'\n' == *$'\n  '${frame}$'\n'* ]] ||
+            fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"
+        (($(grep -c '^Error: ' <<<"$err") == 1)) || fail "$name: NOCONSOLE, not one report in: $(printf '%q' "$err")"
+    fi
+}
+
 start_display
 for row in "${cases[@]}"; do
     IFS='|' read -r name status printed line frame before <<<"$row"
@@ -56,48 +94,9 @@ for row in "${cases[@]}"; do
     # A sanitizer's runtime owns the crashes, and the throws: no frames are noted.
     [[ -n "$frame" && -n "$sanitize" && "$status" != 1 ]] && continue
     [[ -n "$sanitize" && "$status" == 1 ]] && frame=
-    program="${BUILD_DIR}/tests/shell/failing-${name}"
-
-    "$program" >"${WORK_DIR}/${name}-terminal.txt" 2>&1 &
-    pid=$!
-    console=$(wait_for_window "Console Window")
-    if [[ -z "$frame" ]]; then
-        wait_for_console_text "$console" "${printed}"$'\n'"${line}"$'\n'"${finished}"
-    elif [[ "$status" == 1 ]]; then
-        # An exception: the frames where it was thrown, then the usual closing line.
-        wait_for_console "$console" "$finished"
-        text=$(console_text "$console")
-        [[ "$text" == "${printed}"$'\n'"${line}"$'\n'* && "$text" == *$'\n  '${frame}$'\n'* ]] ||
-            fail "$name: console text: $(printf '%q' "$text")"
-    else
-        wait_for_console "$console" "$crashed"
-        text=$(console_text "$console")
-        [[ "$text" == "${printed}"$'\n'"${before}${line}"$'\n'* ]] || fail "$name: console text: $(printf '%q' "$text")"
-        [[ "$text" == *$'\n  '${frame}$'\n'* ]] || fail "$name: no frame '$frame' in: $(printf '%q' "$text")"
-        (($(grep -c '^Error: ' <<<"$text") == 1)) || fail "$name: not one report in: $(printf '%q' "$text")"
-        if [[ "$name" == null-dereference ]]; then
-            (($(red_pixels_on_screen shell-failures) > 20)) || fail "$name: the report is not red"
-        fi
-    fi
-    xdotool key Return
-    wait_exit_into exit_status "$pid" 10
-    [[ "$exit_status" == "$status" ]] || fail "$name: console mode ended with $exit_status, not $status"
-
-    exit_status=0
-    NOCONSOLE=1 "$program" >"${WORK_DIR}/${name}.out" 2>"${WORK_DIR}/${name}.err" || exit_status=$?
-    [[ "$exit_status" == "$status" ]] || fail "$name: NOCONSOLE ended with $exit_status, not $status"
-    [[ "$(cat "${WORK_DIR}/${name}.out")" == "$printed" ]] || fail "$name: NOCONSOLE output"
-    err=$(cat "${WORK_DIR}/${name}.err")
-    if [[ -z "$frame" ]]; then
-        [[ "$err" == "$line" ]] || fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"
-    elif [[ "$status" == 1 ]]; then
-        [[ "$err" == "${line}"$'\n'* && "$err"$'\n' == *$'\n  '${frame}$'\n'* ]] ||
-            fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"
-    else
-        [[ "$err" == "${before}${line}"$'\n'* && "$err"$'\n' == *$'\n  '${frame}$'\n'* ]] ||
-            fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"
-        (($(grep -c '^Error: ' <<<"$err") == 1)) || fail "$name: NOCONSOLE, not one report in: $(printf '%q' "$err")"
-    fi
+    closing=$crashed
+    [[ "$status" == 1 ]] && closing=$finished
+    run_failing_in_both_modes "$name" "$status" "$printed" "$closing" check_console check_errors
 done
 
 # With standard output and error joined in one file, as a grader may run a

@@ -142,7 +142,9 @@ QMenu* CreateMenuWithItems(const QString& title, const menuitem* items, int coun
             menu->addSeparator();
             continue;
         }
-        QAction* item = menu->addAction(QString::fromUtf8(row.title));
+        // The table's titles end in a blank, which a label does not show and
+        // assistive technology would read: the label goes without it.
+        QAction* item = menu->addAction(QString::fromUtf8(row.title).trimmed());
         QObject::connect(item, &QAction::triggered, item, row.action);
         if (*row.key != '\0') {
             item->setShortcut(
@@ -282,7 +284,9 @@ void nuvik::warmUpPainting() {
 }
 
 // The day the compiler built this unit, rather than the day CMake configured
-// the build tree, which an incremental build may be long past.
+// the build tree, which an incremental build may be long past. A reproducible
+// build sets SOURCE_DATE_EPOCH, which the compiler takes for that day
+// (so the build's warning about __DATE__ is off for this file).
 const char* nuvik::libraryBuildDate() {
     return __DATE__;
 }
@@ -303,7 +307,7 @@ QMenuBar* nuvik::CreateMenus() {
     QMenu* applicationMenu =
         CreateMenuWithItems(kApplicationName, applicationItems, 5, Qt::ApplicationShortcut);
     QAction* about = applicationMenu->actions().first();
-    about->setText(about->text() + kApplicationName);
+    about->setText(QString::fromUtf8(applicationItems[0].title) + kApplicationName);
     menuBar->addMenu(applicationMenu);
 
     static const menuitem editItems[] = {
