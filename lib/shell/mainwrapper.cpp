@@ -156,6 +156,6 @@ void nuvik::studentMain() {
     // A forked child ends as a plain program does: the console is its parent's.
     if (nuvik::inForkedChild()) std::exit(result);
     if (!nuvik::programexit::mainFinished()) return;  // an exit shows its own closing line
-    std::cout << "\n\n[Program finished -- Hit RETURN to exit] " << std::flush;
-    nuvik::consoleview::programCompleted();
+    std::cout << std::flush;
+    nuvik::consoleview::programCompleted("\n\n[Program finished -- Hit RETURN to exit] ");
 }

@@ -241,6 +241,16 @@ drag_away_and_back() {
     xdotool mouseup 1
 }
 
+# True when the build's programs carry line tables. A Release or MinSizeRel
+# build compiles them without debug information (only the library keeps its
+# line tables), so a report names a program's frame by its program ("Main()
+# in shell-program") instead of its file and line.
+programs_have_lines() {
+    local type
+    type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "${BUILD_DIR}/CMakeCache.txt")
+    [[ "$type" != Release && "$type" != MinSizeRel ]]
+}
+
 # Milliseconds since the epoch, for timing what a test waits for.
 now_ms() { date +%s%3N; }
 

@@ -71,7 +71,9 @@ wait_exit_into status $! 20
     fail "missing file: output $(cat "$WORK_DIR/out.txt")"
 # The error's line, then where it was raised, down to Main.
 err=$(cat "$WORK_DIR/err.txt")
+where=(') at '*'/zintu-file-read.cpp:' '() at ')
+programs_have_lines || where=(') in zintu-puzzle' '() in zintu-puzzle')
 [[ "$err" == "Error: readMaze: Cannot open puzzle file ($WORK_DIR/missing.txt)"$'\n'* &&
-    "$err" == *$'\n  readMaze('*') at '*'/zintu-file-read.cpp:'* && "$err" == *$'\n  Main() at '* ]] ||
+    "$err" == *$'\n  readMaze('*${where[0]}* && "$err" == *$'\n  Main'${where[1]}* ]] ||
     fail "missing file: error $err"
 echo "puzzle-noconsole: ok"
