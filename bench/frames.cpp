@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "childprocess.h"
 #include "frames/frames-scenes.h"
 
 extern char** environ;
@@ -86,8 +87,8 @@ class XServer {
     ~XServer() {
         if (connection != nullptr) xcb_disconnect(connection);
         if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
+            childprocess::signalChild(pid, SIGTERM);
+            childprocess::waitForChild(pid, nullptr, 0);
         }
     }
     XServer(const XServer&) = delete;
@@ -130,7 +131,8 @@ class XServer {
         }
         for (int i = 0; i < 200; i++) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            if (waitpid(pid, nullptr, WNOHANG) == pid) break;  // the number was taken
+            if (childprocess::waitForChild(pid, nullptr, WNOHANG) == pid)
+                break;  // the number was taken
             xcb_connection_t* made = xcb_connect(candidate.c_str(), nullptr);
             if (xcb_connection_has_error(made) == 0) {
                 connection = made;
@@ -140,8 +142,8 @@ class XServer {
             }
             xcb_disconnect(made);
         }
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        childprocess::signalChild(pid, SIGTERM);
+        childprocess::waitForChild(pid, nullptr, 0);
         pid = 0;
     }
 
@@ -193,11 +195,11 @@ pid_t launch(const XServer& server, const Contender& who, const std::string& sce
 void finish(pid_t pid, double seconds) {
     auto start = Clock::now();
     while (secondsSince(start) < seconds) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+        if (childprocess::waitForChild(pid, nullptr, WNOHANG) == pid) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    childprocess::signalChild(pid, SIGKILL);
+    childprocess::waitForChild(pid, nullptr, 0);
 }
 
 constexpr int kProbeX = frames::kWindowLeft + frames::kFirstLeft + frames::kFirstSide / 2;
@@ -215,8 +217,8 @@ double firstFrameMilliseconds(XServer& server, const Contender& who) {
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    childprocess::signalChild(pid, SIGKILL);
+    childprocess::waitForChild(pid, nullptr, 0);
     // The next run must not see this one's rectangle.
     auto gone = Clock::now();
     while (server.pixel(kProbeX, kProbeY) == frames::kFirstRgb && secondsSince(gone) < 5)

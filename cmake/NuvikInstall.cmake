@@ -35,6 +35,10 @@ set(NUVIK_PACKAGE_PREFIX /usr)
 set(NUVIK_PACKAGE_MAINTAINER "The Nuvik developers <developers@nuvik.invalid>" CACHE STRING
   "Maintainer of the Debian packages, as Name <address>")
 
+# The font configuration of headless runs: the fonts of fonts-dejavu-core and
+# fonts-liberation only, so a headless picture is the same on every machine.
+install(FILES ${NUVIK_FONTS_CONF} DESTINATION ${CMAKE_INSTALL_DATADIR}/nuvik COMPONENT library)
+
 # Programs built against an installed copy include "gwindow.h" or
 # <nuvik/gwindow.h>. include/nuvik is searched for quoted names only
 # (-iquote), so that it never hides a system header: <error.h> stays glibc's.

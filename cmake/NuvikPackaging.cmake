@@ -29,8 +29,10 @@ through ALSA (gstreamer1.0-alsa) on a machine without a sound server.")
 # Recommended: the build tools, Qt's Wayland platform plugin, without which a
 # program cannot start in a session with no X server, GStreamer's ALSA
 # output, without which a machine with no sound server plays silently, and
-# ImageMagick, whose compare nuvik-grade-drawing grades pictures with.
-set(CPACK_DEBIAN_LIBRARY_PACKAGE_RECOMMENDS "cmake, g++, qt6-wayland, gstreamer1.0-alsa, imagemagick")
+# ImageMagick, whose compare nuvik-grade-drawing grades pictures with, and the
+# fonts that headless runs draw text with.
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_RECOMMENDS
+  "cmake, g++, qt6-wayland, gstreamer1.0-alsa, imagemagick, fonts-dejavu-core, fonts-liberation")
 # What a program built on the library compiles and links against, the Qt
 # plugins that read WebP and TIFF images, and the GStreamer plugins its sounds
 # play through.

@@ -21,6 +21,8 @@ export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export QT_QPA_PLATFORM=offscreen
+# Text is measured with the project's fonts, as in the tests, whatever else the machine has.
+export FONTCONFIG_FILE="$build/share/nuvik/fonts.conf"
 
 targets() { find "$build/fuzz" -maxdepth 1 -type f -name 'fuzz-*' -perm -u+x | sort; }
 

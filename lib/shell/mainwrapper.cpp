@@ -73,9 +73,11 @@ int runMainWithoutConsole() {
     return result;
 }
 
+// The closing line and the quit on Return arrive together, in one step of
+// the GUI thread, so a Return typed at once is never lost.
 void announceProgramFinished() {
-    std::cout << "\n\n[Program finished -- Hit RETURN to exit] " << std::flush;
-    nuvik::consoleview::programCompleted();
+    std::cout << std::flush;
+    nuvik::consoleview::programCompleted("\n\n[Program finished -- Hit RETURN to exit] ");
 }
 
 // The terminate handler has reported an exception that left Main. The

@@ -43,10 +43,9 @@ void holdExit(int status, void*) {
     int running = kMainRunning;
     if (!exitState().compare_exchange_strong(running, kExitHeld)) return;
     if (_mainFlags & nuvik::MAIN_REPAINT) repaint();
-    std::cout << "\n\n[Program exited with status " + std::to_string(status) +
-                     " -- Hit RETURN to exit] "
-              << std::flush;
-    consoleview::programCompleted();
+    std::cout << std::flush;
+    consoleview::programCompleted("\n\n[Program exited with status " + std::to_string(status) +
+                                  " -- Hit RETURN to exit] ");
     int held = kExitHeld;
     while (exitState().load() == kExitHeld)
         exitState().wait(held);

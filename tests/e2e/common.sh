@@ -7,10 +7,57 @@ SOURCE_DIR=${2:?source dir}
 WORK_DIR=$(mktemp -d)
 XVFB_PID=
 
+# Text is drawn with the fonts the project installs, whatever else the machine has.
+export FONTCONFIG_FILE="${BUILD_DIR}/share/nuvik/fonts.conf"
+
+# Every deadline is scaled by NUVIK_TEST_TIME_FACTOR (default 1), which the
+# test command raises for slow builds and small machines.
+TIME_FACTOR=${NUVIK_TEST_TIME_FACTOR:-1}
+if ! [[ "$TIME_FACTOR" =~ ^[1-9][0-9]*$ ]]; then
+    echo "NUVIK_TEST_TIME_FACTOR must be a whole number of 1 or more (it is \"$TIME_FACTOR\")" >&2
+    exit 1
+fi
+
+# Prints SECONDS (whole or not) scaled by the time factor: the deadline of
+# something that takes far less than SECONDS on a calm machine.
+scaled() {
+    awk -v seconds="$1" -v factor="$TIME_FACTOR" 'BEGIN { print seconds * factor }'
+}
+
+# Sends SIGNAL (a name such as TERM, or 0 to test) to the process PID. Any pid
+# below 1 is refused: as root, kill -1 signals every process on the machine,
+# and 0 this test's whole process group. Fails when PID is not running.
+signal_pid() {
+    local signal=$1 pid=$2
+    if ! [[ "$pid" =~ ^[0-9]+$ ]] || ((pid < 1)); then
+        echo "signal_pid: refusing to signal pid '$pid'" >&2
+        return 2
+    fi
+    kill -s "$signal" "$pid" 2>/dev/null
+}
+
+# True while the process PID runs (a pid below 1 is refused, as by signal_pid).
+is_running() {
+    signal_pid 0 "$1"
+}
+
+# Waits for the child PID of this shell and returns its exit status; a pid
+# below 1 is refused (a bare wait would wait for every child).
+wait_pid() {
+    local pid=$1
+    if ! [[ "$pid" =~ ^[0-9]+$ ]] || ((pid < 1)); then
+        echo "wait_pid: refusing to wait for pid '$pid'" >&2
+        return 2
+    fi
+    wait "$pid"
+}
+
 cleanup() {
-    local status=$?
-    [[ -n "${XVFB_PID}" ]] && kill "${XVFB_PID}" 2>/dev/null || true
-    jobs -p | xargs -r kill 2>/dev/null || true
+    local status=$? pid
+    [[ -n "${XVFB_PID}" ]] && signal_pid TERM "${XVFB_PID}" || true
+    for pid in $(jobs -p); do
+        signal_pid TERM "$pid" || true
+    done
     rm -rf "${WORK_DIR}"
     exit $status
 }
@@ -37,14 +84,14 @@ fail() {
 # starting just after an xdotool or xdpyinfo call would now and then be turned
 # away ("could not connect to display").
 start_display() {
-    local size=${1:-1280x1024} display
+    local size=${1:-1280x1024} display deadline
     for _ in $(seq 20); do
         display=$((100 + RANDOM % 30000))
         [[ -e "/tmp/.X${display}-lock" ]] && continue
         Xvfb ":${display}" -screen 0 "${size}x24" -nolisten tcp -noreset 2>"${WORK_DIR}/xvfb.err" &
         XVFB_PID=$!
-        for _ in $(seq 100); do
-            kill -0 "${XVFB_PID}" 2>/dev/null || break
+        deadline=$((SECONDS + $(scaled 20)))
+        while ((SECONDS < deadline)) && is_running "${XVFB_PID}"; do
             if xdpyinfo -display ":${display}" >/dev/null 2>&1; then
                 export DISPLAY=":${display}"
                 export QT_QPA_PLATFORM=xcb
@@ -52,8 +99,8 @@ start_display() {
             fi
             sleep 0.05
         done
-        kill "${XVFB_PID}" 2>/dev/null || true
-        wait "${XVFB_PID}" 2>/dev/null || true
+        signal_pid TERM "${XVFB_PID}" || true
+        wait_pid "${XVFB_PID}" 2>/dev/null || true
         XVFB_PID=
     done
     fail "Xvfb did not start"
@@ -61,7 +108,8 @@ start_display() {
 
 # Waits until a window whose title matches NAME exists; prints its id.
 wait_for_window() {
-    local name=$1 timeout=${2:-20}
+    local name=$1 timeout
+    timeout=$(scaled "${2:-20}")
     local deadline=$((SECONDS + timeout))
     while ((SECONDS < deadline)); do
         local id
@@ -82,20 +130,21 @@ pixel_at() {
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-Fa-f]\{6\}' | head -1
 }
 
-# Waits for process PID, a child of this shell, to end within SECONDS and
-# stores its exit status in the variable NAME. Call it directly, not inside
-# $(...): a subshell cannot collect the status of a child that ends while it
-# waits.
+# Waits for process PID, a child of this shell, to end within SECONDS (scaled)
+# and stores its exit status in the variable NAME. Call it directly, not
+# inside $(...): a subshell cannot collect the status of a child that ends
+# while it waits.
 wait_exit_into() {
     local -n status_var=$1
-    local pid=$2 timeout=${3:-10}
+    local pid=$2 timeout
+    timeout=$(scaled "${3:-10}")
     local deadline=$((SECONDS + timeout))
-    while kill -0 "$pid" 2>/dev/null; do
+    while is_running "$pid"; do
         ((SECONDS < deadline)) || fail "process $pid still running after ${timeout}s"
         sleep 0.05
     done
     status_var=0
-    wait "$pid" || status_var=$?
+    wait_pid "$pid" || status_var=$?
 }
 
 # Waits until the screen pixel X Y has COLOUR (#RRGGBB); otherwise saves a
@@ -103,7 +152,8 @@ wait_exit_into() {
 wait_for_pixel() {
     local x=$1 y=$2 colour=$3 seen=
     local shot=${4:-$BUILD_DIR/e2e-$(basename "$0" .sh)-failed.png}
-    for _ in $(seq 100); do
+    local deadline=$((SECONDS + $(scaled 20)))
+    while ((SECONDS < deadline)); do
         seen=$(pixel_at "$x" "$y")
         [[ "${seen^^}" == "${colour^^}" ]] && return 0
         sleep 0.05
@@ -123,9 +173,9 @@ console_text() {
     printf '%s' "${text%x}"
 }
 
-# Waits up to SECONDS (default 20) until the text of console WINDOW contains TEXT.
+# Waits up to SECONDS (default 20, scaled) until the text of console WINDOW contains TEXT.
 wait_for_console() {
-    local window=$1 wanted=$2 deadline=$((SECONDS + ${3:-20})) text=
+    local window=$1 wanted=$2 deadline=$((SECONDS + $(scaled "${3:-20}"))) text=
     while ((SECONDS < deadline)); do
         text=$(console_text "$window")
         [[ "$text" == *"$wanted"* ]] && return 0
@@ -157,8 +207,8 @@ check_long_frame() {
 
 # Waits until the text of console WINDOW is exactly TEXT, or fails showing it.
 wait_for_console_text() {
-    local window=$1 wanted=$2 text=
-    for _ in $(seq 40); do
+    local window=$1 wanted=$2 text= deadline=$((SECONDS + $(scaled 20)))
+    while ((SECONDS < deadline)); do
         text=$(console_text "$window")
         [[ "$text" == "$wanted" ]] && return 0
         sleep 0.25
@@ -191,13 +241,23 @@ drag_away_and_back() {
     xdotool mouseup 1
 }
 
+# True when the build's programs carry line tables. A Release or MinSizeRel
+# build compiles them without debug information (only the library keeps its
+# line tables), so a report names a program's frame by its program ("Main()
+# in shell-program") instead of its file and line.
+programs_have_lines() {
+    local type
+    type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "${BUILD_DIR}/CMakeCache.txt")
+    [[ "$type" != Release && "$type" != MinSizeRel ]]
+}
+
 # Milliseconds since the epoch, for timing what a test waits for.
 now_ms() { date +%s%3N; }
 
-# Waits up to SECONDS (default 10) until a line of FILE matches the extended
-# regular expression PATTERN, or fails showing the file.
+# Waits up to SECONDS (default 10, scaled) until a line of FILE matches the
+# extended regular expression PATTERN, or fails showing the file.
 wait_for_match() {
-    local file=$1 pattern=$2 deadline=$((SECONDS + ${3:-10}))
+    local file=$1 pattern=$2 deadline=$((SECONDS + $(scaled "${3:-10}")))
     until grep -q -E "$pattern" "$file" 2>/dev/null; do
         ((SECONDS < deadline)) || fail "no line matching '$pattern' in ${file##*/}: $(cat "$file" 2>/dev/null)"
         sleep 0.05
@@ -208,8 +268,8 @@ wait_for_match() {
 # the area GEOMETRY (WxH+X+Y) has been seen at two places, or fails: the
 # thing of that colour moves.
 wait_until_colour_moves() {
-    local colour=$1 geometry=$2 where seen=()
-    for _ in $(seq 60); do
+    local colour=$1 geometry=$2 where seen=() deadline=$((SECONDS + $(scaled 20)))
+    while ((SECONDS < deadline)); do
         where=$(import -window root -crop "$geometry" -depth 8 txt:- 2>/dev/null |
             grep -m1 "$colour" | cut -d: -f1 || true)
         if [[ -n "$where" && " ${seen[*]} " != *" $where "* ]]; then

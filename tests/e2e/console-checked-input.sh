@@ -58,7 +58,9 @@ text=$(console_text "${window}")
     fail "console text after Ctrl+D: $(printf '%q' "${text}")"
 [[ "${text}" != *"not reached"* ]] || fail "the program went on past the end of its input"
 # The report points at the program's own question, not into the library.
-grep -qE '^  Main\(\) at .*checked-input-program\.cpp:[0-9]+$' <<<"${text}" ||
+frame='^  Main\(\) at .*checked-input-program\.cpp:[0-9]+$'
+programs_have_lines || frame='^  Main\(\) in checked-input-program$'
+grep -qE "$frame" <<<"${text}" ||
     fail "the report does not show the program's line: $(printf '%q' "${text}")"
 
 xdotool key ctrl+End  # drops the selection made for copying

@@ -18,7 +18,8 @@ cd "${WORK_DIR}"
 # EXPECTED: on a loaded machine the console may not yet own the clipboard.
 save_console_text() {
     local window=$1 file=$2 expected=$3
-    for _ in $(seq 20); do
+    local deadline=$((SECONDS + $(scaled 20)))
+    while ((SECONDS < deadline)); do
         xdotool windowfocus --sync "${window}"
         xdotool key ctrl+a ctrl+c
         sleep 0.5
@@ -80,7 +81,7 @@ echo "print: 10000000 bytes in one line taken by the console $(($(now_ms) - star
 for _ in $(seq 6); do
     xdotool windowfocus --sync "${window}" type --delay 20 "ok"
     xdotool key Return
-    deadline=$((SECONDS + 5))
+    deadline=$((SECONDS + $(scaled 5)))
     until grep -q '^got \[ok\]$' "${WORK_DIR}/long-line.out" || ((SECONDS >= deadline)); do
         sleep 0.1
     done

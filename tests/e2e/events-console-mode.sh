@@ -14,8 +14,8 @@ sleep 0.5
 
 # Waits until the console's text ends with the line TEXT.
 wait_for_console_line() {
-    local text=
-    for _ in $(seq 40); do
+    local text= deadline=$((SECONDS + $(scaled 20)))
+    while ((SECONDS < deadline)); do
         text=$(console_text "$console")
         [[ "$text" == *"$1"$'\n'* || "$text" == *"$1" ]] && return 0
         sleep 0.2

@@ -13,8 +13,8 @@ window=$(wait_for_window "Console Window")
 # question after it (a line typed before the program reads is dropped), and
 # prints the answer.
 answer_to_guess() {
-    local n=$1 text answers
-    for _ in $(seq 60); do
+    local n=$1 text answers deadline=$((SECONDS + $(scaled 30)))
+    while ((SECONDS < deadline)); do
         text=$(console_text "${window}")
         answers=$(grep -cE '^(Higher\.|Lower\.|Right! .*)$' <<<"${text}" || true)
         if ((answers >= n)) && [[ "${text}" == *"Your guess: " || "${text}" == *"Play again? " ]]; then
@@ -67,7 +67,9 @@ printf 'fifty\n' | NOCONSOLE=1 "${BUILD_DIR}/examples/example-guessing-game" \
 [[ "${status}" == 1 ]] || fail "short input: status ${status}, not 1"
 [[ "$(head -n 1 "${WORK_DIR}/short.err")" == "Error: getInteger: End of input while waiting for a whole number" ]] ||
     fail "short input: standard error $(cat "${WORK_DIR}/short.err")"
-grep -q "^  playRound() at .*guessing-game.cpp:[0-9]*$" "${WORK_DIR}/short.err" ||
+frame="^  playRound() at .*guessing-game.cpp:[0-9]*$"
+programs_have_lines || frame="^  playRound() in example-guessing-game$"
+grep -q "$frame" "${WORK_DIR}/short.err" ||
     fail "short input: the report does not show the program's line: $(cat "${WORK_DIR}/short.err")"
 grep -q "^Your guess: Please enter a whole number, such as 42 or -7.$" "${WORK_DIR}/short.out" ||
     fail "short input: no complaint in $(cat "${WORK_DIR}/short.out")"

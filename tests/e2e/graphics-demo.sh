@@ -18,5 +18,5 @@ wait_for_pixel 412 329 "#FF0000"   # the badge's disc, at its size
 wait_for_pixel 524 353 "#FF0000"   # and scaled into 128 by 96
 wait_for_pixel 590 460 "#FFFF00"   # the painter's overlay
 screenshot "$BUILD_DIR/examples/e2e-graphics-demo.png"
-kill "$pid"
+signal_pid TERM "$pid"
 echo "graphics demo end to end: ok"

@@ -29,8 +29,8 @@ check_every_flush() {
         [[ "$line" == flushed* ]] || fail "unexpected answer '$line'"
         flushes=$((flushes + 1))
         # The flush has run; the screen shows it once the X server has the paint.
-        local differing=
-        for _ in $(seq 60); do
+        local differing= deadline=$((SECONDS + $(scaled 10)))
+        while ((SECONDS < deadline)); do
             import -window root -crop "${width}x${height}+0+${top}" +repage "$run/screen.png"
             differing=$(compare -metric AE "$run/screen.png" "$run/expected.png" null: 2>&1 || true)
             [[ "$differing" == 0 ]] && break

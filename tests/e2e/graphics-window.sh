@@ -14,7 +14,8 @@ pid=$!
 exec 3>"$WORK_DIR/commands"
 
 wait_for_line() {
-    for _ in $(seq 200); do
+    local deadline=$((SECONDS + $(scaled 10)))
+    while ((SECONDS < deadline)); do
         grep -qx "$1" "$WORK_DIR/out" && return 0
         sleep 0.05
     done

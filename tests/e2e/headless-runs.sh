@@ -24,9 +24,29 @@ run_in() {
     local start
     start=$(now_ms)
     status=0
-    (cd "$WORK_DIR/$name" && timeout 60 env "$@" >"$WORK_DIR/$name.out" 2>"$WORK_DIR/$name.err") ||
-        status=$?
+    (cd "$WORK_DIR/$name" && timeout "$(scaled 60)" env "$@" >"$WORK_DIR/$name.out" \
+        2>"$WORK_DIR/$name.err") || status=$?
     elapsed=$(($(now_ms) - start))
+}
+
+# NAME PATTERN [--preserve-status] SETTINGS... COMMAND...: runs COMMAND in the
+# folder NAME under `timeout`, whose limit is made to strike (SIGALRM, as when
+# the time is up) once the standard error has a line matching PATTERN, so
+# that it strikes at the same point of the run however slowly the build
+# starts; leaves the output and the status as run_in does.
+run_to_limit() {
+    local name=$1 pattern=$2 options=() limiter
+    shift 2
+    [[ "$1" == --preserve-status ]] && options+=("$1") && shift
+    mkdir -p "$WORK_DIR/$name"
+    rm -f "$WORK_DIR/$name.out" "$WORK_DIR/$name.err"  # a run before left its lines
+    (cd "$WORK_DIR/$name" &&
+        exec timeout "${options[@]}" "$(scaled 60)" env "$@" >"$WORK_DIR/$name.out" \
+            2>"$WORK_DIR/$name.err") &
+    limiter=$!
+    wait_for_match "$WORK_DIR/$name.err" "$pattern" 30
+    signal_pid ALRM "$limiter"
+    wait_exit_into status "$limiter" 30
 }
 
 # NAME STATUS EXPECTED ERROR SETTINGS... COMMAND...: the run ends with STATUS,
@@ -46,24 +66,39 @@ expect_run() {
 
 # The programs' checks, one a row: name, status, standard output, first error line, run.
 pixels=$'red #FF0000\n#123456 #123456\norange #FFC800\nblack #000000\nbackground #FFFFFF\n'
-expect_run drawing 0 $'saved 200 by 120, held 200 by 120\ndiffering 0, painted many\n' "" \
-    NUVIK_TEST_MAIN=drawing "$program"
+drawn=$'saved 200 by 120, held 200 by 120\ndiffering 0, painted many\n'
+expect_run drawing 0 "$drawn" "" NUVIK_TEST_MAIN=drawing "$program"
 expect_run pixels 0 "$pixels" "" NUVIK_TEST_MAIN=pixels "$program"
 expect_run click 0 $'clicked\n' "" NUVIK_TEST_MAIN=click "$program"
 expect_run seeded 0 "$(NUVIK_TEST_MAIN=seeded "$program")"$'\n' "" \
     NUVIK_SEED=42 NUVIK_TEST_MAIN=random "$program"
 [[ "$(cat "$WORK_DIR/drawing/drawing.png" | head -c 4 | tail -c 3)" == PNG ]] ||
     fail "drawing.png is not a PNG file"
+# Its text is drawn with the project's fonts whatever the machine's font
+# configuration: the same bytes with more fonts and rules that prefer them.
+expect_run drawing-extra-fonts 0 "$drawn" "" \
+    FONTCONFIG_FILE="$SOURCE_DIR/tests/fonts/extra-fonts.conf" NUVIK_TEST_MAIN=drawing "$program"
+cmp -s "$WORK_DIR/drawing/drawing.png" "$WORK_DIR/drawing-extra-fonts/drawing.png" ||
+    fail "drawing.png differs under another font configuration"
 
 # A run the time limit ends keeps what it printed, the unfinished line too,
 # and dies by the limit's signal.
-expect_run key 124 $'Press a key\nhalf a line' "" timeout 1 env NUVIK_TEST_MAIN=key "$program"
-expect_run key-kept 143 $'Press a key\nhalf a line' "" \
-    timeout --preserve-status 1 env NUVIK_TEST_MAIN=key "$program"
+# The limit strikes while the program waits for a key, its half line in the buffer.
+expect_limited() {
+    local name=$1 expected_status=$2
+    shift 2
+    run_to_limit "$name" '^waiting for a key$' "$@" NUVIK_TEST_MAIN=key "$program"
+    [[ "$status" == "$expected_status" ]] || fail "$name: status $status"
+    [[ "$(cat "$WORK_DIR/$name.out")" == $'Press a key\nhalf a line' &&
+        "$(cat "$WORK_DIR/$name.err")" == "waiting for a key" ]] ||
+        fail "$name: output $(printf '%q' "$(cat "$WORK_DIR/$name.out" "$WORK_DIR/$name.err")")"
+}
+expect_limited key 124
+expect_limited key-kept 143 --preserve-status
 # Also while the program prints without end: every line it had put in the
 # buffer (and then noted on standard error) reaches the file.
 for run in 1 2 3 4 5 6; do
-    run_in endless timeout 0.3 env NUVIK_TEST_MAIN=endless "$program"
+    run_to_limit endless '^[0-9]+$' NUVIK_TEST_MAIN=endless "$program"
     printed=$(grep -c '' "$WORK_DIR/endless.out")
     noted=$(tail -n 2 "$WORK_DIR/endless.err" | head -n 1)
     ((status == 124 && printed > noted)) ||

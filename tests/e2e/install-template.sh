@@ -225,6 +225,18 @@ c++ -std=c++20 $sanitize_flags "$consumer/src/system-headers.cpp" $pc_flags -o "
     >"$WORK_DIR/pc.log" 2>&1 || fail "pkg-config build with <error.h> fails: $(tail -20 "$WORK_DIR/pc.log")"
 expect_output "$WORK_DIR/system-headers-pc" "$WORK_DIR/system-headers-pc: glibc's error"$'\n42'
 
+# Waits until the window WINDOW's icon property has an icon of SIZE ("Icon (16
+# x 16)"); says so when it came only after the window had drawn.
+wait_for_icon() {
+    local window=$1 size=$2 deadline=$((SECONDS + $(scaled 5))) started
+    started=$(now_ms)
+    until xprop -id "$window" -notype _NET_WM_ICON | grep -qF "$size"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+    (($(now_ms) - started < 50)) || echo "note: the icon came $(($(now_ms) - started)) ms after the drawing"
+}
+
 start_display
 run_and_click() {
     local program=$1 out="$WORK_DIR/$(basename "$1").out"
@@ -234,15 +246,9 @@ run_and_click() {
     window=$(wait_for_window "Hello Nuvik")
     eval "$(xdotool getwindowgeometry --shell "$window")"
     # The drawing reaches the screen when the program starts to wait for the click.
-    local colour=
-    for _ in $(seq 100); do
-        colour=$(pixel_at $((X + 200)) $((Y + 140)))
-        [[ "$colour" == "#0000FF" ]] && break
-        sleep 0.05
-    done
-    [[ "$colour" == "#0000FF" ]] || { screenshot "$WORK_DIR/fail.png"; fail "no blue disc: $colour"; }
+    wait_for_pixel $((X + 200)) $((Y + 140)) "#0000FF" "$WORK_DIR/fail.png"
     # A program without icon files of its own shows the library's.
-    xprop -id "$window" -notype _NET_WM_ICON | grep -q 'Icon (16 x 16)' || fail "$program's window has no icon"
+    wait_for_icon "$window" 'Icon (16 x 16)' || fail "$program's window has no icon"
     xdotool mousemove --window "$window" 200 140 click 1
     local status
     wait_exit_into status "$pid" 10
@@ -296,24 +302,20 @@ wait_exit_into reader_status "$reader_pid" $((10 * ${NUVIK_TEST_TIME_FACTOR:-1})
 # puzzle; both its windows carry its own icon, read from the package's PNG files (the
 # library's drawn icon has no 128-pixel size).
 has_own_icon() {
-    xprop -id "$1" -notype _NET_WM_ICON | grep -q 'Icon (128 x 128)'
+    wait_for_icon "$1" 'Icon (128 x 128)'
 }
 env -C "$WORK_DIR" NOCONSOLE=1 "$root/usr/games/zintu-puzzle" >"$WORK_DIR/packaged.out" 2>&1 &
 packaged=$!
-for _ in $(seq 100); do
-    grep -q "Click the mouse" "$WORK_DIR/packaged.out" && break
-    sleep 0.1
-done
-grep -q "Click the mouse" "$WORK_DIR/packaged.out" || fail "the packaged program read no puzzle"
+wait_for_match "$WORK_DIR/packaged.out" "Click the mouse" 10
 has_own_icon "$(wait_for_window '^ $')" || fail "the board has not the program's icon"
-kill "$packaged" && wait "$packaged" || true
+signal_pid TERM "$packaged" && wait_pid "$packaged" || true
 "$root/usr/games/zintu-puzzle" >"$WORK_DIR/packaged-console.out" 2>&1 &
 packaged=$!
 has_own_icon "$(wait_for_window '^Console Window$')" || fail "the console has not the program's icon"
 has_own_icon "$(wait_for_window '^ $')" || fail "the board has not the program's icon in console mode"
-kill "$packaged" && wait "$packaged" || true
+signal_pid TERM "$packaged" && wait_pid "$packaged" || true
 if [[ -n "$lintian_pid" ]]; then
-    wait "$lintian_pid" ||
+    wait_pid "$lintian_pid" ||
         fail "lintian: $(grep -E '^[EW]:' "$WORK_DIR/lintian.out" || tail -5 "$WORK_DIR/lintian.out")"
 fi
 echo "template builds against the installed library and runs; the packages are clean"

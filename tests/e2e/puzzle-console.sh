@@ -22,11 +22,12 @@ wait_for_console "$console" "Click the mouse anywhere to begin!" 20
 xdotool mousemove --window "$board" 250 250 click 1
 
 # Mid-search the board shows the newest trial cell dark and the older ones light. While
-# a cell is given up no cell is the newest, so look at a few moments of the search.
-sleep 1.5
+# a cell is given up no cell is the newest, so look at moments of the search until then.
 eval "$(xdotool getwindowgeometry --shell "$board")"
 seen=
-for shot in $(seq 12); do
+dark=0 light=0
+deadline=$((SECONDS + $(scaled 30)))
+while ((SECONDS < deadline)); do
     screenshot "$WORK_DIR/search.png"
     convert "$WORK_DIR/search.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" txt:- >"$WORK_DIR/board.txt"
     dark=$(grep -ci '#2222AA' "$WORK_DIR/board.txt" || true)

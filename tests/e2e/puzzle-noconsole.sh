@@ -21,12 +21,7 @@ run_with_click() {
     local pid=$!
     local board
     board=$(wait_for_window "^ $")
-    for _ in $(seq 100); do
-        grep -q "Click the mouse" "$WORK_DIR/out.txt" && break
-        sleep 0.1
-    done
-    grep -q "Click the mouse" "$WORK_DIR/out.txt" ||
-        fail "no prompt: $(cat "$WORK_DIR/out.txt" "$WORK_DIR/err.txt")"
+    wait_for_match "$WORK_DIR/out.txt" "Click the mouse" 10
     xdotool mousemove --window "$board" 250 250 click 1
     wait_exit_into status "$pid" 120
 }
@@ -76,7 +71,9 @@ wait_exit_into status $! 20
     fail "missing file: output $(cat "$WORK_DIR/out.txt")"
 # The error's line, then where it was raised, down to Main.
 err=$(cat "$WORK_DIR/err.txt")
+where=(') at '*'/zintu-file-read.cpp:' '() at ')
+programs_have_lines || where=(') in zintu-puzzle' '() in zintu-puzzle')
 [[ "$err" == "Error: readMaze: Cannot open puzzle file ($WORK_DIR/missing.txt)"$'\n'* &&
-    "$err" == *$'\n  readMaze('*') at '*'/zintu-file-read.cpp:'* && "$err" == *$'\n  Main() at '* ]] ||
+    "$err" == *$'\n  readMaze('*${where[0]}* && "$err" == *$'\n  Main'${where[1]}* ]] ||
     fail "missing file: error $err"
 echo "puzzle-noconsole: ok"

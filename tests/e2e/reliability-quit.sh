@@ -14,14 +14,14 @@ now_ms() { date +%s%3N; }
 # Waits up to SECONDS for PID to end and sets `status` to its exit status, or to "running".
 # It runs in this shell, not in $(...): a subshell cannot wait for its parent's child.
 await_exit() {
-    local pid=$1 deadline=$((SECONDS + $2))
+    local pid=$1 deadline=$((SECONDS + $(scaled "$2")))
     status=running
-    while kill -0 "${pid}" 2>/dev/null; do
+    while is_running "${pid}"; do
         ((SECONDS < deadline)) || return 0
         sleep 0.02
     done
     status=0
-    wait "${pid}" || status=$?
+    wait_pid "${pid}" || status=$?
 }
 
 # The output of the writing program keeps flowing: the console drains its pipe.
@@ -36,7 +36,8 @@ expect_output_flowing() {
 
 # Waits until the program's progress report matches PATTERN.
 wait_for_progress() {
-    for _ in $(seq 200); do
+    local deadline=$((SECONDS + $(scaled 10)))
+    while ((SECONDS < deadline)); do
         grep -q -E "$1" "${progress}" 2>/dev/null && return 0
         sleep 0.05
     done
@@ -55,7 +56,7 @@ declare -A busy_sign=([draw]='^frames [1-9]' [pause]='^pausing' [click]='^clicks
 for mode in draw pause click read write; do
     for how in ctrl+q wm-close; do
         rm -f "${progress}"
-        kill -0 "${XVFB_PID}" 2>/dev/null || fail "the X server is gone before ${mode}, ${how}"
+        is_running "${XVFB_PID}" || fail "the X server is gone before ${mode}, ${how}"
         launch
         console=$(wait_for_window "Console Window" 10 2>/dev/null) || true
         if [[ -z "${console}" ]] && grep -q "could not connect to display" "${WORK_DIR}/terminal.txt"; then
@@ -74,7 +75,7 @@ for mode in draw pause click read write; do
             focus=$(wait_for_window "Busy program")
         wait_for_progress "${busy_sign[${mode}]}"
         sleep 0.5  # well inside the busy loop, the wait or the read
-        kill -0 "${pid}" 2>/dev/null || fail "${mode}: ended before the quit"
+        is_running "${pid}" || fail "${mode}: ended before the quit"
         [[ "${mode}" == write ]] && expect_output_flowing
         started=$(now_ms)
         if [[ "${how}" == ctrl+q ]]; then
@@ -88,7 +89,7 @@ for mode in draw pause click read write; do
         echo "${mode}, ${how}: status ${status} after ${took} ms"
         [[ "${status}" == 0 ]] || fail "${mode}, ${how}: exit status ${status}"
         # Generous against a loaded machine; a hang or a slow shutdown shows far above it.
-        ((took < 3000)) || fail "${mode}, ${how}: took ${took} ms to end"
+        ((took < 3000 * TIME_FACTOR)) || fail "${mode}, ${how}: took ${took} ms to end"
         if grep -v -E '^(QStandardPaths|This plugin|qt\.)' "${WORK_DIR}/terminal.txt" | grep -q .; then
             fail "${mode}, ${how}: terminal output: $(cat "${WORK_DIR}/terminal.txt")"
         fi

@@ -32,8 +32,8 @@ for console in with without; do
         fi
         wait_for_window "Busy program" >/dev/null
         wait_for_match "${progress}" '^frames [1-9]'
-        kill -KILL "${XVFB_PID}"
-        wait "${XVFB_PID}" 2>/dev/null || true
+        signal_pid KILL "${XVFB_PID}"
+        wait_pid "${XVFB_PID}" 2>/dev/null || true
         XVFB_PID=
         wait_exit_into status "${pid}" 10
         [[ "${status}" == 1 ]] ||

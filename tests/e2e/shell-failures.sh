@@ -168,7 +168,7 @@ fi
 if [[ -z "$sanitize" ]]; then
     for name in painter-crash thread-crash-then-gui-crash; do
         exit_status=0
-        timeout 60 "${BUILD_DIR}/tests/shell/failing-${name}" >"${WORK_DIR}/${name}.txt" 2>&1 || exit_status=$?
+        timeout "$(scaled 60)" "${BUILD_DIR}/tests/shell/failing-${name}" >"${WORK_DIR}/${name}.txt" 2>&1 || exit_status=$?
         [[ "$exit_status" == 139 ]] || fail "$name ended with $exit_status, not 139"
         line=$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/${name}.cpp" | cut -d: -f1)
         grep -q '^Error: the program crashed: Segmentation fault (SIGSEGV)$' "${WORK_DIR}/${name}.txt" &&

@@ -10,9 +10,11 @@ start_display
 closing=$'\n\n[Program finished -- Hit RETURN to exit] '
 # An error's report names where it was raised.
 error_line=$(grep -n 'error("boom")' "${SOURCE_DIR}/tests/shell/shell-program.cpp" | cut -d: -f1)
+error_frame="at ${SOURCE_DIR}/tests/shell/shell-program.cpp:${error_line}"
+programs_have_lines || error_frame="in shell-program"
 declare -A expected=(
     [five]=$'running five\n'"${closing}"
-    [error]=$'running error\nError: boom\n  Main() at '"${SOURCE_DIR}/tests/shell/shell-program.cpp:${error_line}"$'\n'"${closing}"
+    [error]=$'running error\nError: boom\n  Main() '"${error_frame}"$'\n'"${closing}"
     [throw]=$'running throw\nError: uncaught exception (anonymous namespace)::OwnException\n'"${closing}"
     [exit-in-console]=$'running exit-in-console\nLine one\n\n\n[Program exited with status 3 -- Hit RETURN to exit] '
 )
@@ -26,7 +28,7 @@ for mode in five error throw exit-in-console; do
     if [[ "${mode}" == error ]]; then
         (($(red_pixels_on_screen shell-finish) > 5)) || fail "error line not red"
     fi
-    kill -0 "${pid}" 2>/dev/null || fail "${mode}: ended before Return"
+    is_running "${pid}" || fail "${mode}: ended before Return"
     xdotool key Return
     # Not in $(...): only this shell, its parent, can collect the status.
     wait_exit_into status "${pid}" 10

@@ -10,7 +10,8 @@ console=$(wait_for_window "Console Window")
 
 # Placed at x 0, its top 48 + 100 + 20 pixels down, as wide as the 200-pixel window.
 geometry=
-for _ in $(seq 50); do
+deadline=$((SECONDS + $(scaled 5)))
+while ((SECONDS < deadline)); do
     geometry=$(xdotool getwindowgeometry --shell "${console}" | tr '\n' ' ')
     [[ "${geometry}" == *"X=0 Y=168 WIDTH=200 "* ]] && break
     sleep 0.1

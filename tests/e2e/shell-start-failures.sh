@@ -21,7 +21,7 @@ expect_one_line() {
     local -a settings=("$setting")
     [[ "$mode" == noconsole ]] && settings+=(NOCONSOLE=1)
     local status=0
-    (cd "$WORK_DIR" && timeout 30 env "${settings[@]}" "$run" "$SOURCE_DIR/zintu-puzzle/zintu-puzzle.txt" \
+    (cd "$WORK_DIR" && timeout "$(scaled 30)" env "${settings[@]}" "$run" "$SOURCE_DIR/zintu-puzzle/zintu-puzzle.txt" \
         >"$WORK_DIR/run.out" 2>"$WORK_DIR/run.err") || status=$?
     local what="$setting $mode ${run##*/}"
     [[ "$status" == 1 ]] || fail "$what: status $status"
@@ -54,7 +54,7 @@ done
 mkdir "$WORK_DIR/images"
 cp "$SOURCE_DIR/examples/assets/images/nuvik-badge.png" "$WORK_DIR/images/"
 status=0
-(cd "$WORK_DIR" && DISPLAY=$nowhere NUVIK_HEADLESS=1 NUVIK_TEST_MAIN=pixels timeout 30 "$program" \
+(cd "$WORK_DIR" && DISPLAY=$nowhere NUVIK_HEADLESS=1 NUVIK_TEST_MAIN=pixels timeout "$(scaled 30)" "$program" \
     >"$WORK_DIR/run.out" 2>"$WORK_DIR/run.err") || status=$?
 [[ "$status" == 0 && "$(head -n 1 "$WORK_DIR/run.out")" == "red #FF0000" && ! -s "$WORK_DIR/run.err" ]] ||
     fail "headless in place of $nowhere: status $status"

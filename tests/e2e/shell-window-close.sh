@@ -31,7 +31,7 @@ launch() {
     window=$(wait_for_window "Busy program")
     wait_for_match "${progress}" "${busy_sign[${mode}]}"
     sleep 0.5  # well inside the wait, the read or the loop
-    kill -0 "${pid}" 2>/dev/null || fail "${console} console, ${mode}: ended before the close"
+    is_running "${pid}" || fail "${console} console, ${mode}: ended before the close"
 }
 
 for console in with without; do
@@ -46,7 +46,7 @@ for console in with without; do
 done
 
 launch without sleep
-kill -INT "${pid}"
+signal_pid INT "${pid}"
 wait_exit_into status "${pid}" 5
 [[ "${status}" == 130 ]] || fail "Ctrl+C without the console: exit status ${status}"
 echo "shell-window-close: ok"

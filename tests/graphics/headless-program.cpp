@@ -4,7 +4,8 @@
 //   pixels    prints getPixel of each colour drawn
 //   frames    a timer-driven animation saving each frame as frame-NN.png
 //   click     waits for a click, then says so
-//   key       prints a line and half of one, then waits for a key for good
+//   key       prints a line and half of one, then says on standard error that it
+//             waits for a key, and does for good
 //   endless   prints numbered lines for good, each number on standard error too
 //             once the line is in the output's buffer
 //   random    prints five random numbers (after setRandomSeed(42) with "seeded")
@@ -130,6 +131,7 @@ int Main() {
     }
     if (what == "key") {
         std::cout << "Press a key" << std::endl << "half a line";
+        std::cerr << "waiting for a key" << std::endl;  // the half line is in the buffer
         GKeyEvent key;
         waitForEvent(key);
     }

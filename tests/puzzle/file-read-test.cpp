@@ -15,6 +15,7 @@
 #include <string>
 
 #include "error.h"
+#include "testtime.h"
 #include "puzzle-test-support.h"
 #include "zintu-file-read.h"
 #include "zintu-puzzle-solution.h"
@@ -230,7 +231,8 @@ TEST_F(ReadMaze, AnythingButARegularFileIsRefusedAtOnce) {
     for (const std::string& path : {fifo, std::string("/dev/null"), dir.string()}) {
         // Run aside, so that a reader stuck on the FIFO can be released and reported.
         auto reading = std::async(std::launch::async, [&] { return messageFor(path); });
-        if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        if (reading.wait_for(testtime::scaled(std::chrono::seconds(10))) !=
+            std::future_status::ready) {
             ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
             ADD_FAILURE() << "readMaze blocked on " << path;
         }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "puzzle-test-support.h"
+#include "testtime.h"
 #include "zintu-puzzle-solution.h"
 
 namespace {
@@ -199,7 +200,9 @@ TEST(ZintuSolve, FifoIsRefusedAtOnce) {
     std::string fifo = folder.file("puzzle-fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     // A solver that waited for a writer would be stopped, with status 124.
-    SolverRun run = runShell("timeout 20 " + std::string(ZINTU_SOLVE) + " " + fifo);
+    SolverRun run =
+        runShell("timeout " + std::to_string(testtime::scaled(std::chrono::seconds(20)).count()) +
+                 " " + std::string(ZINTU_SOLVE) + " " + fifo);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "Error: readMaze: Cannot read puzzle file, which is not a regular file (" +
                            fifo + ")\n");

@@ -17,6 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "childprocess.h"
+#include "testtime.h"
+
 extern char** environ;
 
 namespace {
@@ -73,19 +76,21 @@ ProgramRun runProgram(const std::vector<std::string>& extraEnv, const fs::path& 
     fs::current_path(dir);
     char program[] = SHELL_PROGRAM;
     char* argv[] = {program, nullptr};
-    pid_t pid = -1;
+    pid_t pid = 0;
     int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
     fs::current_path(previous);
     posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0);
-
     ProgramRun run;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    EXPECT_EQ(spawned, 0);
+    if (spawned != 0) return run;
+
+    auto deadline =
+        std::chrono::steady_clock::now() + testtime::scaled(std::chrono::seconds(timeoutSeconds));
     int wstatus = 0;
-    while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+    while (childprocess::waitForChild(pid, &wstatus, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &wstatus, 0);
+            childprocess::signalChild(pid, SIGKILL);
+            childprocess::waitForChild(pid, &wstatus, 0);
             return run;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

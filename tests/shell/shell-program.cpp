@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "childprocess.h"
 #include "consolepriv.h"
 #include "error.h"
 #include "gwindow.h"
@@ -51,7 +52,7 @@ int reportForkedChild(Child child) {
     if (pid < 0) return 2;
     if (pid == 0) return child();
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return 2;
+    if (childprocess::waitForChild(pid, &status, 0) != pid) return 2;
     std::cout << "child " << (WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status))
               << std::endl;
     report(std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1));

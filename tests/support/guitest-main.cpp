@@ -13,6 +13,8 @@
 #include <mutex>
 #include <thread>
 
+#include "testtime.h"
+
 namespace guitest {
 
 namespace {
@@ -54,7 +56,8 @@ void onGuiThread(const std::function<void()>& fn) {
 }
 
 bool waitUntil(const std::function<bool()>& cond, int ms) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    auto deadline =
+        std::chrono::steady_clock::now() + testtime::scaled(std::chrono::milliseconds(ms));
     bool ok = false;
     while (true) {
         onGuiThread([&] { ok = cond(); });

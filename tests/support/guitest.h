@@ -12,7 +12,8 @@ namespace guitest {
 // Runs fn on the GUI thread and waits for it to finish.
 void onGuiThread(const std::function<void()>& fn);
 
-// Waits until cond() holds on the GUI thread or ms pass; returns cond()'s last answer.
+// Waits until cond() holds on the GUI thread or ms (scaled by the suite's time
+// factor, testtime.h) pass; returns cond()'s last answer.
 bool waitUntil(const std::function<bool()>& cond, int ms = 2000);
 
 }  // namespace guitest

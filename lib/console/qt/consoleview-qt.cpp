@@ -83,8 +83,12 @@ void bringToFront(bool focus) {
     withConsole([=](ConsoleTextView& view) { view.bringToFront(focus); });
 }
 
-void programCompleted() {
-    withConsole([](ConsoleTextView& view) { view.studentProgramCompleted(); });
+void programCompleted(const std::string& closingLine) {
+    withConsole([closingLine](ConsoleTextView& view) {
+        view.showRemainingOutput(QByteArray());
+        view.appendString(QString::fromStdString(closingLine), view.outputFormat());
+        view.studentProgramCompleted();
+    });
 }
 
 }  // namespace nuvik::consoleview

@@ -5,6 +5,8 @@
 // mode) they do nothing.
 #pragma once
 
+#include <string>
+
 namespace nuvik::consoleview {
 
 /// True once the console window exists.
@@ -30,8 +32,11 @@ void setFrame(int x, int y, int width, int height);
 /// Shows the window in front; with focus, it also gets the keyboard.
 void bringToFront(bool focus);
 
-/// The program has finished: Return now quits; the window comes to the front.
-void programCompleted();
+/// The program has finished: after the output already written (standard
+/// output flushed first), the console shows `closingLine` and Return quits;
+/// the window comes to the front. One step on the GUI thread, so a Return
+/// pressed once the closing line shows always quits.
+void programCompleted(const std::string& closingLine);
 
 /// A byte that a report written on standard error starts with: the console
 /// shows it as a line end when its last line is open (the program printed

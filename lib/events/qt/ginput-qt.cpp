@@ -5,15 +5,53 @@
 #include "geventqueue.h"
 #include "gkeystate.h"
 
+#include <dlfcn.h>  // libxcb and its XKB part, already loaded by Qt's X11 platform
+
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace nuvik {
 
 namespace {
+
+// On X11 a held key's auto-repeat comes as a release and a press for each
+// repeat. Qt tells such a release from a real one only when the press is
+// already read from the server, which a loaded machine can delay: the key then
+// seemed let go for a moment (isKeyDown false, then true again). With XKB's
+// detectable auto-repeat the server sends the repeated presses alone.
+void askForDetectableAutoRepeat() {
+#if QT_CONFIG(xcb)
+    static bool asked = false;
+    if (asked) return;
+    asked = true;
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                                   : nullptr;
+    if (x11 == nullptr || x11->connection() == nullptr) return;
+    struct Cookie {
+        unsigned int sequence;
+    };
+    using PerClientFlags =
+        Cookie (*)(xcb_connection_t*, uint16_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
+    using DiscardReply = void (*)(xcb_connection_t*, unsigned int);
+    void* xkb = dlopen("libxcb-xkb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (xkb == nullptr || xcb == nullptr) return;
+    auto perClientFlags = reinterpret_cast<PerClientFlags>(dlsym(xkb, "xcb_xkb_per_client_flags"));
+    auto discardReply = reinterpret_cast<DiscardReply>(dlsym(xcb, "xcb_discard_reply"));
+    if (perClientFlags == nullptr || discardReply == nullptr) return;
+    constexpr uint16_t kCoreKeyboard = 0x100;      // XCB_XKB_ID_USE_CORE_KBD
+    constexpr uint32_t kDetectableAutoRepeat = 1;  // XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT
+    Cookie cookie = perClientFlags(x11->connection(), kCoreKeyboard, kDetectableAutoRepeat,
+                                   kDetectableAutoRepeat, 0, 0, 0);
+    discardReply(x11->connection(), cookie.sequence);
+#endif
+}
 
 // The key table's code for a special key, or 0 for an ordinary one.
 int specialKeyCode(int qtKey) {
@@ -118,6 +156,7 @@ void deliverMouseEvent(QWidget* content, QMouseEvent* event) {
 void deliverKeyEvent(QKeyEvent* event) {
     const bool pressed = event->type() == QEvent::KeyPress;
     if (!pressed && event->type() != QEvent::KeyRelease) return;
+    askForDetectableAutoRepeat();  // before the first key's repeats, which start later
 
     const int special = specialKeyCode(event->key());
     const int character = typedCharacterCode(event);

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <string>
 
+#include "projectfonts-qt.h"
 #include "runsettings.h"
 
 namespace {
@@ -208,6 +209,7 @@ bool chooseHeadlessRun() {
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("NUVIK_AUDIO_SINK", "fakesink sync=true", 0);  // plays for its length, silently
+    gbackend::useProjectFontsOnly();                      // the same pictures on every machine
     runsettings::setHeadless(true);
     return true;
 }
