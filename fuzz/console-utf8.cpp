@@ -10,7 +10,8 @@
 namespace {
 
 // The reference: a valid sequence gives its code point; every other byte stands for
-// itself (U+0000 to U+00FF); CR LF and a lone CR give LF.
+// itself (U+0000 to U+00FF). Control characters, CR among them, pass through
+// for the terminal reading that follows the decoder.
 std::u32string referenceDecode(const std::string& bytes) {
     std::u32string codePoints;
     std::size_t i = 0;
@@ -32,12 +33,7 @@ std::u32string referenceDecode(const std::string& bytes) {
             if (v >= 0x10000 && v <= 0x10FFFF) c = v, length = 4;
         }
         i += length;
-        if (c == U'\r') {
-            codePoints.push_back(U'\n');
-            if (i < bytes.size() && bytes[i] == '\n') i++;
-        } else {
-            codePoints.push_back(c);
-        }
+        codePoints.push_back(c);
     }
     return codePoints;
 }
