@@ -105,6 +105,10 @@ struct EventsState {
 
     /// A headless run's input script (scriptedinput.cpp).
     ScriptState script;
+
+    /// GUI thread only: the input back end has asked the window system to
+    /// send no key releases for auto-repeat (qt/ginput-qt.cpp).
+    bool detectableAutoRepeatAsked = false;
 };
 
 /// The events module's state.

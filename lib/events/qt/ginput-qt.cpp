@@ -2,6 +2,7 @@
 // calls of the portable event handlers.
 #include "ginput-qt.h"
 
+#include "eventsstate.h"
 #include "geventqueue.h"
 #include "gkeystate.h"
 
@@ -27,7 +28,7 @@ namespace {
 // detectable auto-repeat the server sends the repeated presses alone.
 void askForDetectableAutoRepeat() {
 #if QT_CONFIG(xcb)
-    static bool asked = false;
+    bool& asked = events::state().detectableAutoRepeatAsked;
     if (asked) return;
     asked = true;
     auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
