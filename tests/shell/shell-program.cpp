@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -42,6 +43,29 @@ void quitOnceExitIsHeld() {
     }).detach();
 }
 
+// An exit handler of the parent's that waits for a thread of its own, as
+// QtDBus's does on a desktop: a forked child has no such thread. Its wait is
+// bounded, so that a child that runs it still ends, too late.
+struct WaitsForItsThread {
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> stopped{false};
+    std::thread helper{[this] {
+        while (!stopping)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        stopped = true;
+    }};
+    ~WaitsForItsThread() {
+        stopping = true;
+        for (int waited = 0; waited < 3000 && !stopped; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (stopped) {
+            helper.join();
+        } else {
+            helper.detach();
+        }
+    }
+};
+
 // Forks a child that runs `child`; in the child, returns what it returns, for
 // Main to return. In the parent, reports the status the child ended with, as
 // "child 5", and returns -1.
@@ -76,8 +100,9 @@ int Main() {
     // A forked child returns from Main, or calls exit, or opens a window; the
     // parent reports its status and quits.
     if (what.rfind("fork-", 0) == 0) {
+        if (what.find("-beside-thread") != std::string::npos) static WaitsForItsThread waits;
         int childResult = reportForkedChild([&what]() -> int {
-            if (what == "fork-exit") std::exit(6);
+            if (what.rfind("fork-exit", 0) == 0) std::exit(6);
             if (what == "fork-window") {
                 try {
                     GWindow window(100, 100);
