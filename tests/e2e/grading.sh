@@ -56,6 +56,18 @@ expect 0 "PASSED: 0 pixels differ from the reference" \
 [[ -f "$WORK_DIR/clean/clean.grading/flag.png" && -f "$WORK_DIR/clean/clean.grading/output.txt" &&
     -z "$(find "$WORK_DIR/clean" -name 'clean.grading.*')" ]] ||
     fail "the run's files: $(find "$WORK_DIR/clean")"
+# A folder of the user's own given to -k is left as it is.
+mkdir -p "$WORK_DIR/own"
+echo thesis >"$WORK_DIR/own/thesis.txt"
+expect 2 "NOT GRADED: $WORK_DIR/own is not a run's folder (it holds other files), and the run would replace it; give -k a new folder" \
+    "$grade_drawing" -k "$WORK_DIR/own" "$WORK_DIR/clean/clean" flag.png "$flag"
+expect 2 "NOT GRADED: $WORK_DIR/own/thesis.txt is not a run's folder (it holds other files), and the run would replace it; give -k a new folder" \
+    "$grade_output" -k "$WORK_DIR/own/thesis.txt" "$WORK_DIR/clean/clean" "$WORK_DIR/own/thesis.txt"
+[[ $(cat "$WORK_DIR/own/thesis.txt") == thesis && $(ls "$WORK_DIR/own") == thesis.txt ]] ||
+    fail "-k replaced a folder of the user's: $(ls "$WORK_DIR/own")"
+# An earlier run's folder is replaced by the next run's.
+expect 0 "PASSED: 0 pixels differ from the reference" \
+    "$grade_drawing" -k "$WORK_DIR/clean/clean.grading" "$WORK_DIR/clean/clean" flag.png "$flag"
 # A drawing that waits for a key after its save is graded on its picture;
 # one that never saves is graded on the window its SIGTERM saved.
 expect 1 "FAILED: picture correct (0 pixels differ), but the program did not end within $limit s (its last line: \"Press a key.\")" \

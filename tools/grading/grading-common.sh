@@ -125,6 +125,20 @@ grade_cut_note() {
     printf ' (%s cut at 1 MB)' "$streams"
 }
 
+# Ends the grading unless KEEP may take this run: a folder that is not there
+# yet, an empty one, or one an earlier run kept (its output.txt and
+# errors.txt); any other is the user's own, which the run must not replace.
+grade_check_keep() {
+    local keep=$1
+    [[ -e "$keep" || -L "$keep" ]] || return 0
+    if [[ -d "$keep" && ! -L "$keep" ]]; then
+        [[ -z "$(ls -A "$keep")" ]] && return 0
+        [[ -f "$keep/output.txt" && -f "$keep/errors.txt" ]] && return 0
+    fi
+    echo "NOT GRADED: $keep is not a run's folder (it holds other files), and the run would replace it; give -k a new folder"
+    exit 2
+}
+
 # Keeps what the run left in the folder KEEP, in place of an earlier run's:
 # output.txt, errors.txt and the pictures.
 grade_keep() {
