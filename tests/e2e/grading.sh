@@ -133,6 +133,13 @@ expect 1 "FAILED: the output goes on after the expected 2 lines; line 3: \"Your 
 printf 'Drew the flag.\nPress a key.' >"$WORK_DIR/unended.expected"
 expect 1 "FAILED: line 2 ends with a line end the expected text does not have, but the program did not end within $limit s (its last line: \"Press a key.\")" \
     "$grade_output" -t "$limit" "$WORK_DIR/never-saves/never-saves" "$WORK_DIR/unended.expected"
+# A NUL byte in the text is no line end.
+mkdir -p "$WORK_DIR/nul"
+printf '#!/bin/sh\nprintf "a\\000b\\nc\\n"\n' >"$WORK_DIR/nul/nul"
+chmod +x "$WORK_DIR/nul/nul"
+printf 'a\000b\nc\n' >"$WORK_DIR/nul.expected"
+expect 0 "PASSED: the output matches nul.expected (2 lines)" \
+    "$grade_output" "$WORK_DIR/nul/nul" "$WORK_DIR/nul.expected"
 printf 'Lots of output.\n' >"$WORK_DIR/flood.expected"
 expect 1 "FAILED: line 1 differs: expected \"Lots of output.\", got \"$(printf 'x%.0s' {1..99})\" (standard output cut at 1 MB)" \
     "$grade_output" "$(submission flood NUVIK_TEST_MAIN=flood)" "$WORK_DIR/flood.expected"
