@@ -133,6 +133,10 @@ expect 1 "FAILED: the output goes on after the expected 2 lines; line 3: \"Your 
 printf 'Drew the flag.\nPress a key.' >"$WORK_DIR/unended.expected"
 expect 1 "FAILED: line 2 ends with a line end the expected text does not have, but the program did not end within $limit s (its last line: \"Press a key.\")" \
     "$grade_output" -t "$limit" "$WORK_DIR/never-saves/never-saves" "$WORK_DIR/unended.expected"
+# A one-line text is "1 line".
+printf 'Drew the flag.\n' >"$WORK_DIR/one.expected"
+expect 1 "FAILED: the output goes on after the expected 1 line; line 2: \"Press a key.\", but the program did not end within $limit s (its last line: \"Press a key.\")" \
+    "$grade_output" -t "$limit" "$WORK_DIR/never-saves/never-saves" "$WORK_DIR/one.expected"
 # A NUL byte in the text is no line end.
 mkdir -p "$WORK_DIR/nul"
 printf '#!/bin/sh\nprintf "a\\000b\\nc\\n"\n' >"$WORK_DIR/nul/nul"
