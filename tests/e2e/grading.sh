@@ -133,6 +133,18 @@ expect 1 "FAILED: the output goes on after the expected 2 lines; line 3: \"Your 
 printf 'Drew the flag.\nPress a key.' >"$WORK_DIR/unended.expected"
 expect 1 "FAILED: line 2 ends with a line end the expected text does not have, but the program did not end within $limit s (its last line: \"Press a key.\")" \
     "$grade_output" -t "$limit" "$WORK_DIR/never-saves/never-saves" "$WORK_DIR/unended.expected"
+# A program that leaves a process behind, holding its output open, is graded
+# as it ends, and what it left ends with it.
+mkdir -p "$WORK_DIR/leaves"
+printf '#!/bin/sh\necho hi\nsleep 600 &\necho $! >%s\n' "$WORK_DIR/left.pid" >"$WORK_DIR/leaves/leaves"
+chmod +x "$WORK_DIR/leaves/leaves"
+printf 'hi\n' >"$WORK_DIR/leaves.expected"
+expect 0 "PASSED: the output matches leaves.expected (1 line)" \
+    timeout $((60 * ${NUVIK_TEST_TIME_FACTOR:-1})) "$grade_output" "$WORK_DIR/leaves/leaves" "$WORK_DIR/leaves.expected"
+left=$(cat "$WORK_DIR/left.pid")
+[[ "$left" =~ ^[0-9]+$ ]] && ((left > 1)) || fail "the process left: \"$left\""
+for _ in $(seq 100); do kill -0 "$left" 2>/dev/null || break; sleep 0.1; done
+! kill -0 "$left" 2>/dev/null || fail "the process the program left, $left, still runs"
 # A one-line text is "1 line".
 printf 'Drew the flag.\n' >"$WORK_DIR/one.expected"
 expect 1 "FAILED: the output goes on after the expected 1 line; line 2: \"Press a key.\", but the program did not end within $limit s (its last line: \"Press a key.\")" \

@@ -64,15 +64,24 @@ grade_run() {
     grade_capped "$err" <"$GRADE_WORK/.err.fifo" &
     local err_reader=$!
     GRADE_STATUS=0
-    # The braces' 2>/dev/null keeps bash's own "Segmentation fault" line about
-    # a crashed program out of the grader's output.
+    # timeout runs the program in a process group of its own, whose id is
+    # its process id, the one the exec below keeps. The braces' 2>/dev/null
+    # keeps bash's own "Segmentation fault" line about a crashed program out
+    # of the grader's output.
+    local run
     {
         (cd "$GRADE_WORK" &&
             exec env -u DISPLAY -u WAYLAND_DISPLAY NUVIK_HEADLESS=1 NUVIK_PAUSE_SCALE=0 \
                 NUVIK_SEED="${NUVIK_SEED:-1}" "$@" \
                 timeout -k 2 "$limit" "$program" <"$input" >"$GRADE_WORK/.out.fifo" \
-                2>"$GRADE_WORK/.err.fifo")
-    } 2>/dev/null || GRADE_STATUS=$?
+                2>"$GRADE_WORK/.err.fifo") &
+        run=$!
+        wait "$run" || GRADE_STATUS=$?
+    } 2>/dev/null
+    # What the program left running (a child in the background) would hold
+    # the output open, and the grader waiting, for as long as it lives: the
+    # run is over, so it ends too.
+    ((run > 1)) && kill -KILL -- "-$run" 2>/dev/null
     wait "$out_reader" "$err_reader"
 }
 
