@@ -145,6 +145,12 @@ left=$(cat "$WORK_DIR/left.pid")
 [[ "$left" =~ ^[0-9]+$ ]] && ((left > 1)) || fail "the process left: \"$left\""
 for _ in $(seq 100); do kill -0 "$left" 2>/dev/null || break; sleep 0.1; done
 ! kill -0 "$left" 2>/dev/null || fail "the process the program left, $left, still runs"
+# A NUL byte in the last line of a time-out.
+mkdir -p "$WORK_DIR/nul-hangs"
+printf '#!/bin/sh\nprintf "a\\000b\\n"\nexec sleep 600\n' >"$WORK_DIR/nul-hangs/nul-hangs"
+chmod +x "$WORK_DIR/nul-hangs/nul-hangs"
+expect 1 "FAILED: line 1 differs: expected \"hi\", got \"ab\", but the program did not end within $limit s (its last line: \"ab\")" \
+    "$grade_output" -t "$limit" "$WORK_DIR/nul-hangs/nul-hangs" "$WORK_DIR/leaves.expected"
 # A one-line text is "1 line".
 printf 'Drew the flag.\n' >"$WORK_DIR/one.expected"
 expect 1 "FAILED: the output goes on after the expected 1 line; line 2: \"Press a key.\", but the program did not end within $limit s (its last line: \"Press a key.\")" \

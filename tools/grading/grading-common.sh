@@ -13,10 +13,11 @@ grade_quote() {
     printf '"%s"' "$line"
 }
 
-# The last line FILE holds (its unfinished line too), or nothing.
+# The last line FILE holds (its unfinished line too), or nothing; without
+# NUL bytes, which bash would warn of as it takes the line.
 grade_last_line() {
     [[ -s "$1" ]] || return 0
-    tail -n 1 "$1"
+    tail -n 1 "$1" | tr -d '\0'
 }
 
 # Makes the folder the program runs in, $GRADE_WORK: private to this run,
