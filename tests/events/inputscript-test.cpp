@@ -134,6 +134,7 @@ TEST(InputScript, LongLinesAreShortenedInTheProblem) {
 TEST(InputScript, AnUnreadableFileIsNamed) {
     EXPECT_EQ(nuvik::inputscript::parseFile("/nonexistent/clicks.txt").problem,
               "cannot read /nonexistent/clicks.txt (No such file or directory)");
+    EXPECT_EQ(nuvik::inputscript::parseFile("/").problem, "cannot read / (Is a directory)");
 }
 
 TEST(InputScript, KeysThatTypeACharacter) {
