@@ -239,6 +239,8 @@ bool keyTypesCharacter(int code) {
 
 Parsed parse(std::string_view text, const std::string& fileName) {
     Parsed parsed;
+    // The mark some editors put at the start of a UTF-8 file.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int lineNumber = 0;
     double previousTime = 0;
     while (!text.empty()) {
