@@ -118,13 +118,16 @@ bool isCreatableSize(double width, double height) {
     return std::trunc(width) * std::trunc(height) <= kMaxWindowArea;
 }
 
-void createWindow() {
-    if (!isCreatableSize(state.windowWidth, state.windowHeight)) {
-        error("initGraphics: Can't create window of " + realToString(state.windowWidth) + " by " +
-              realToString(state.windowHeight) + " pixels (each side must be from 1 to " +
+void checkCreatableSize(double width, double height) {
+    if (!isCreatableSize(width, height)) {
+        error("initGraphics: Can't create window of " + realToString(width) + " by " +
+              realToString(height) + " pixels (each side must be from 1 to " +
               integerToString(kMaxWindowSide) + " pixels, and the area at most " +
               integerToString(static_cast<int>(kMaxWindowArea)) + " pixels, as 8192 by 4096)");
     }
+}
+
+void createWindow() {
     GCanvas* made = graphicsBackend().createBuffer(static_cast<int>(state.windowWidth),
                                                    static_cast<int>(state.windowHeight));
     if (made == nullptr) error("initGraphics: Can't create buffer for window");
@@ -168,6 +171,9 @@ void nuvik::setConsolePlacer(void (*place)(int x, int y, int width, int height))
 
 int GPlatform::createGWindow(double width, double height) {
     if (state.initialized) return 1;
+    // Before anything is set up: a refused size leaves no window behind, so
+    // a program that catches the error can still make one.
+    checkCreatableSize(width, height);
     state.windowWidth = width;
     state.windowHeight = height;
     nuvik::GScreenMetrics screen = graphicsBackend().screenMetrics();
