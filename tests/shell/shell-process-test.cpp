@@ -233,6 +233,18 @@ TEST_F(ShellProcess, ForkedChildEndsWithItsOwnStatusInEveryMode) {
     }
 }
 
+// The picture at the end is the parent's: a forked child's end saves none.
+TEST_F(ShellProcess, ForkedChildSavesNoPictureAtTheEnd) {
+    const fs::path report = dir / "report.txt", picture = dir / "end.png";
+    ProgramRun run = runProgram(
+        {"NUVIK_HEADLESS=1", "QT_QPA_PLATFORM=offscreen", "NUVIK_TEST_MAIN=draw-then-fork",
+         "NUVIK_TEST_OUT=" + report.string(), "NUVIK_SAVE_AT_EXIT=" + picture.string()},
+        dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(slurp(report), "not saved yet");
+    EXPECT_TRUE(fs::exists(picture));
+}
+
 TEST_F(ShellProcess, QuitWhileProgramBlocksOnReadEndsWithStatus0) {
     ProgramRun run =
         runProgram({"QT_QPA_PLATFORM=offscreen", "NUVIK_TEST_MAIN=quit-while-reading"}, dir);

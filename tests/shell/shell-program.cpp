@@ -118,6 +118,17 @@ int Main() {
         if (childResult >= 0) return childResult;
         TerminateApp();
     }
+    // A child forked after drawing ends before its parent: the picture at
+    // the end is the parent's alone.
+    if (what == "draw-then-fork") {
+        GWindow window(40, 30);
+        window.fillRect(0, 0, 10, 10);
+        if (reportForkedChild([] { return 5; }) >= 0) return 5;
+        const char* picture = std::getenv("NUVIK_SAVE_AT_EXIT");
+        report(std::ifstream(picture != nullptr ? picture : "").good() ? "saved by the child"
+                                                                       : "not saved yet");
+        return 0;
+    }
     if (what == "where") {
         char cwd[PATH_MAX];
         report(std::string(getcwd(cwd, sizeof cwd)) + " " +
