@@ -4,6 +4,7 @@
 
 #include "error.h"
 #include "gevents.h"
+#include "scriptedsteps.h"
 #include "strlib.h"
 
 #include <algorithm>
@@ -64,6 +65,7 @@ bool isKeyDown(int key) {
             integerToString(key) + ")");
     }
     if (key == 0) return false;  // the code of keys that have none
+    nuvik::scriptedinput::takeDueSteps();
     std::lock_guard<std::mutex> lock(heldKeysLock);
     return std::any_of(heldKeys.begin(), heldKeys.end(),
                        [&](const HeldKey& held) { return held.code == key; });

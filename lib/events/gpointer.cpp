@@ -3,6 +3,7 @@
 #include "gpointer.h"
 
 #include "gevents.h"
+#include "scriptedsteps.h"
 
 #include <atomic>
 
@@ -20,9 +21,11 @@ void nuvik::pointerSeenAt(double x, double y) {
 }
 
 double getMouseX() {
+    nuvik::scriptedinput::takeDueSteps();
     return pointerX;
 }
 
 double getMouseY() {
+    nuvik::scriptedinput::takeDueSteps();
     return pointerY;
 }
