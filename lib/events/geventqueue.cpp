@@ -366,6 +366,10 @@ int convertKeyCode(int code) {
     return 0;
 }
 
+void nuvik::scriptedinput::takeDueSteps() {
+    if (running() && !nuvik::isGuiThread()) postDueTicks();
+}
+
 void nuvik::scriptedinput::advanceToNextScriptedStep() {
     {
         std::lock_guard<std::mutex> lock(state().timerLock);

@@ -5,6 +5,7 @@
 #include "error.h"
 #include "eventsstate.h"
 #include "gevents.h"
+#include "scriptedsteps.h"
 #include "strlib.h"
 
 #include <algorithm>
@@ -59,6 +60,7 @@ bool isKeyDown(int key) {
             integerToString(key) + ")");
     }
     if (key == 0) return false;  // the code of keys that have none
+    nuvik::scriptedinput::takeDueSteps();
     std::lock_guard<std::mutex> lock(state().heldKeysLock);
     return std::any_of(state().heldKeys.begin(), state().heldKeys.end(),
                        [&](const HeldKey& held) { return held.code == key; });

@@ -4,6 +4,7 @@
 
 #include "eventsstate.h"
 #include "gevents.h"
+#include "scriptedsteps.h"
 
 using nuvik::events::state;
 
@@ -13,9 +14,11 @@ void nuvik::pointerSeenAt(double x, double y) {
 }
 
 double getMouseX() {
+    nuvik::scriptedinput::takeDueSteps();
     return state().pointerX;
 }
 
 double getMouseY() {
+    nuvik::scriptedinput::takeDueSteps();
     return state().pointerY;
 }

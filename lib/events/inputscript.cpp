@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -238,6 +239,8 @@ bool keyTypesCharacter(int code) {
 
 Parsed parse(std::string_view text, const std::string& fileName) {
     Parsed parsed;
+    // The mark some editors put at the start of a UTF-8 file.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int lineNumber = 0;
     double previousTime = 0;
     while (!text.empty()) {
@@ -262,13 +265,22 @@ Parsed parse(std::string_view text, const std::string& fileName) {
     return parsed;
 }
 
+namespace {
+
+Parsed unreadable(const std::string& path, int error) {
+    Parsed parsed;
+    parsed.problem = "cannot read " + path + " (" + std::strerror(error) + ")";
+    return parsed;
+}
+
+}  // namespace
+
 Parsed parseFile(const std::string& path) {
+    // A folder opens as a file that reads as empty: a script of no steps.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) return unreadable(path, EISDIR);
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Parsed unreadable;
-        unreadable.problem = "cannot read " + path + " (" + std::strerror(errno) + ")";
-        return unreadable;
-    }
+    if (!file) return unreadable(path, errno);
     std::ostringstream text;
     text << file.rdbuf();
     return parse(text.str(), path);

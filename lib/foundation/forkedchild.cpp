@@ -6,8 +6,13 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <stdlib.h>  // on_exit: the handler is given exit's status
+
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <iostream>
 
 namespace {
 
@@ -26,9 +31,21 @@ void takeEndingSignalsBack() {
     pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
 }
 
+// Registered in the child, after every handler of the parent's, so it runs
+// first of those: the parent's (Qt's among them, which wait for threads of
+// the parent's, such as QtDBus's) would wait for ever here. Handlers the
+// child itself registers still run before it.
+void endChild(int status, void*) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    _exit(status);
+}
+
 void childStarts() {
     nuvik::foundation::state().forked = true;
     takeEndingSignalsBack();
+    on_exit(endChild, nullptr);
 }
 
 }  // namespace

@@ -144,7 +144,6 @@ void checkCreatableSize(double width, double height) {
 }
 
 void createWindow() {
-    checkCreatableSize(state().windowWidth, state().windowHeight);
     GCanvas* made = graphicsBackend().createBuffer(static_cast<int>(state().windowWidth),
                                                    static_cast<int>(state().windowHeight));
     if (made == nullptr) error("initGraphics: Can't create buffer for window");
@@ -198,10 +197,12 @@ void nuvik::makeWindowAskedForBeforeMain() {
 
 int GPlatform::createGWindow(double width, double height) {
     if (state().initialized) return 1;
+    // Before anything is set up: a refused size leaves no window behind, so
+    // a program that catches the error can still make one.
+    checkCreatableSize(width, height);
     // Before main there is no GUI to show a window yet: the shell makes it
     // just before Main, as if Main had made it first.
     if (nuvik::foundation::beforeMain()) {
-        checkCreatableSize(width, height);
         if (state().windowAskedBeforeMain) return 1;
         state().windowWidth = width;
         state().windowHeight = height;

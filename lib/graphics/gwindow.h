@@ -38,7 +38,8 @@ class GWindow {
      * The window, `width` by `height` pixels when it is the first. Sides from 1
      * to 32767 pixels and an area of at most 8192 by 4096 pixels are accepted;
      * other sizes report "initGraphics: Can't create window of WIDTH by HEIGHT
-     * pixels" with these limits, and a buffer that cannot be allocated
+     * pixels" with these limits (and make no window: a later one may be
+     * made), and a buffer that cannot be allocated
      * "initGraphics: Can't create buffer for window".
      */
     GWindow(double width, double height);

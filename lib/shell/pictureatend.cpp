@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "forkedchild.h"
 #include "windowatend.h"
 
 namespace nuvik::pictureatend {
@@ -70,8 +71,11 @@ void prepare() {
     std::thread(saveWhenAsked).detach();
 }
 
+// The window and the saver are the parent's: a forked child's end, or its
+// crash, saves nothing (its word would wake the parent's saver, through the
+// pipe they share, mid-run).
 void saveNow() {
-    if (savePath == nullptr || saved.exchange(true)) return;
+    if (savePath == nullptr || inForkedChild() || saved.exchange(true)) return;
     const std::string problem = saveWindowAtEnd(savePath, kDrawingWaitMs);
     // Straight to the descriptor: the stream's lock may belong to a thread that will not return.
     if (!problem.empty()) {
@@ -81,7 +85,8 @@ void saveNow() {
 }
 
 void saveFromSignalHandler() {
-    if (savePath == nullptr || saved.load() || gettid() == saverThread.load()) return;
+    if (savePath == nullptr || inForkedChild() || saved.load() || gettid() == saverThread.load())
+        return;
     const char wake = 1;
     if (::write(wakePipe[1], &wake, 1) != 1) return;
     pollfd done{donePipe[0], POLLIN, 0};

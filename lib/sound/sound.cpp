@@ -50,12 +50,13 @@ void startAudioOnce() {
 }
 
 // The path of the named sound, after the audio system has started: in
-// "Sounds", or else a path from the working folder ("Sounds/boing.wav"), as
-// images are found.
+// "Sounds", or else a path from the working folder ("Sounds/boing.wav"), or
+// an absolute path as it stands, as images are found.
 std::string soundPath(const std::string& name) {
     startAudioOnce();
     std::string path;
-    if (getFSSpec("Sounds", name, &path) != 0 && getFSSpec(".", name, &path) != 0) {
+    if (getFSSpec("Sounds", name, &path) != 0 && getFSSpec(".", name, &path) != 0 &&
+        !(name.starts_with('/') && getFSSpec("", name.substr(1), &path) == 0)) {
         error("Cannot find sound named " + name +
               ".  Make sure that it exists and is in the Sounds folder. Looked in " +
               folderList({"Sounds", "."}) + ".");

@@ -56,6 +56,18 @@ expect 0 "PASSED: 0 pixels differ from the reference" \
 [[ -f "$WORK_DIR/clean/clean.grading/flag.png" && -f "$WORK_DIR/clean/clean.grading/output.txt" &&
     -z "$(find "$WORK_DIR/clean" -name 'clean.grading.*')" ]] ||
     fail "the run's files: $(find "$WORK_DIR/clean")"
+# A folder of the user's own given to -k is left as it is.
+mkdir -p "$WORK_DIR/own"
+echo thesis >"$WORK_DIR/own/thesis.txt"
+expect 2 "NOT GRADED: $WORK_DIR/own is not a run's folder (it holds other files), and the run would replace it; give -k a new folder" \
+    "$grade_drawing" -k "$WORK_DIR/own" "$WORK_DIR/clean/clean" flag.png "$flag"
+expect 2 "NOT GRADED: $WORK_DIR/own/thesis.txt is not a run's folder (it holds other files), and the run would replace it; give -k a new folder" \
+    "$grade_output" -k "$WORK_DIR/own/thesis.txt" "$WORK_DIR/clean/clean" "$WORK_DIR/own/thesis.txt"
+[[ $(cat "$WORK_DIR/own/thesis.txt") == thesis && $(ls "$WORK_DIR/own") == thesis.txt ]] ||
+    fail "-k replaced a folder of the user's: $(ls "$WORK_DIR/own")"
+# An earlier run's folder is replaced by the next run's.
+expect 0 "PASSED: 0 pixels differ from the reference" \
+    "$grade_drawing" -k "$WORK_DIR/clean/clean.grading" "$WORK_DIR/clean/clean" flag.png "$flag"
 # A drawing that waits for a key after its save is graded on its picture;
 # one that never saves is graded on the window its SIGTERM saved.
 expect 1 "FAILED: picture correct (0 pixels differ), but the program did not end within $limit s (its last line: \"Press a key.\")" \
@@ -121,6 +133,35 @@ expect 1 "FAILED: the output goes on after the expected 2 lines; line 3: \"Your 
 printf 'Drew the flag.\nPress a key.' >"$WORK_DIR/unended.expected"
 expect 1 "FAILED: line 2 ends with a line end the expected text does not have, but the program did not end within $limit s (its last line: \"Press a key.\")" \
     "$grade_output" -t "$limit" "$WORK_DIR/never-saves/never-saves" "$WORK_DIR/unended.expected"
+# A program that leaves a process behind, holding its output open, is graded
+# as it ends, and what it left ends with it.
+mkdir -p "$WORK_DIR/leaves"
+printf '#!/bin/sh\necho hi\nsleep 600 &\necho $! >%s\n' "$WORK_DIR/left.pid" >"$WORK_DIR/leaves/leaves"
+chmod +x "$WORK_DIR/leaves/leaves"
+printf 'hi\n' >"$WORK_DIR/leaves.expected"
+expect 0 "PASSED: the output matches leaves.expected (1 line)" \
+    timeout $((60 * ${NUVIK_TEST_TIME_FACTOR:-1})) "$grade_output" "$WORK_DIR/leaves/leaves" "$WORK_DIR/leaves.expected"
+left=$(cat "$WORK_DIR/left.pid")
+[[ "$left" =~ ^[0-9]+$ ]] && ((left > 1)) || fail "the process left: \"$left\""
+for _ in $(seq 100); do kill -0 "$left" 2>/dev/null || break; sleep 0.1; done
+! kill -0 "$left" 2>/dev/null || fail "the process the program left, $left, still runs"
+# A NUL byte in the last line of a time-out.
+mkdir -p "$WORK_DIR/nul-hangs"
+printf '#!/bin/sh\nprintf "a\\000b\\n"\nexec sleep 600\n' >"$WORK_DIR/nul-hangs/nul-hangs"
+chmod +x "$WORK_DIR/nul-hangs/nul-hangs"
+expect 1 "FAILED: line 1 differs: expected \"hi\", got \"ab\", but the program did not end within $limit s (its last line: \"ab\")" \
+    "$grade_output" -t "$limit" "$WORK_DIR/nul-hangs/nul-hangs" "$WORK_DIR/leaves.expected"
+# A one-line text is "1 line".
+printf 'Drew the flag.\n' >"$WORK_DIR/one.expected"
+expect 1 "FAILED: the output goes on after the expected 1 line; line 2: \"Press a key.\", but the program did not end within $limit s (its last line: \"Press a key.\")" \
+    "$grade_output" -t "$limit" "$WORK_DIR/never-saves/never-saves" "$WORK_DIR/one.expected"
+# A NUL byte in the text is no line end.
+mkdir -p "$WORK_DIR/nul"
+printf '#!/bin/sh\nprintf "a\\000b\\nc\\n"\n' >"$WORK_DIR/nul/nul"
+chmod +x "$WORK_DIR/nul/nul"
+printf 'a\000b\nc\n' >"$WORK_DIR/nul.expected"
+expect 0 "PASSED: the output matches nul.expected (2 lines)" \
+    "$grade_output" "$WORK_DIR/nul/nul" "$WORK_DIR/nul.expected"
 printf 'Lots of output.\n' >"$WORK_DIR/flood.expected"
 expect 1 "FAILED: line 1 differs: expected \"Lots of output.\", got \"$(printf 'x%.0s' {1..99})\" (standard output cut at 1 MB)" \
     "$grade_output" "$(submission flood NUVIK_TEST_MAIN=flood)" "$WORK_DIR/flood.expected"

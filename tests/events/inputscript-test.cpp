@@ -83,6 +83,10 @@ TEST(InputScript, ReadsEachStepOrNamesTheFileAndLineAtFault) {
          "# a script\n\n   \r\n10 mouse click 1 1   # the start\r\n  # done\n",
          "10 click 1,1 @4\n"},
         {"no line end after the last step", "7 key type x", "7 key-type 120 @1\n"},
+        {"a UTF-8 byte order mark before the first step",
+         "\xEF\xBB\xBF"
+         "5 key type x\n",
+         "5 key-type 120 @1\n"},
         {"an empty script", "", ""},
         {"a time that goes back", "100 mouse click 1 1\n50 key type a\n",
          "script.txt:2: the time 50 comes before the line above's; steps go in time order, in "
@@ -134,6 +138,7 @@ TEST(InputScript, LongLinesAreShortenedInTheProblem) {
 TEST(InputScript, AnUnreadableFileIsNamed) {
     EXPECT_EQ(nuvik::inputscript::parseFile("/nonexistent/clicks.txt").problem,
               "cannot read /nonexistent/clicks.txt (No such file or directory)");
+    EXPECT_EQ(nuvik::inputscript::parseFile("/").problem, "cannot read / (Is a directory)");
 }
 
 TEST(InputScript, KeysThatTypeACharacter) {

@@ -66,6 +66,21 @@ TEST(ScriptedInput, StepsHappenWhenTheClockReachesThem) {
     EXPECT_FALSE(nuvik::scriptedinput::running());
 }
 
+// A program that only pauses and asks where the pointer is or which keys are
+// held, as a paddle or a game loop does, sees the steps due by then.
+TEST(ScriptedInput, PointerAndHeldKeysFollowTheClockWithoutATakenEvent) {
+    loadScript("100 mouse move 10 20\n200 key press LEFT\n300 key release LEFT\n");
+    nuvik::programclock::skip(150);
+    EXPECT_EQ(getMouseX(), 10);
+    EXPECT_EQ(getMouseY(), 20);
+    EXPECT_FALSE(isKeyDown(LEFT_ARROW_KEY));
+    nuvik::programclock::skip(100);
+    EXPECT_TRUE(isKeyDown(LEFT_ARROW_KEY));
+    nuvik::programclock::skip(100);
+    EXPECT_FALSE(isKeyDown(LEFT_ARROW_KEY));
+    EXPECT_EQ(drainQueue().size(), 3u) << "their events wait in the queue, in their order";
+}
+
 TEST(ScriptedInput, TypedLinesComeInTheirTurnAfterTheStepsBeforeThem) {
     loadScript("0 line first\n100 mouse click 1 1\n200 line second\n300 key type z\n");
     EXPECT_EQ(nuvik::scriptedinput::nextTypedLine(), "first\n");

@@ -219,6 +219,16 @@ TEST_F(ReadbackTest, ASuffixOfNoWrittenFormatIsAnError) {
     }
 }
 
+// A folder is refused as one, "." too, where the rename into place says "busy".
+TEST_F(ReadbackTest, AFolderIsNoFileToWrite) {
+    GWindow window(20, 10);
+    QTemporaryDir folder;
+    for (const std::string& path : {folder.path().toStdString(), std::string(".")}) {
+        EXPECT_EQ(errorMessageOf([&] { window.saveWindowImage(path); }),
+                  "saveWindowImage: Cannot write " + path + " (Is a directory)");
+    }
+}
+
 // A write the system refuses half way gives the system's words, not "Unknown error".
 TEST_F(ReadbackTest, AFailedWriteGivesTheSystemsReason) {
     GWindow window(200, 100);

@@ -96,6 +96,19 @@ TEST_F(WindowTest, SizesBeyondTheAreaLimitAreRefusedAtOnce) {
     EXPECT_EQ(windowPixel(buffer(), 8191, 4095), 0xFFFFFF);
 }
 
+// A size refused and caught, then a window of a size that can be: its size.
+[[noreturn]] void reportWindowAfterARefusedSize() {
+    errorMessageOf([] { GWindow refused(0, 0); });
+    GWindow window(120, 80);
+    std::fprintf(stderr, "%gx%g\n", double(window.getWidth()), double(window.getHeight()));
+    std::_Exit(0);
+}
+
+TEST_F(WindowTest, ARefusedSizeLeavesNoWindowBehind) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(reportWindowAfterARefusedSize(), testing::ExitedWithCode(0), "\n120x80\n$");
+}
+
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 TEST_F(WindowTest, BufferThatCannotBeAllocatedIsReported) {
     // The address space is capped a little above what the process uses, for

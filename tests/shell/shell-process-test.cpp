@@ -196,14 +196,19 @@ struct ForkCase {
 
 // A child forked from Main has no GUI thread: its return from Main, its exit,
 // and a window it cannot open (an error it can catch) end it with its own
-// status, which its parent sees, in every mode; the parent goes on.
+// status, which its parent sees, in every mode; the parent goes on. The
+// parent's exit handlers that wait for its threads do not hold the child.
 TEST_F(ShellProcess, ForkedChildEndsWithItsOwnStatusInEveryMode) {
     const std::vector<std::vector<std::string>> modes = {
         {"NOCONSOLE=1", "QT_QPA_PLATFORM=offscreen"},
         {"NUVIK_HEADLESS=1", "QT_QPA_PLATFORM=offscreen"},
         {"QT_QPA_PLATFORM=offscreen"},  // the console
     };
-    const ForkCase cases[] = {{"fork-return", 5}, {"fork-exit", 6}, {"fork-window", 7}};
+    const ForkCase cases[] = {{"fork-return", 5},
+                              {"fork-exit", 6},
+                              {"fork-window", 7},
+                              {"fork-return-beside-thread", 5},
+                              {"fork-exit-beside-thread", 6}};
     const fs::path report = dir / "report.txt";
     for (const auto& mode : modes) {
         for (const ForkCase& c : cases) {
@@ -220,7 +225,7 @@ TEST_F(ShellProcess, ForkedChildEndsWithItsOwnStatusInEveryMode) {
             const std::string where = mode[0] + " " + c.mode;
             EXPECT_EQ(run.status, 0) << where << ": " << run.err;
             EXPECT_EQ(slurp(report), std::to_string(c.childStatus)) << where;
-            if (mode.size() == 2 && c.childStatus == 5) {
+            if (mode.size() == 2 && std::string(c.mode) == "fork-return") {
                 EXPECT_EQ(run.out, "running fork-return\nchild runs\nchild 5\n") << where;
             }
             if (mode.size() == 2 && c.childStatus == 7) {
@@ -231,6 +236,18 @@ TEST_F(ShellProcess, ForkedChildEndsWithItsOwnStatusInEveryMode) {
             }
         }
     }
+}
+
+// The picture at the end is the parent's: a forked child's end saves none.
+TEST_F(ShellProcess, ForkedChildSavesNoPictureAtTheEnd) {
+    const fs::path report = dir / "report.txt", picture = dir / "end.png";
+    ProgramRun run = runProgram(
+        {"NUVIK_HEADLESS=1", "QT_QPA_PLATFORM=offscreen", "NUVIK_TEST_MAIN=draw-then-fork",
+         "NUVIK_TEST_OUT=" + report.string(), "NUVIK_SAVE_AT_EXIT=" + picture.string()},
+        dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(slurp(report), "not saved yet");
+    EXPECT_TRUE(fs::exists(picture));
 }
 
 TEST_F(ShellProcess, QuitWhileProgramBlocksOnReadEndsWithStatus0) {

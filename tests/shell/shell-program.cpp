@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -43,6 +44,29 @@ void quitOnceExitIsHeld() {
     }).detach();
 }
 
+// An exit handler of the parent's that waits for a thread of its own, as
+// QtDBus's does on a desktop: a forked child has no such thread. Its wait is
+// bounded, so that a child that runs it still ends, too late.
+struct WaitsForItsThread {
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> stopped{false};
+    std::thread helper{[this] {
+        while (!stopping)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        stopped = true;
+    }};
+    ~WaitsForItsThread() {
+        stopping = true;
+        for (int waited = 0; waited < 3000 && !stopped; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (stopped) {
+            helper.join();
+        } else {
+            helper.detach();
+        }
+    }
+};
+
 // Forks a child that runs `child`; in the child, returns what it returns, for
 // Main to return. In the parent, reports the status the child ended with, as
 // "child 5", and returns -1.
@@ -77,8 +101,9 @@ int Main() {
     // A forked child returns from Main, or calls exit, or opens a window; the
     // parent reports its status and quits.
     if (what.rfind("fork-", 0) == 0) {
+        if (what.find("-beside-thread") != std::string::npos) static WaitsForItsThread waits;
         int childResult = reportForkedChild([&what]() -> int {
-            if (what == "fork-exit") std::exit(6);
+            if (what.rfind("fork-exit", 0) == 0) std::exit(6);
             if (what == "fork-window") {
                 try {
                     GWindow window(100, 100);
@@ -93,6 +118,17 @@ int Main() {
         });
         if (childResult >= 0) return childResult;
         terminateApp();
+    }
+    // A child forked after drawing ends before its parent: the picture at
+    // the end is the parent's alone.
+    if (what == "draw-then-fork") {
+        GWindow window(40, 30);
+        window.fillRect(0, 0, 10, 10);
+        if (reportForkedChild([] { return 5; }) >= 0) return 5;
+        const char* picture = std::getenv("NUVIK_SAVE_AT_EXIT");
+        report(std::ifstream(picture != nullptr ? picture : "").good() ? "saved by the child"
+                                                                       : "not saved yet");
+        return 0;
     }
     if (what == "where") {
         char cwd[PATH_MAX];

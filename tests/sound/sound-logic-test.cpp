@@ -191,12 +191,17 @@ TEST_F(SoundLogicTest, NotASoundFileSaysWhatIsWrongWithIt) {
               "decoders read)");
 }
 
-// A path with a folder is found from the working folder, as images are.
+// A path with a folder is found from the working folder, and an absolute
+// path as it stands, as images are.
 TEST_F(SoundLogicTest, PathWithAFolderIsFoundFromTheWorkingFolder) {
     EXPECT_EQ(errorOf([] { playNamedSound("Sounds/ding.wav"); }), "");
-    ASSERT_EQ(fake.played.size(), 1u);
-    EXPECT_EQ(std::filesystem::weakly_canonical(fake.played[0]),
-              std::filesystem::weakly_canonical(sound("ding.wav")));
+    const std::string absolute = std::filesystem::absolute(sound("ding.wav")).string();
+    EXPECT_EQ(errorOf([&absolute] { playNamedSound(absolute); }), "");
+    ASSERT_EQ(fake.played.size(), 2u);
+    for (const std::string& played : fake.played) {
+        EXPECT_EQ(std::filesystem::weakly_canonical(played),
+                  std::filesystem::weakly_canonical(sound("ding.wav")));
+    }
     EXPECT_EQ(errorOf([] { startNamedSound("Sounds/nosuch.wav"); }),
               missingMessage("Sounds/nosuch.wav"));
 }

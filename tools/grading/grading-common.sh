@@ -13,10 +13,11 @@ grade_quote() {
     printf '"%s"' "$line"
 }
 
-# The last line FILE holds (its unfinished line too), or nothing.
+# The last line FILE holds (its unfinished line too), or nothing; without
+# NUL bytes, which bash would warn of as it takes the line.
 grade_last_line() {
     [[ -s "$1" ]] || return 0
-    tail -n 1 "$1"
+    tail -n 1 "$1" | tr -d '\0'
 }
 
 # Makes the folder the program runs in, $GRADE_WORK: private to this run,
@@ -64,15 +65,24 @@ grade_run() {
     grade_capped "$err" <"$GRADE_WORK/.err.fifo" &
     local err_reader=$!
     GRADE_STATUS=0
-    # The braces' 2>/dev/null keeps bash's own "Segmentation fault" line about
-    # a crashed program out of the grader's output.
+    # timeout runs the program in a process group of its own, whose id is
+    # its process id, the one the exec below keeps. The braces' 2>/dev/null
+    # keeps bash's own "Segmentation fault" line about a crashed program out
+    # of the grader's output.
+    local run
     {
         (cd "$GRADE_WORK" &&
             exec env -u DISPLAY -u WAYLAND_DISPLAY NUVIK_HEADLESS=1 NUVIK_PAUSE_SCALE=0 \
                 NUVIK_SEED="${NUVIK_SEED:-1}" "$@" \
                 timeout -k 2 "$limit" "$program" <"$input" >"$GRADE_WORK/.out.fifo" \
-                2>"$GRADE_WORK/.err.fifo")
-    } 2>/dev/null || GRADE_STATUS=$?
+                2>"$GRADE_WORK/.err.fifo") &
+        run=$!
+        wait "$run" || GRADE_STATUS=$?
+    } 2>/dev/null
+    # What the program left running (a child in the background) would hold
+    # the output open, and the grader waiting, for as long as it lives: the
+    # run is over, so it ends too.
+    ((run > 1)) && kill -KILL -- "-$run" 2>/dev/null
     wait "$out_reader" "$err_reader"
 }
 
@@ -123,6 +133,20 @@ grade_cut_note() {
     local streams="${cut[0]}"
     ((${#cut[@]} == 2)) && streams+=" and ${cut[1]}"
     printf ' (%s cut at 1 MB)' "$streams"
+}
+
+# Ends the grading unless KEEP may take this run: a folder that is not there
+# yet, an empty one, or one an earlier run kept (its output.txt and
+# errors.txt); any other is the user's own, which the run must not replace.
+grade_check_keep() {
+    local keep=$1
+    [[ -e "$keep" || -L "$keep" ]] || return 0
+    if [[ -d "$keep" && ! -L "$keep" ]]; then
+        [[ -z "$(ls -A "$keep")" ]] && return 0
+        [[ -f "$keep/output.txt" && -f "$keep/errors.txt" ]] && return 0
+    fi
+    echo "NOT GRADED: $keep is not a run's folder (it holds other files), and the run would replace it; give -k a new folder"
+    exit 2
 }
 
 # Keeps what the run left in the folder KEEP, in place of an earlier run's:

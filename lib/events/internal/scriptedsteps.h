@@ -19,4 +19,10 @@ void takeNextStep();
 /// step and timer tick due by then happen, in time order.
 void advanceToNextScriptedStep();
 
+/// Implemented by the event queue, for the pointer's position and the held
+/// keys, which a program may ask for between pauses without ever taking an
+/// event: on the program's thread, makes every step and tick due by the
+/// program's clock happen, in time order, as a poll of the queue does.
+void takeDueSteps();
+
 }  // namespace nuvik::scriptedinput

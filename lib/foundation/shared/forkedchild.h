@@ -8,7 +8,9 @@ namespace nuvik {
 
 // Has every child forked from now on know itself as one (inForkedChild), with
 // the signals that end a run (SIGTERM, SIGINT, SIGHUP) back at their default
-// action and unblocked, as in a plain program. Call once, at start-up.
+// action and unblocked, as in a plain program, and its exit ending it once the
+// handlers it registered itself have run (the parent's, Qt's among them, wait
+// for threads the child does not have). Call once, at start-up.
 void watchForForkedChildren();
 
 // True in a child forked (without exec) from the program's process.

@@ -1,6 +1,7 @@
 // pixels-qt: the buffer read back in window pixels, and written to image files
 // through Qt's image writers.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -65,6 +66,9 @@ std::string formatsWritten() {
 // file appears whole or not at all. Empty on success, else the system's words
 // ("No space left on device"); Qt's file classes take a short write for success.
 std::string replaceFileWith(const std::string& path, const QByteArray& bytes) {
+    // Said first: a rename over "." fails with "Device or resource busy".
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) return std::strerror(EISDIR);
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0; attempt++) {
