@@ -183,7 +183,10 @@ done
 for grader in nuvik-grade-drawing nuvik-grade-output; do
     [[ -x "$root/usr/bin/$grader" && -f "$root/usr/share/man/man1/$grader.1.gz" ]] ||
         fail "libnuvik-dev lacks $grader or its manual page"
-    "$root/usr/bin/$grader" -h | grep -q "^Usage: $grader " || fail "$grader -h: $("$root/usr/bin/$grader" -h 2>&1)"
+    # Read whole: grep -q stops at its match, and the grader's later lines
+    # would then end it by SIGPIPE, which pipefail counts as a failure.
+    help=$("$root/usr/bin/$grader" -h 2>&1) || fail "$grader -h: status $?: $help"
+    [[ "$help" == "Usage: $grader "* ]] || fail "$grader -h: $help"
 done
 [[ -z "$(find "$root/usr/lib" -maxdepth 2 -path '*/lib/pkgconfig')" ]] ||
     fail "the pkg-config files are not in the multiarch folder"
