@@ -4,12 +4,13 @@
 
 #include <unistd.h>
 
-#include <ext/stdio_sync_filebuf.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
+
+#include "consolestate.h"
+#include "stdiostreams.h"  // a C++ buffer over the C stream
 
 namespace nuvik {
 
@@ -43,10 +44,6 @@ ssize_t readScriptedInput(void* cookie, char* buf, size_t n) {
     return static_cast<ssize_t>(count);
 }
 
-// The stream's cookie, never freed: held here too, so that leak checks at
-// exit see it in use.
-ScriptedInput* scriptedInput = nullptr;
-
 }  // namespace
 
 void readStandardInputFrom(std::optional<std::string> (*nextLine)()) {
@@ -57,9 +54,9 @@ void readStandardInputFrom(std::optional<std::string> (*nextLine)()) {
         delete input;
         return;
     }
-    scriptedInput = input;
+    console::state().scriptedInput = input;  // held, so that leak checks at exit see it in use
     stdin = stream;
-    std::cin.rdbuf(new __gnu_cxx::stdio_sync_filebuf<char>(stream));
+    std::cin.rdbuf(stdiostreams::syncedBuffer(stream));
 }
 
 }  // namespace nuvik

@@ -3,6 +3,7 @@
 #include "sound.h"
 #include "soundtest-support.h"
 #include "startedsounds.h"
+#include "testtime.h"
 
 #include <gst/gst.h>
 #include <gtest/gtest.h>
@@ -340,10 +341,10 @@ TEST_F(SoundPlaybackTest, StalledStartIsReportedRatherThanAwaitedForEver) {
               "playNamedSound: Cannot play tone.wav: GStreamer did not get ready to play it");
 }
 
-// Waits up to `seconds` for `done`.
+// Waits up to `seconds` (times the suite's deadline factor) for `done`.
 bool within(double seconds, const std::function<bool()>& done) {
     auto start = Clock::now();
-    while (!done() && secondsSince(start) < seconds)
+    while (!done() && secondsSince(start) < seconds * testtime::factor())
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return done();
 }
@@ -486,7 +487,8 @@ TEST_F(SoundPlaybackTest, AThousandStartsLeaveDescriptorsThreadsAndMemoryFlat) {
     auto start = Clock::now();
     const int starts = kSanitized ? 200 : 1000;
     ASSERT_TRUE(startMany(starts));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // threads let go
+    // The ended sounds' streaming threads let go in their own time.
+    within(5, [&] { return currentResources().threads <= before.threads + 2; });
     Resources after = currentResources();
     std::cout << starts << " starts and ends in " << secondsSince(start) << " s; descriptors "
               << before.descriptors << " -> " << after.descriptors << ", threads " << before.threads

@@ -27,6 +27,8 @@ struct ConsoleState {
     /// never closed: held here too, so that leak checks at exit see them in use.
     void* hookedInput = nullptr;
     void* hookedError = nullptr;
+    /// The cookie of a scripted run's standard input (scriptedstdin.cpp).
+    void* scriptedInput = nullptr;
 
     // The ordered output (consolehandoff.cpp).
     std::atomic<int> waitingReads{0};
