@@ -1,7 +1,9 @@
 // error: fatal-error reporting, by exception under the wrapper, by exit before it.
 #include "error.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <unwind.h>  // _Unwind_Backtrace: where an ErrorException is made
+#endif
 
 #include <cstdlib>
 #include <iostream>
@@ -27,6 +29,20 @@ ErrorException::ErrorException(std::string message, std::string detail)
 
 ErrorException::~ErrorException() = default;
 
+// Only the addresses, which is cheap: an error the program catches never
+// needs them resolved. Each frame unwound costs about as much as a frame a
+// throw unwinds, so the frames below Main are not walked at all.
+void ErrorException::noteWhereMade() {
+    stackAddressCount = noteStackAddresses(stackAddresses, kMaxStackAddresses);
+}
+
+#if defined(__EMSCRIPTEN__)
+// A WebAssembly program cannot walk its own stack: the browser's reports name
+// the functions instead.
+std::size_t nuvik::noteStackAddresses(void**, std::size_t) {
+    return 0;
+}
+#else
 namespace {
 
 struct FramesNoted {
@@ -49,18 +65,12 @@ _Unwind_Reason_Code noteFrame(_Unwind_Context* context, void* state) {
 
 }  // namespace
 
-// Only the addresses, which is cheap: an error the program catches never
-// needs them resolved. Each frame unwound costs about as much as a frame a
-// throw unwinds, so the frames below Main are not walked at all.
-void ErrorException::noteWhereMade() {
-    stackAddressCount = noteStackAddresses(stackAddresses, kMaxStackAddresses);
-}
-
 std::size_t nuvik::noteStackAddresses(void** into, std::size_t capacity) {
     FramesNoted noted{into, 0, capacity, gOutermostFrameToNote};
     _Unwind_Backtrace(noteFrame, &noted);
     return noted.count;
 }
+#endif
 
 const char* ErrorException::what() const noexcept {
     return msg.c_str();
