@@ -119,7 +119,10 @@ class Chromium:
         """Polls `expression` until it is truthy; returns its value."""
         until = deadline(seconds)
         while True:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except Failure:
+                value = None  # the page is not there yet
             if value:
                 return value
             if time.monotonic() > until:

@@ -30,6 +30,7 @@ if (Module['ENVIRONMENT_IS_PTHREAD']) {  // set by the worker's script before it
       framesShown: 0,
       exitStatus: null,  // the run's status once it has ended
       failure: null,  // the text of the failure report, once one is shown
+      failureStack: null,  // the browser's stack it was made from
     };
 
     function heap() {
@@ -385,6 +386,7 @@ if (Module['ENVIRONMENT_IS_PTHREAD']) {  // set by the worker's script before it
       const text = 'Error: the program crashed: ' + String(message).replace(/^Uncaught /, '') +
                    '\n' + programFrames(stack);
       page.failure = text;
+      page.failureStack = String(stack || '');
       if (consoleView.lineOpen()) consoleView.show('\n', 'error');
       consoleView.show(text, 'error');
       consoleView.show('\n\n[Program crashed -- Hit RETURN to exit] ', 'output');

@@ -1,0 +1,255 @@
+#!/usr/bin/env python3
+"""web-test: the web build's pages in headless Chromium, against the desktop.
+
+Usage: web-test.py SOURCE_DIR WEB_BUILD_DIR DESKTOP_BUILD_DIR
+
+- The puzzle page, given ?NUVIK_PAUSE_SCALE=0, shows the board the desktop
+  draws (its letters' ink within INK_BOUND), a click runs the search to the solution line
+  in #nuvik-console, and Return after the closing line ends the run with 0.
+- Seeded random shape sequences drawn in the page match the desktop's
+  pixels exactly; lines of text ink within INK_BOUND of the desktop's pixels
+  and measure within WIDTH_BOUND of its widths.
+- A line typed into the console reaches std::cin.
+- An uncaught error and a trap are reported in the console.
+Prints one line per check; exit status 0 when all pass.
+"""
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Chromium, Failure, PageServer, TIME_FACTOR  # noqa: E402
+
+TARGET = (" I II III IV V VI VII VIII IX X XI XII XIII XIV XV XVI XVII XVIII XIX XX"
+          " XXI XXII XXIII XXIV XXV XXVI XXVII XXVIII XXIX XXX XXXI XXXII XXXIII XXXIV"
+          " XXXV XXXVI XXXVII XXXVIII XXXIX XL ")
+SEEDS = [1, 2, 3, 4, 5, 17, 99, 2024]
+# Text is drawn by stb_truetype in the page and by Qt on the desktop, where
+# fontconfig may give Courier, Times and Helvetica to other files (the URW
+# fonts, where installed) than the page's Liberation: its ink may differ by
+# this share, its widths by WIDTH_BOUND.
+INK_BOUND = 0.30
+WIDTH_BOUND = 0.05
+WHITE, BLACK = b"\xff\xff\xff", b"\x00\x00\x00"
+
+CONSOLE = "document.getElementById('nuvik-console').textContent"
+
+
+def read_ppm(path):
+    """Width, height and RGB bytes of a binary PPM (P6, 8 bits)."""
+    with open(path, "rb") as file:
+        data = file.read()
+    fields, position = [], 0
+    while len(fields) < 4:
+        while data[position:position + 1].isspace():
+            position += 1
+        if data[position:position + 1] == b"#":
+            position = data.index(b"\n", position)
+            continue
+        end = position
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[position:end])
+        position = end
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise Failure(f"{path} is not an 8-bit binary PPM")
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[position + 1:position + 1 + width * height * 3]
+
+
+def pixels(picture):
+    return [picture[2][i:i + 3] for i in range(0, len(picture[2]), 3)]
+
+
+def same_size(expected, actual):
+    if expected[:2] != actual[:2]:
+        raise Failure(f"the page's canvas is {actual[0]}x{actual[1]},"
+                      f" the desktop's window {expected[0]}x{expected[1]}")
+
+
+def differing(expected, actual):
+    """How many pixels differ."""
+    same_size(expected, actual)
+    return sum(1 for e, a in zip(pixels(expected), pixels(actual)) if e != a)
+
+
+def compare_text(expected, actual, what, text_colour):
+    """Every pixel not of the text's colour (frames, background) the same, the
+    text's ink within INK_BOUND; returns the ink's relative difference."""
+    same_size(expected, actual)
+    expected_ink = actual_ink = 0
+    for e, a in zip(pixels(expected), pixels(actual)):
+        expected_ink += e == text_colour
+        actual_ink += a == text_colour
+        text_or_white = (text_colour, WHITE)
+        if e != a and (e not in text_or_white or a not in text_or_white):
+            raise Failure(f"{what}: pixels other than its text differ from the desktop's")
+    change = abs(actual_ink - expected_ink) / max(expected_ink, 1)
+    if change > INK_BOUND:
+        raise Failure(f"{what}: its text inks {actual_ink} pixels, the desktop's {expected_ink}")
+    return change
+
+def first_difference(expected, actual):
+    width, _, epx = expected
+    apx = actual[2]
+    for i in range(0, len(epx), 3):
+        if epx[i:i + 3] != apx[i:i + 3]:
+            return (i // 3 % width, i // 3 // width, epx[i:i + 3].hex(), apx[i:i + 3].hex())
+    return None
+
+
+def run_desktop(program, seed=None):
+    """Runs a desktop test program headless in its folder; it saves its pictures there."""
+    environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    environment.update(NUVIK_HEADLESS="1", NUVIK_PAUSE_SCALE="0", QT_QPA_PLATFORM="offscreen")
+    if seed is not None:
+        environment["NUVIK_SEED"] = str(seed)
+    result = subprocess.run([program], cwd=os.path.dirname(program), env=environment,
+                            capture_output=True, text=True, timeout=60 * TIME_FACTOR)
+    if result.returncode != 0:
+        raise Failure(f"{program} failed ({result.returncode}): {result.stderr.strip()}")
+    return result.stdout
+
+
+def open_page(browser, url):
+    browser.open(url)
+    browser.wait_for("typeof Module !== 'undefined' && Module.nuvik !== undefined", 20,
+                     f"the page {url}")
+
+
+def check_puzzle(browser, server, desktop):
+    board_program = os.path.join(desktop, "tests/web/web-board")
+    run_desktop(board_program)
+    board = read_ppm(os.path.join(os.path.dirname(board_program), "board.ppm"))
+    open_page(browser, server.url + "zintu-puzzle/zintu-puzzle.html?NUVIK_PAUSE_SCALE=0")
+    browser.wait_for(f"{CONSOLE}.includes('Click the mouse anywhere to begin!')", 30, "the prompt")
+    browser.wait_for("Module.nuvik.page.framesShown > 0", 10, "the board's first frame")
+    ink_change = compare_text(board, browser.canvas_pixels(), "the board", BLACK)
+    left, top, width, height = browser.evaluate(
+        "(() => { const r = document.getElementById('nuvik-window').getBoundingClientRect();"
+        " return [r.left, r.top, r.width, r.height]; })()")
+    browser.click(left + width / 2, top + height / 2)
+    browser.wait_for(f"{CONSOLE}.includes('[Program finished -- Hit RETURN to exit]')", 120,
+                     "the search and the replay")
+    text = browser.evaluate(CONSOLE)
+    if "A solution was found.  Watch!\n\n" + TARGET + "\n" not in text:
+        raise Failure(f"the console does not show the solution: {text!r}")
+    browser.evaluate("document.getElementById('nuvik-console').focus()")
+    browser.type_text("\n")
+    status = browser.wait_for("Module.nuvik.page.exitStatus !== null &&"
+                              " String(Module.nuvik.page.exitStatus)", 10, "the end of the run")
+    if status != "0":
+        raise Failure(f"Return after the closing line ended the run with {status}")
+    print(f"ok: the puzzle page's board has the desktop's pixels but in its letters, whose ink"
+          f" differs by {ink_change:.0%}, and the click shows the solution")
+
+
+def check_drawings(browser, server, desktop):
+    program = os.path.join(desktop, "tests/web/web-drawing")
+    folder = os.path.dirname(program)
+    worst_ink = worst_width = 0.0
+    for seed in SEEDS:
+        desktop_output = run_desktop(program, seed)
+        open_page(browser, server.url +
+                  f"tests/web/web-drawing.html?NUVIK_SEED={seed}&NUVIK_PAUSE_SCALE=0")
+        browser.wait_for(f"{CONSOLE}.includes('shapes drawn')", 30, f"the shapes of seed {seed}")
+        shapes = read_ppm(os.path.join(folder, "shapes.ppm"))
+        page = browser.canvas_pixels()
+        differ = differing(shapes, page)
+        if differ:
+            x, y, expected, actual = first_difference(shapes, page)
+            raise Failure(f"seed {seed}: {differ} shape pixels differ from the desktop's, the"
+                          f" first at ({x}, {y}): {actual} where the desktop has {expected}")
+        if seed != SEEDS[0]:
+            continue  # the text is the same for every seed
+        browser.click(*browser.evaluate(
+            "(() => { const r = document.getElementById('nuvik-window').getBoundingClientRect();"
+            " return [r.left + 5, r.top + 5]; })()"))
+        browser.wait_for(f"{CONSOLE}.includes('text drawn')", 30, "the text")
+        worst_ink = compare_text(read_ppm(os.path.join(folder, "text.ppm")),
+                                 browser.canvas_pixels(), "the text", BLACK)
+        worst_width = compare_widths(desktop_output, browser.evaluate(CONSOLE))
+    print(f"ok: {len(SEEDS)} seeded shape sequences match the desktop pixel for pixel; text"
+          f" inks within {worst_ink:.0%} of the desktop's pixels, its widths within"
+          f" {worst_width:.1%}")
+
+
+def compare_widths(desktop_text, page_text):
+    """The "width FONT: N" lines of both runs, within WIDTH_BOUND; the worst share."""
+    def widths(text):
+        return dict(line[len("width "):].rsplit(": ", 1) for line in text.splitlines()
+                    if line.startswith("width "))
+    desktop, page = widths(desktop_text), widths(page_text)
+    if not desktop or desktop.keys() != page.keys():
+        raise Failure(f"the widths were not reported alike: {desktop} and {page}")
+    worst = 0.0
+    for font, width in desktop.items():
+        change = abs(float(page[font]) - float(width)) / float(width)
+        if change > WIDTH_BOUND:
+            raise Failure(f"{font}: the page measures {page[font]}, the desktop {width}")
+        worst = max(worst, change)
+    return worst
+
+
+def check_console_input(browser, server):
+    open_page(browser, server.url + "tests/web/web-echo.html")
+    browser.wait_for(f"{CONSOLE}.includes('What is your name? ')", 30, "the prompt")
+    browser.evaluate("document.getElementById('nuvik-console').focus()")
+    browser.type_text("Ada Lovelace\n")
+    browser.wait_for(f"{CONSOLE}.includes('Hello, Ada Lovelace.')", 30, "the echo")
+    colour = browser.evaluate("getComputedStyle(document.querySelector("
+                              "'#nuvik-console .typed')).color")
+    if colour != "rgb(0, 0, 255)":
+        raise Failure(f"typed input is shown in {colour}, not blue")
+    print("ok: a line typed into the console, in blue, reaches std::cin")
+
+
+def check_failures(browser, server):
+    open_page(browser, server.url + "tests/web/web-failing-error.html")
+    browser.wait_for(f"{CONSOLE}.includes('[Program finished')", 30, "the error's report")
+    text = browser.evaluate(CONSOLE)
+    report = "Error: checkCell: the cell -3 is off the board"
+    if report not in text:
+        raise Failure(f"the uncaught error is not reported: {text!r}")
+    colour = browser.evaluate("getComputedStyle([...document.querySelectorAll("
+                              "'#nuvik-console .error')].pop()).color")
+    if colour != "rgb(255, 0, 0)":
+        raise Failure(f"the error is shown in {colour}, not red")
+    open_page(browser, server.url + "tests/web/web-failing-trap.html")
+    browser.wait_for("Module.nuvik.page.failure !== null", 30, "the trap's report")
+    text = browser.evaluate(CONSOLE)
+    if not ("Error: the program crashed: " in text and "divide by zero" in text
+            and "cellsPerRow" in text and "[Program crashed -- Hit RETURN to exit]" in text):
+        raise Failure(f"the trap is not reported with its function: {text!r}")
+    print("ok: an uncaught error and a trap are reported in the console, the trap with"
+          " its function")
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__.split("\n\n")[1], file=sys.stderr)
+        return 2
+    source, web, desktop = (os.path.abspath(argument) for argument in sys.argv[1:])
+    server = PageServer(source, web)
+    browser = Chromium()
+    failed = 0
+    try:
+        browser.call("Emulation.setDeviceMetricsOverride", session=True, width=1000,
+                     height=1200, deviceScaleFactor=1, mobile=False)
+        for check in (lambda: check_puzzle(browser, server, desktop),
+                      lambda: check_drawings(browser, server, desktop),
+                      lambda: check_console_input(browser, server),
+                      lambda: check_failures(browser, server)):
+            try:
+                check()
+            except Failure as failure:
+                print(f"FAIL: {failure}")
+                failed += 1
+    finally:
+        browser.close()
+        server.stop()
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
