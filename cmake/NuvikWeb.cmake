@@ -8,7 +8,9 @@ find_package(Threads REQUIRED)
 add_compile_options(-pthread -fexceptions)
 add_link_options(-pthread -fexceptions)
 
-set(NUVIK_WEB_PAGE_DIR ${PROJECT_SOURCE_DIR}/lib/shell/web)
+# Cached, as the other settings the page function reads, so that a program's
+# own project that adds Nuvik's as a subfolder (the template) sees them too.
+set(NUVIK_WEB_PAGE_DIR ${PROJECT_SOURCE_DIR}/lib/shell/web CACHE INTERNAL "")
 # The fonts the page packs: the families the desktop draws with and its aliases
 # map to (DejaVu, Liberation), upright and bold.
 set(NUVIK_WEB_FONT_DIRS /usr/share/fonts/truetype/dejavu /usr/share/fonts/truetype/liberation
@@ -18,13 +20,14 @@ set(NUVIK_WEB_FONTS
   DejaVuSansMono.ttf DejaVuSansMono-Bold.ttf DejaVuSerif.ttf DejaVuSerif-Bold.ttf
   LiberationSans-Regular.ttf LiberationSans-Bold.ttf LiberationSans-Italic.ttf
   LiberationSans-BoldItalic.ttf LiberationSerif-Regular.ttf LiberationSerif-Bold.ttf
-  LiberationMono-Regular.ttf LiberationMono-Bold.ttf)
+  LiberationMono-Regular.ttf LiberationMono-Bold.ttf CACHE INTERNAL "")
 
 # The functions the page's script calls on the browser's main thread.
 set(NUVIK_WEB_EXPORTS _main _malloc _free _nuvik_web_mouse _nuvik_web_key _nuvik_web_focus_lost
   _nuvik_web_timer_ticked _nuvik_web_console_line _nuvik_web_console_end
   _nuvik_web_sound_ended)
-list(JOIN NUVIK_WEB_EXPORTS "," NUVIK_WEB_EXPORT_LIST)
+list(JOIN NUVIK_WEB_EXPORTS "," exports)
+set(NUVIK_WEB_EXPORT_LIST ${exports} CACHE INTERNAL "")
 
 # stb's headers (Debian's libstb-dev) as <stb/...>, without the rest of the
 # build machine's /usr/include, which is not the web's C library.
@@ -48,6 +51,9 @@ endfunction()
 function(nuvik_web_page target)
   cmake_parse_arguments(ARG "" "" "FILES;FOLDERS" ${ARGN})
   set_target_properties(${target} PROPERTIES SUFFIX .html)
+  # The program's own objects too, when its project is not Nuvik's.
+  target_compile_options(${target} PRIVATE -pthread -fexceptions)
+  target_link_options(${target} PRIVATE -pthread -fexceptions)
   set(packed "")
   foreach(file ${ARG_FILES})
     get_filename_component(name ${file} NAME)

@@ -114,6 +114,11 @@ if want web; then
         [[ -x "$root/build/tests/web/web-drawing" ]] || bash "$root/scripts/build.sh" "$root/build" -DNUVIK_WERROR=ON
         cmake --build "$root/build" -j "$jobs" --target web-drawing web-board
         JOBS=$jobs bash "$root/scripts/build-web.sh" "$root/build-web" -DNUVIK_WERROR=ON
+        echo "== a learner's program from the template, for the web"
+        rm -rf "$root/build-web/template-source"
+        cp -r "$root/examples/template" "$root/build-web/template-source"
+        JOBS=$jobs bash "$root/scripts/build-web.sh" --program "$root/build-web/template-source" \
+            "$root/build-web/template"
         echo "== pages in headless Chromium"
         python3 "$root/tests/web/web-test.py" "$root" "$root/build-web" "$root/build"
     else

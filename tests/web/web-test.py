@@ -9,6 +9,7 @@ Usage: web-test.py SOURCE_DIR WEB_BUILD_DIR DESKTOP_BUILD_DIR
 - Seeded random shape sequences drawn in the page match the desktop's
   pixels exactly; lines of text ink within INK_BOUND of the desktop's pixels
   and measure within WIDTH_BOUND of its widths.
+- The template's web build (WEB_BUILD_DIR/template) runs its program.
 - A line typed into the console reaches std::cin.
 - An uncaught error and a trap are reported in the console.
 Prints one line per check; exit status 0 when all pass.
@@ -191,6 +192,21 @@ def compare_widths(desktop_text, page_text):
     return worst
 
 
+def check_template(browser, server):
+    open_page(browser, server.url + "template/hello.html")
+    browser.wait_for(f"{CONSOLE}.includes('Hello from Nuvik!')", 30, "the template's greeting")
+    browser.wait_for("Module.nuvik.page.framesShown > 0", 10, "the template's window")
+    _, _, rgb = browser.canvas_pixels()
+    if b"\x00\x00\xff" not in rgb:
+        raise Failure("the template's window shows no blue circle")
+    left, top = browser.evaluate(
+        "(() => { const r = document.getElementById('nuvik-window').getBoundingClientRect();"
+        " return [r.left, r.top]; })()")
+    browser.click(left + 10, top + 10)
+    browser.wait_for(f"{CONSOLE}.includes('Goodbye.')", 30, "the template's end after a click")
+    print("ok: the template's web build of a learner's program runs in the page")
+
+
 def check_console_input(browser, server):
     open_page(browser, server.url + "tests/web/web-echo.html")
     browser.wait_for(f"{CONSOLE}.includes('What is your name? ')", 30, "the prompt")
@@ -238,6 +254,7 @@ def main():
                      height=1200, deviceScaleFactor=1, mobile=False)
         for check in (lambda: check_puzzle(browser, server, desktop),
                       lambda: check_drawings(browser, server, desktop),
+                      lambda: check_template(browser, server),
                       lambda: check_console_input(browser, server),
                       lambda: check_failures(browser, server)):
             try:
