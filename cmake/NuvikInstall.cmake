@@ -128,7 +128,7 @@ function(nuvik_gzipped_file template name)
 endfunction()
 nuvik_gzipped_file(${PROJECT_SOURCE_DIR}/packaging/man/zintu-puzzle.6.in zintu-puzzle.6)
 nuvik_gzipped_file(${PROJECT_SOURCE_DIR}/packaging/man/zintu-solve.6.in zintu-solve.6)
-nuvik_gzipped_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in changelog)
+nuvik_gzipped_file(${PROJECT_SOURCE_DIR}/debian/changelog changelog)
 add_custom_target(nuvik-install-files ALL DEPENDS ${NUVIK_INSTALL_MADE})
 
 if(TARGET zintu-puzzle)
@@ -142,6 +142,6 @@ foreach(package library puzzle)
   if(package STREQUAL puzzle)
     set(docdir ${ZINTU_INSTALL_DOCDIR})
   endif()
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+  install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
     DESTINATION ${docdir} COMPONENT ${package})
 endforeach()

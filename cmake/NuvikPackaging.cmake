@@ -22,10 +22,14 @@ set(CPACK_DEBIAN_LIBRARY_DESCRIPTION
 Static libraries, headers, CMake and pkg-config files of Nuvik:\n\
 collections, string utilities, a graphics window with shapes, text, colours\n\
 and images, mouse events and timers, a console window for the standard\n\
-streams, and named sounds. A program on it supplies int Main() alone.")
-# Recommended: the build tools, and Qt's Wayland platform plugin, without which
-# a program cannot start in a session with no X server.
-set(CPACK_DEBIAN_LIBRARY_PACKAGE_RECOMMENDS "cmake, g++, qt6-wayland")
+streams, and named sounds. A program on it supplies int Main() alone.\n\
+.\n\
+Sounds play through PulseAudio or PipeWire where a desktop runs one, and\n\
+through ALSA (gstreamer1.0-alsa) on a machine without a sound server.")
+# Recommended: the build tools, Qt's Wayland platform plugin, without which a
+# program cannot start in a session with no X server, and GStreamer's ALSA
+# output, without which a machine with no sound server plays silently.
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_RECOMMENDS "cmake, g++, qt6-wayland, gstreamer1.0-alsa")
 # What a program built on the library compiles and links against, the Qt
 # plugins that read WebP and TIFF images, and the GStreamer plugins its sounds
 # play through.
@@ -72,7 +76,7 @@ if(DOXYGEN_FOUND)
   # package, so it is installed only into the package's prefix.
   install(CODE "
     if(CMAKE_INSTALL_PREFIX STREQUAL \"${NUVIK_PACKAGE_PREFIX}\")
-      file(INSTALL ${PROJECT_SOURCE_DIR}/packaging/debian/libnuvik-dev.doc-base
+      file(INSTALL ${PROJECT_SOURCE_DIR}/packaging/libnuvik-dev.doc-base
         DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/doc-base\"
         RENAME libnuvik-dev.nuvik-reference)
     endif()" COMPONENT library)

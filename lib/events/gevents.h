@@ -2,6 +2,12 @@
 // functions programs use to wait for them, poll for them and run timers.
 #pragma once
 
+// The library's headers are C++20; a program compiled for an older standard
+// is told so before it meets the first construct that needs it.
+#if __cplusplus < 202002L
+#error "Nuvik needs C++20 or later: compile with -std=c++20 (or -std=c++23)"
+#endif
+
 #include <string>
 
 class GWindow;

@@ -1,6 +1,12 @@
 // error: the one way to report a failure the caller cannot mend.
 #pragma once
 
+// The library's headers are C++20; a program compiled for an older standard
+// is told so before it meets the first construct that needs it.
+#if __cplusplus < 202002L
+#error "Nuvik needs C++20 or later: compile with -std=c++20 (or -std=c++23)"
+#endif
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

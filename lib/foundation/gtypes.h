@@ -1,6 +1,12 @@
 // gtypes: GPoint, GDimension and GRectangle, plain double-precision values.
 #pragma once
 
+// The library's headers are C++20; a program compiled for an older standard
+// is told so before it meets the first construct that needs it.
+#if __cplusplus < 202002L
+#error "Nuvik needs C++20 or later: compile with -std=c++20 (or -std=c++23)"
+#endif
+
 #include <string>
 
 /// A point in window pixels, y growing downward.

@@ -194,9 +194,15 @@ pc_flags=$(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs nuvik-main)
 pc_cflags=$(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags nuvik-main)
 [[ "$pc_cflags" != *qt6* && "$pc_cflags" != *glib* && "$pc_cflags" != *gstreamer* && "$pc_cflags" != *-DQT_* ]] ||
     fail "pkg-config hands consumers Qt or GLib flags: $pc_cflags"
-c++ $sanitize_flags "$SOURCE_DIR/examples/template/hello.cpp" $pc_flags -o "$WORK_DIR/hello-pc" \
+# The language level stays the program's: C++20 or later, and an older one is told what to do.
+[[ "$pc_cflags" != *-std=* ]] || fail "pkg-config chooses the consumer's language level: $pc_cflags"
+c++ -std=c++23 $sanitize_flags "$SOURCE_DIR/examples/template/hello.cpp" $pc_flags -o "$WORK_DIR/hello-pc" \
     >"$WORK_DIR/pc.log" 2>&1 || fail "pkg-config build fails: $(tail -20 "$WORK_DIR/pc.log")"
-c++ $sanitize_flags "$consumer/src/system-headers.cpp" $pc_flags -o "$WORK_DIR/system-headers-pc" \
+printf '#include "gwindow.h"\n' | c++ -std=c++17 -x c++ -fsyntax-only $pc_cflags - >"$WORK_DIR/pc17.log" 2>&1 &&
+    fail "a C++17 build of the headers passes"
+grep -q 'Nuvik needs C++20 or later: compile with -std=c++20' "$WORK_DIR/pc17.log" ||
+    fail "a C++17 build is not told what to do: $(head -5 "$WORK_DIR/pc17.log")"
+c++ -std=c++20 $sanitize_flags "$consumer/src/system-headers.cpp" $pc_flags -o "$WORK_DIR/system-headers-pc" \
     >"$WORK_DIR/pc.log" 2>&1 || fail "pkg-config build with <error.h> fails: $(tail -20 "$WORK_DIR/pc.log")"
 expect_output "$WORK_DIR/system-headers-pc" "$WORK_DIR/system-headers-pc: glibc's error"$'\n42'
 

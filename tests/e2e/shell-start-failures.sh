@@ -2,7 +2,7 @@
 # that is not installed end the program with one line and status 1, in the
 # console and without it, instead of Qt's messages, an abort and its stack.
 source "$(dirname "$0")/common.sh"
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM NOCONSOLE NUVIK_HEADLESS
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM NOCONSOLE NUVIK_HEADLESS XDG_RUNTIME_DIR
 
 animation="$BUILD_DIR/examples/example-animation"
 puzzle="$BUILD_DIR/zintu-puzzle/zintu-puzzle"
@@ -39,6 +39,14 @@ for mode in console noconsole; do
     if [[ ! -e "$(find /usr/lib -path '*/qt6/plugins/platforms/libqwayland*' -print -quit)" ]]; then
         expect_one_line QT_QPA_PLATFORM=wayland "$mode" "$puzzle" "" \
             "Error: The Wayland platform plugin is not installed (package qt6-wayland)"
+    else
+        # No compositor on the socket named, and none without its folder.
+        XDG_RUNTIME_DIR=$WORK_DIR WAYLAND_DISPLAY=nowhere-$number expect_one_line QT_QPA_PLATFORM=wayland \
+            "$mode" "$puzzle" "" "Error: Cannot connect to the Wayland display nowhere-$number: no compositor \
+answers there (run the program in a Wayland session, or set QT_QPA_PLATFORM=xcb for an X server)"
+        WAYLAND_DISPLAY=nowhere-$number expect_one_line QT_QPA_PLATFORM=wayland "$mode" "$puzzle" "" \
+            "Error: Cannot connect to the Wayland display nowhere-$number: XDG_RUNTIME_DIR, the folder of \
+its socket, is not set (run the program in a Wayland session, or set QT_QPA_PLATFORM=xcb for an X server)"
     fi
 done
 

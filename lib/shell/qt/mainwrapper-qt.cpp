@@ -282,7 +282,9 @@ void nuvik::warmUpPainting() {
 }
 
 // The day the compiler built this unit, rather than the day CMake configured
-// the build tree, which an incremental build may be long past.
+// the build tree, which an incremental build may be long past. A reproducible
+// build sets SOURCE_DATE_EPOCH, which the compiler takes for that day
+// (so the build's warning about __DATE__ is off for this file).
 const char* nuvik::libraryBuildDate() {
     return __DATE__;
 }

@@ -14,6 +14,7 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -116,6 +117,19 @@ QString failureLine(const QString& fatal) {
         return display.isEmpty() ? QStringLiteral("Cannot open the display (DISPLAY is not set)")
                                  : QStringLiteral("Cannot open the display ") + display;
     }
+    if (!firstCapture(QStringLiteral("(Failed to create wl_display)"), fatal).isNull()) {
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const QString name =
+            QString::fromLocal8Bit(wayland != nullptr && *wayland != '\0' ? wayland : "wayland-0");
+        const QString cause =
+            !firstCapture(QStringLiteral("(XDG_RUNTIME_DIR is invalid or not set)"), fatal).isNull()
+                ? QStringLiteral("XDG_RUNTIME_DIR, the folder of its socket, is not set")
+                : QStringLiteral("no compositor answers there");
+        return QStringLiteral(
+                   "Cannot connect to the Wayland display %1: %2 (run the program in "
+                   "a Wayland session, or set QT_QPA_PLATFORM=xcb for an X server)")
+            .arg(name, cause);
+    }
     const QString missing =
         firstCapture(QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""), fatal);
     if (missing == QLatin1String("wayland")) {
@@ -126,6 +140,33 @@ QString failureLine(const QString& fatal) {
     }
     const QString cause = held.isEmpty() ? fatal.section(u'\n', 0, 0) : held.first();
     return QStringLiteral("Cannot start the display's Qt platform: ") + cause;
+}
+
+// libwayland-client writes its errors straight to standard error; while the
+// platform starts they are held with Qt's, afterwards passed on as before.
+void holdWaylandLine(const char* format, va_list arguments) {
+    char line[512];
+    std::vsnprintf(line, sizeof line, format, arguments);
+    if (starting) {
+        std::lock_guard<std::mutex> lock(heldMutex);
+        held.append(QString::fromLocal8Bit(line).trimmed());
+        return;
+    }
+    std::fputs(line, stderr);
+}
+
+// Only a run that may start on Wayland loads the library to take its log.
+void holdWaylandLines() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const bool mayUseWayland =
+        platform != nullptr ? std::strncmp(platform, "wayland", 7) == 0 : isSet("WAYLAND_DISPLAY");
+    if (!mayUseWayland) return;
+    void* wayland = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_LOCAL);
+    if (wayland == nullptr) return;  // then Qt's plugin cannot load either, and says so
+    using SetHandler = void (*)(void (*)(const char*, va_list));
+    auto setHandler = reinterpret_cast<SetHandler>(dlsym(wayland, "wl_log_set_handler_client"));
+    if (setHandler != nullptr) setHandler(holdWaylandLine);
+    // Kept loaded: the handler stays set for the plugin, which loads the same library.
 }
 
 [[noreturn]] void endWithOneLine(const QString& fatal) {
@@ -139,8 +180,14 @@ void holdWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
     if (starting) {
         std::lock_guard<std::mutex> lock(heldMutex);
         if (type == QtFatalMsg) endWithOneLine(message);
+        // The platform's own lines, and the Wayland client library's, which
+        // comes without a category of Qt's.
         if (QByteArray(context.category).startsWith("qt.qpa")) {
             held.append(QString::fromLatin1(context.category) + QStringLiteral(": ") + message);
+            return;
+        }
+        if (message.startsWith(QLatin1String("Failed to create wl_display"))) {
+            held.append(message);
             return;
         }
     }
@@ -166,6 +213,7 @@ bool chooseHeadlessRun() {
 }
 
 void reportStartFailuresInOneLine() {
+    holdWaylandLines();
     previousHandler = qInstallMessageHandler(holdWhileStarting);
 }
 
