@@ -43,13 +43,16 @@ function(nuvik_web_backend target)
     -Wno-gnu-zero-variadic-macro-arguments)
 endfunction()
 
-# nuvik_web_page(target [FILES file...] [FOLDERS folder...]): makes the
-# program `target` a page, target.html beside its .js, .wasm and .data,
-# packing the FILES at the top of its file system (the program's working
-# directory) and each of the FOLDERS that exists (images/, Sounds/) under its
-# own name, with the fonts in /fonts.
+# nuvik_web_page(target [FILES file...] [FOLDERS folder...] [FONTS file...]):
+# makes the program `target` a page, target.html beside its .js, .wasm and
+# .data, packing the FILES at the top of its file system (the program's
+# working directory), each of the FOLDERS that exists (images/, Sounds/)
+# under its own name, and the FONTS (by default NUVIK_WEB_FONTS) in /fonts.
 function(nuvik_web_page target)
-  cmake_parse_arguments(ARG "" "" "FILES;FOLDERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FILES;FOLDERS;FONTS" ${ARGN})
+  if(NOT ARG_FONTS)
+    set(ARG_FONTS ${NUVIK_WEB_FONTS})
+  endif()
   set_target_properties(${target} PROPERTIES SUFFIX .html)
   # The program's own objects too, when its project is not Nuvik's.
   target_compile_options(${target} PRIVATE -pthread -fexceptions)
@@ -65,7 +68,7 @@ function(nuvik_web_page target)
       list(APPEND packed "SHELL:--preload-file ${folder}@/${name}")
     endif()
   endforeach()
-  foreach(font ${NUVIK_WEB_FONTS})
+  foreach(font ${ARG_FONTS})
     foreach(dir ${NUVIK_WEB_FONT_DIRS})
       if(EXISTS ${dir}/${font})
         list(APPEND packed "SHELL:--preload-file ${dir}/${font}@/fonts/${font}")

@@ -50,7 +50,7 @@ void polygon(GWindow& window) {
     Vector<GPoint> points;
     const int count = randomInteger(0, 6);
     for (int i = 0; i < count; i++) {
-        const double x = randomReal(-50, kWidth + 50);  // in order: the compilers
+        const double x = randomReal(-50, kWidth + 50);   // in order: the compilers
         const double y = randomReal(-50, kHeight + 50);  // order arguments differently
         points.add(GPoint(x, y));
     }
@@ -107,8 +107,8 @@ void style(GWindow& window) {
 }
 
 void text(GWindow& window) {
-    const char* const fonts[] = {"Courier-Bold-24", "Times-Italic-22", "Helvetica-17",
-                                 "SansSerif-Bold-30", "Monospaced-13", "Serif-12"};
+    const char* const fonts[] = {"Courier-Bold-24",   "Times-Italic-22", "Helvetica-17",
+                                 "SansSerif-Bold-30", "Monospaced-13",   "Serif-12"};
     const std::string line = "Fly Wq 42, \xc3\x85ngstr\xc3\xb6m!";
     double y = 10;
     for (const char* font : fonts) {
