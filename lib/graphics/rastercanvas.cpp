@@ -63,10 +63,22 @@ void RasterCanvas::setPenColor(int rgb) {
     pen = packedPixel(rgb);
 }
 
+// Rows of more than a few pixels are copies of the first, which the copy
+// makes faster than filling each again.
 void RasterCanvas::fillBox(const GPixelBox& box) {
+    constexpr std::size_t kCopiedRow = 8;
     const GPixelBox inside = intersection(box, bounds());
-    for (int y = inside.top; y < inside.bottom; y++)
-        std::fill_n(&store[index(inside.left, y)], std::max(0, inside.right - inside.left), pen);
+    if (isEmpty(inside)) return;
+    const std::size_t count = static_cast<std::size_t>(inside.right - inside.left);
+    const std::uint32_t* first = &store[index(inside.left, inside.top)];
+    std::fill_n(&store[index(inside.left, inside.top)], count, pen);
+    for (int y = inside.top + 1; y < inside.bottom; y++) {
+        if (count < kCopiedRow) {
+            std::fill_n(&store[index(inside.left, y)], count, pen);
+        } else {
+            std::memcpy(&store[index(inside.left, y)], first, count * sizeof pen);
+        }
+    }
 }
 
 // Spans lie inside the canvas: they were made with its bounds as their clip.
@@ -101,43 +113,88 @@ void RasterCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
     }
 }
 
-// Qt's one-pixel line at ratio 1: one pixel per column of a line wider than
-// high (per row of one higher than wide), from the end with the smaller
-// major coordinate; the minor coordinate steps by the slope in 16.16 fixed
-// point, truncated, starting half a step on when it grows and at once when
-// it shrinks. Only the columns (rows) on the canvas are visited.
+namespace {
+
+struct LineEnd {
+    double x;
+    double y;
+};
+
+// Moves the end `from` of the line to `to` onto the box, along the line: its
+// x onto a side it lies beyond, then its y onto the top or bottom, each step
+// by the line's slope from where the last one left it, as Qt cuts a line
+// (the rounding of these steps decides the pixels of lines that come in from
+// outside). False when the line misses the box.
+bool clipEnd(LineEnd from, LineEnd to, double left, double top, double right, double bottom,
+             LineEnd* clipped) {
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    LineEnd at = from;
+    if (at.x < left || at.x > right) {
+        const double side = at.x < left ? left : right;
+        if ((to.x < left && side == left) || (to.x > right && side == right)) return false;
+        at = {side, at.y + (side - at.x) * (dy / dx)};
+    }
+    if (at.y < top || at.y > bottom) {
+        const double side = at.y < top ? top : bottom;
+        if ((to.y < top && side == top) || (to.y > bottom && side == bottom)) return false;
+        at = {at.x + (side - at.y) * (dx / dy), side};
+    }
+    if (at.x < left || at.x > right || at.y < top || at.y > bottom) return false;
+    *clipped = at;
+    return true;
+}
+
+long long floorDivide(long long a, long long b) {
+    const long long q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+}  // namespace
+
+// Qt's one-pixel line at ratio 1. The line is first cut to the canvas and a
+// pixel around it; the cut ends, in 26.6 fixed point (truncated), give one
+// pixel per column of a line wider than high (per row of one higher than
+// wide) from the end with the smaller major coordinate, the minor one
+// stepping by the slope in 16.16 fixed point, truncated, and starting half a
+// step on when it grows.
 void RasterCanvas::onePixelLine(GPixelPoint from, GPixelPoint to) {
+    const LineEnd start{static_cast<double>(from.x), static_cast<double>(from.y)};
+    const LineEnd end{static_cast<double>(to.x), static_cast<double>(to.y)};
+    const double left = -1;
+    const double top = -1;
+    const double right = columns + 1;
+    const double bottom = rows + 1;
+    LineEnd a{};
+    LineEnd b{};
+    if (!clipEnd(start, end, left, top, right, bottom, &a) ||
+        !clipEnd(end, start, left, top, right, bottom, &b)) {
+        return;
+    }
     const bool wide = std::llabs(static_cast<long long>(to.x) - from.x) >=
                       std::llabs(static_cast<long long>(to.y) - from.y);
-    // Major coordinate first.
-    long long major0 = wide ? from.x : from.y;
-    long long minor0 = wide ? from.y : from.x;
-    long long major1 = wide ? to.x : to.y;
-    long long minor1 = wide ? to.y : to.x;
+    auto fixed = [](double v) { return static_cast<long long>(v * 64); };
+    long long major0 = fixed(wide ? a.x : a.y);
+    long long minor0 = fixed(wide ? a.y : a.x);
+    long long major1 = fixed(wide ? b.x : b.y);
+    long long minor1 = fixed(wide ? b.y : b.x);
     if (major1 < major0) {
         std::swap(major0, major1);
         std::swap(minor0, minor1);
     }
-    const long long steps = major1 - major0;
-    if (steps == 0) {
-        plot(from.x, from.y);
-        return;
-    }
-    const long long increment = (minor1 - minor0) * 65536 / steps;  // truncated toward 0
-    const long long start = minor0 * 65536 + (increment > 0 ? (increment + 1) / 2 : 0);
+    const long long increment =
+        major1 == major0 ? 0 : (minor1 - minor0) * 65536 / (major1 - major0);
+    const long long halfStep = increment > 0 ? (increment + 1) / 2 : 0;
     const long long extent = wide ? columns : rows;
-    const long long first = std::max(major0, 0LL);
-    const long long last = std::min(major1, extent - 1);
+    const long long first = std::max(-floorDivide(-major0, 64), 0LL);
+    const long long last = std::min(floorDivide(major1, 64), extent - 1);
     for (long long major = first; major <= last; major++) {
-        const long long minorFixed = start + (major - major0) * increment;
         const long long minor =
-            minorFixed >= 0 ? minorFixed / 65536 : -((-minorFixed + 65535) / 65536);
+            (minor0 * 1024 + (((major * 64 - major0) * increment) >> 6) + halfStep) >> 16;
         if (wide) {
-            plot(static_cast<int>(major),
-                 static_cast<int>(std::clamp(minor, -1LL, static_cast<long long>(rows))));
+            plot(static_cast<int>(major), static_cast<int>(std::clamp(minor, -1LL, 1LL << 30)));
         } else {
-            plot(static_cast<int>(std::clamp(minor, -1LL, static_cast<long long>(columns))),
-                 static_cast<int>(major));
+            plot(static_cast<int>(std::clamp(minor, -1LL, 1LL << 30)), static_cast<int>(major));
         }
     }
 }
@@ -306,27 +363,91 @@ std::uint8_t blend(int over, int under, int alpha) {
     return static_cast<std::uint8_t>((over * alpha + under * (255 - alpha) + 127) / 255);
 }
 
+// A source pixel's share of a scaled pixel along one axis: the nearer of the
+// two source pixels around the sample and the weight of the farther, in 256ths.
+struct Tap {
+    int near;
+    int far;
+    int weight;
+};
+
+// Where the `count` pixels of a side `scaled` long sample a source side
+// `sourceLength` long: at their centres, between the centres of the source's.
+std::vector<Tap> taps(int count, int first, int scaled, int sourceLength) {
+    std::vector<Tap> result(static_cast<std::size_t>(count));
+    const double scale = static_cast<double>(sourceLength) / scaled;
+    for (int i = 0; i < count; i++) {
+        const double at = std::clamp((first + i + 0.5) * scale - 0.5, 0.0, sourceLength - 1.0);
+        const int near = static_cast<int>(at);
+        result[static_cast<std::size_t>(i)] = {near, std::min(near + 1, sourceLength - 1),
+                                               static_cast<int>(std::lround((at - near) * 256))};
+    }
+    return result;
+}
+
+// The four pixels around a sample mixed by their weights, channel by channel.
+void mixTaps(const RasterImage& image, const Tap& across, const Tap& down, int rgba[4]) {
+    const std::uint8_t* a = image.at(across.near, down.near);
+    const std::uint8_t* b = image.at(across.far, down.near);
+    const std::uint8_t* c = image.at(across.near, down.far);
+    const std::uint8_t* d = image.at(across.far, down.far);
+    for (int channel = 0; channel < 4; channel++) {
+        const int top = a[channel] * (256 - across.weight) + b[channel] * across.weight;
+        const int bottom = c[channel] * (256 - across.weight) + d[channel] * across.weight;
+        rgba[channel] = (top * (256 - down.weight) + bottom * down.weight + 32768) >> 16;
+    }
+}
+
 }  // namespace
 
+void RasterCanvas::blendPixel(int x, int y, const int rgba[4]) {
+    std::uint32_t& pixel = store[index(x, y)];
+    if (rgba[3] == 255) {
+        pixel = packedPixel((rgba[0] << 16) | (rgba[1] << 8) | rgba[2]);
+        return;
+    }
+    const int under = rgbOf(pixel);
+    pixel = packedPixel((blend(rgba[0], (under >> 16) & 0xFF, rgba[3]) << 16) |
+                        (blend(rgba[1], (under >> 8) & 0xFF, rgba[3]) << 8) |
+                        blend(rgba[2], under & 0xFF, rgba[3]));
+}
+
+// At its own size the image's pixels are copied (the image's bytes are in the
+// canvas's order); scaled, each pixel is the source smoothed between its four
+// nearest pixels, as the Qt canvas smooths it. Pixels that are not opaque are
+// laid over the canvas by their alpha.
 void RasterCanvas::drawImage(const GImageData& image, GPixelPoint topLeft, int width, int height) {
     const auto* source = dynamic_cast<const RasterImage*>(&image);
     if (source == nullptr || width <= 0 || height <= 0) return;
     const GPixelBox box{topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + height};
     const GPixelBox inside = intersection(box, bounds());
-    for (int y = inside.top; y < inside.bottom; y++) {
-        const long long fromY = static_cast<long long>(y - topLeft.y) * source->height() / height;
-        for (int x = inside.left; x < inside.right; x++) {
-            const long long fromX = static_cast<long long>(x - topLeft.x) * source->width() / width;
-            const std::uint8_t* rgba = source->at(static_cast<int>(fromX), static_cast<int>(fromY));
-            std::uint32_t& pixel = store[index(x, y)];
-            if (rgba[3] == 255) {
-                pixel = packedPixel((rgba[0] << 16) | (rgba[1] << 8) | rgba[2]);
+    if (isEmpty(inside)) return;
+    const int count = inside.right - inside.left;
+    if (width == source->width() && height == source->height()) {
+        for (int y = inside.top; y < inside.bottom; y++) {
+            const std::uint8_t* from = source->at(inside.left - topLeft.x, y - topLeft.y);
+            if (source->opaque()) {
+                std::memcpy(&store[index(inside.left, y)], from,
+                            static_cast<std::size_t>(count) * 4);
                 continue;
             }
-            const int under = rgbOf(pixel);
-            pixel = packedPixel((blend(rgba[0], (under >> 16) & 0xFF, rgba[3]) << 16) |
-                                (blend(rgba[1], (under >> 8) & 0xFF, rgba[3]) << 8) |
-                                blend(rgba[2], under & 0xFF, rgba[3]));
+            for (int i = 0; i < count; i++) {
+                const int rgba[4] = {from[4 * i], from[4 * i + 1], from[4 * i + 2],
+                                     from[4 * i + 3]};
+                blendPixel(inside.left + i, y, rgba);
+            }
+        }
+        return;
+    }
+    const std::vector<Tap> across = taps(count, inside.left - topLeft.x, width, source->width());
+    const std::vector<Tap> down =
+        taps(inside.bottom - inside.top, inside.top - topLeft.y, height, source->height());
+    for (int y = inside.top; y < inside.bottom; y++) {
+        const Tap& row = down[static_cast<std::size_t>(y - inside.top)];
+        for (int i = 0; i < count; i++) {
+            int rgba[4];
+            mixTaps(*source, across[static_cast<std::size_t>(i)], row, rgba);
+            blendPixel(inside.left + i, y, rgba);
         }
     }
 }

@@ -30,6 +30,10 @@ constexpr int kDefaultPixelSize = 12;  // for sizes below 1, as the Qt canvas ta
 constexpr int kTabStop = 80;           // pixels between tab stops, as Qt lays tabs out
 constexpr int kCoverageThreshold = 128;
 constexpr std::size_t kMaxKeptGlyphs = 4096;
+constexpr std::size_t kMaxKeptFonts = 256;
+// A glyph of more pixels than this is left out, so a huge size cannot
+// exhaust memory; its width still counts.
+constexpr long long kMaxGlyphPixels = 4096LL * 4096;
 
 enum Style { kRegular, kBold, kItalic, kBoldItalic, kStyles };
 
@@ -259,6 +263,7 @@ std::shared_ptr<const RasterTextFont> RasterTextFont::open(const GFontChoice& ch
     const auto key = std::make_tuple(family, style, pixelSize);
     auto found = fonts.find(key);
     if (found != fonts.end()) return found->second;
+    if (fonts.size() >= kMaxKeptFonts) fonts.clear();  // canvases keep the fonts they hold
     const FamilyFiles& entry = *tableEntry(family);
     auto font = std::make_shared<RasterTextFont>(faceOf(entry, style), pixelSize);
     for (const FamilyFiles& other : kFamilies) {
@@ -280,26 +285,29 @@ RasterTextFont::RasterTextFont(std::shared_ptr<const Face> face, int pixelSize)
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
     const unsigned char* hhea = info.data + info.hhea;
     const int widest = (hhea[10] << 8) | hhea[11];  // advanceWidthMax
-    metrics.ascent = static_cast<int>(std::ceil(static_cast<float>(ascent) * scale));
-    metrics.descent = static_cast<int>(std::ceil(static_cast<float>(-descent) * scale));
+    metrics.ascent = static_cast<int>(std::lround(static_cast<float>(ascent) * scale));
+    metrics.descent = static_cast<int>(std::lround(static_cast<float>(-descent) * scale));
     metrics.leading = static_cast<int>(std::lround(static_cast<float>(lineGap) * scale));
     metrics.widMax = static_cast<int>(std::lround(static_cast<float>(widest) * scale));
 }
 
 RasterTextFont::~RasterTextFont() = default;
 
+// Advances are kept in fractions of a pixel, as the desktop lays text out;
+// each glyph stands at the whole pixel nearest its place.
 std::vector<RasterTextFont::Placed> RasterTextFont::layOut(const std::string& text) const {
     std::vector<Placed> placed;
-    int pen = 0;
+    double pen = 0;
     const Face* previousFace = nullptr;
     int previousGlyph = 0;
     for (std::size_t at = 0; at < text.size();) {
         const char32_t code = nextCodePoint(text, &at);
         if (code == '\t') {
-            pen = (pen / kTabStop + 1) * kTabStop;
+            pen = (std::floor(pen / kTabStop) + 1) * kTabStop;
             previousFace = nullptr;
             continue;
         }
+        if (code == '\n' || code == '\r') continue;  // line breaks take no room on one line
         const Face* face = mainFace.get();
         int glyphIndex = stbtt_FindGlyphIndex(&face->info, static_cast<int>(code));
         for (std::size_t i = 0; glyphIndex == 0 && i < cache->fallbacks.size(); i++) {
@@ -310,21 +318,18 @@ std::vector<RasterTextFont::Placed> RasterTextFont::layOut(const std::string& te
                 glyphIndex = other;
             }
         }
-        const float scale = stbtt_ScaleForMappingEmToPixels(&face->info, static_cast<float>(size));
-        if (face == previousFace) {
-            pen += static_cast<int>(std::lround(static_cast<float>(stbtt_GetGlyphKernAdvance(
-                                                    &face->info, previousGlyph, glyphIndex)) *
-                                                scale));
-        }
-        placed.push_back({face, glyphIndex, pen});
+        const double scale = stbtt_ScaleForMappingEmToPixels(&face->info, static_cast<float>(size));
+        if (face == previousFace)
+            pen += stbtt_GetGlyphKernAdvance(&face->info, previousGlyph, glyphIndex) * scale;
+        placed.push_back({face, glyphIndex, static_cast<int>(std::lround(pen))});
         int advance = 0;
         int bearing = 0;
         stbtt_GetGlyphHMetrics(&face->info, glyphIndex, &advance, &bearing);
-        pen += static_cast<int>(std::lround(static_cast<float>(advance) * scale));
+        pen += advance * scale;
         previousFace = face;
         previousGlyph = glyphIndex;
     }
-    placed.push_back({nullptr, 0, pen});  // the end of the text
+    placed.push_back({nullptr, 0, static_cast<int>(std::lround(pen))});  // the end of the text
     return placed;
 }
 
@@ -343,7 +348,7 @@ const RasterTextFont::Glyph& RasterTextFont::glyph(const Face& face, int glyphIn
     stbtt_GetGlyphBitmapBox(&face.info, glyphIndex, scale, scale, &x0, &y0, &x1, &y1);
     const int width = x1 - x0;
     const int height = y1 - y0;
-    if (width > 0 && height > 0) {
+    if (width > 0 && height > 0 && static_cast<long long>(width) * height <= kMaxGlyphPixels) {
         std::vector<unsigned char> coverage(static_cast<std::size_t>(width) *
                                             static_cast<std::size_t>(height));
         stbtt_MakeGlyphBitmap(&face.info, coverage.data(), width, height, width, scale, scale,

@@ -119,7 +119,14 @@ std::vector<std::uint8_t> decodeEightBit(const std::vector<std::uint8_t>& bytes,
 }  // namespace
 
 RasterImage::RasterImage(int width, int height, std::vector<std::uint8_t> rgba)
-    : columns(width), rows(height), bytes(std::move(rgba)) {}
+    : columns(width), rows(height), bytes(std::move(rgba)), allOpaque(true) {
+    for (std::size_t i = 3; i < bytes.size(); i += 4) {
+        if (bytes[i] != 255) {
+            allOpaque = false;
+            break;
+        }
+    }
+}
 
 GDecodeStatus decodeRasterImage(const std::string& path, std::shared_ptr<const GImageData>* image,
                                 std::string* reason) {

@@ -22,9 +22,13 @@ class RasterTextFont;
  * a `std::uint32_t` on a little-endian machine (x86, WebAssembly) a pixel is
  * 0xAABBGGRR; `rgbOf` and `packedPixel` convert from and to 0xRRGGBB.
  *
- * Shapes take the pixels of the Qt canvas at device pixel ratio 1; text is
- * drawn from the TTF files of the raster font folders (rasterfonts.h),
- * without antialiasing; images are `RasterImage`s (rasterimage.h).
+ * Shapes take the pixels of the Qt canvas at device pixel ratio 1 (but for a
+ * line cut at the edge from just outside, which may take the next row or
+ * column where the cut falls exactly between two); text is drawn from the TTF
+ * files of the raster font folders (rasterfonts.h) without antialiasing, the
+ * glyphs' pixels replaced by the pen colour; images are `RasterImage`s
+ * (rasterimage.h), others are left out, and scaled ones are smoothed within
+ * a few levels of Qt's smoothing. Not safe for two threads at once.
  */
 class RasterCanvas final : public GCanvas {
   public:
@@ -77,6 +81,8 @@ class RasterCanvas final : public GCanvas {
     void fillBox(const GPixelBox& box);
     void fillSpans(const std::vector<GPixelSpan>& spans);
     void plot(int x, int y);
+    /// Lays the RGBA colour over pixel (x, y), which lies inside, by its alpha.
+    void blendPixel(int x, int y, const int rgba[4]);
     void onePixelLine(GPixelPoint from, GPixelPoint to);
     void thickFrameRect(const GPixelBox& box);
     std::vector<GPixelSpan> curveSpans(const GPixelBox& box, int startAngle, int arcAngle,

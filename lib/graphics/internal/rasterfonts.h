@@ -35,9 +35,9 @@ std::string rasterSystemFontFamily();
 
 /**
  * A font file's face at one pixel size: its metrics, and a line of text laid
- * out in whole pixels (each glyph's advance rounded, tabs to stops 80 pixels
- * apart). Characters the face lacks come from the other installed families,
- * else show its missing-glyph box. Shared between threads.
+ * out with advances in fractions of a pixel (glyphs at whole pixels, tabs to stops 80 pixels
+ * apart, line breaks taking no room). Characters the face lacks come from the other installed
+ * families, else show its missing-glyph box. Shared between threads.
  */
 class RasterTextFont {
   public:

@@ -20,6 +20,9 @@ class RasterImage final : public GImageData {
     int width() const override { return columns; }
     int height() const override { return rows; }
 
+    /// True when every pixel's alpha is 255.
+    bool opaque() const { return allOpaque; }
+
     /// The four bytes of pixel (x, y), which lies inside.
     const std::uint8_t* at(int x, int y) const {
         return &bytes[(static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) +
@@ -31,6 +34,7 @@ class RasterImage final : public GImageData {
     int columns;
     int rows;
     std::vector<std::uint8_t> bytes;
+    bool allOpaque;
 };
 
 /**
