@@ -7,6 +7,7 @@ NUVIK_TEST_TIME_FACTOR.
 import base64
 import json
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -81,7 +82,8 @@ class Chromium:
 
     def _receive(self, until):
         while b"\0" not in self.unread:
-            if time.monotonic() > until:
+            left = until - time.monotonic()
+            if left <= 0 or not select.select([self.from_browser], [], [], left)[0]:
                 raise Failure("Chromium did not answer in time")
             chunk = os.read(self.from_browser, 1 << 16)
             if not chunk:
@@ -90,13 +92,13 @@ class Chromium:
         message, self.unread = self.unread.split(b"\0", 1)
         return json.loads(message)
 
-    def call(self, method, session=False, **params):
+    def call(self, method, session=False, seconds=60, **params):
         self.next_id += 1
         message = {"id": self.next_id, "method": method, "params": params}
         if session:
             message["sessionId"] = self.session
         self._send(message)
-        until = deadline(60)
+        until = deadline(seconds)
         while True:
             reply = self._receive(until)
             if reply.get("id") == self.next_id:
@@ -106,7 +108,7 @@ class Chromium:
             self.events.append(reply)
 
     def evaluate(self, expression):
-        result = self.call("Runtime.evaluate", session=True, expression=expression,
+        result = self.call("Runtime.evaluate", session=True, seconds=20, expression=expression,
                            returnByValue=True, awaitPromise=True)
         if "exceptionDetails" in result:
             raise Failure(f"{expression}: {result['exceptionDetails']}")

@@ -2,9 +2,11 @@
 // is the page's main thread and Main runs on a pthread beside it.
 #include "guithread.h"
 
+#include <emscripten/em_asm.h>     // the page's timer
 #include <emscripten/threading.h>  // emscripten_async_run_in_main_runtime_thread
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 namespace nuvik {
@@ -18,16 +20,29 @@ void runPosted(void* posted) {
     delete fn;
 }
 
+// Main thread, among the calls other threads queue for it (their reads and
+// writes of files among them): the posted function goes to the page's event
+// loop as a task of its own. Run here, a function that waits for a lock (the
+// flush, for the buffer's) would keep the queue from the thread holding it,
+// which may be waiting in that queue for a file.
+// The page's own timer, not the runtime's: the runtime's ends the runtime
+// after any callback on this thread, which runs no Main to keep it alive.
+void runAsTask(void* posted) {
+    // clang-format off
+    EM_ASM({ setTimeout(() => wasmTable.get($0)($1), 0); },
+           reinterpret_cast<std::uintptr_t>(&runPosted), posted);
+    // clang-format on
+}
+
 }  // namespace
 
 void runOnGuiThread(std::function<void()> fn) {
     auto* posted = new std::function<void()>(std::move(fn));
     if (emscripten_is_main_browser_thread()) {
-        // Later, as a post is: the caller may hold what the function takes.
-        emscripten_async_call(runPosted, posted, 0);
+        runAsTask(posted);  // later, as a post is: the caller may hold what the function takes
         return;
     }
-    emscripten_async_run_in_main_runtime_thread(EM_FUNC_SIG_VI, runPosted, posted);
+    emscripten_async_run_in_main_runtime_thread(EM_FUNC_SIG_VI, runAsTask, posted);
 }
 
 bool isGuiThread() {
