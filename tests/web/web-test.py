@@ -10,13 +10,17 @@ Usage: web-test.py SOURCE_DIR WEB_BUILD_DIR DESKTOP_BUILD_DIR
   pixels exactly; lines of text ink within INK_BOUND of the desktop's pixels
   and measure within WIDTH_BOUND of its widths.
 - The template's web build (WEB_BUILD_DIR/template) runs its program.
-- A line typed into the console reaches std::cin.
+- A line typed into the console while the program reads reaches std::cin,
+  one typed before is dropped; timer ticks, keys and clicks reach the event
+  queue; playNamedSound waits for its sound, startNamedSound does not.
 - An uncaught error and a trap are reported in the console.
 Prints one line per check; exit status 0 when all pass.
 """
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Chromium, Failure, PageServer, TIME_FACTOR  # noqa: E402
@@ -99,13 +103,13 @@ def first_difference(expected, actual):
     return None
 
 
-def run_desktop(program, seed=None):
-    """Runs a desktop test program headless in its folder; it saves its pictures there."""
+def run_desktop(program, folder, seed=None):
+    """Runs a desktop test program headless in `folder`, where it saves its pictures."""
     environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     environment.update(NUVIK_HEADLESS="1", NUVIK_PAUSE_SCALE="0", QT_QPA_PLATFORM="offscreen")
     if seed is not None:
         environment["NUVIK_SEED"] = str(seed)
-    result = subprocess.run([program], cwd=os.path.dirname(program), env=environment,
+    result = subprocess.run([program], cwd=folder, env=environment,
                             capture_output=True, text=True, timeout=60 * TIME_FACTOR)
     if result.returncode != 0:
         raise Failure(f"{program} failed ({result.returncode}): {result.stderr.strip()}")
@@ -118,10 +122,10 @@ def open_page(browser, url):
                      f"the page {url}")
 
 
-def check_puzzle(browser, server, desktop):
-    board_program = os.path.join(desktop, "tests/web/web-board")
-    run_desktop(board_program)
-    board = read_ppm(os.path.join(os.path.dirname(board_program), "board.ppm"))
+def check_puzzle(browser, server, desktop, folder):
+    shutil.copy(os.path.join(desktop, "tests/web/zintu-puzzle.txt"), folder)
+    run_desktop(os.path.join(desktop, "tests/web/web-board"), folder)
+    board = read_ppm(os.path.join(folder, "board.ppm"))
     open_page(browser, server.url + "zintu-puzzle/zintu-puzzle.html?NUVIK_PAUSE_SCALE=0")
     browser.wait_for(f"{CONSOLE}.includes('Click the mouse anywhere to begin!')", 30, "the prompt")
     browser.wait_for("Module.nuvik.page.framesShown > 0", 10, "the board's first frame")
@@ -145,12 +149,11 @@ def check_puzzle(browser, server, desktop):
           f" differs by {ink_change:.0%}, and the click shows the solution")
 
 
-def check_drawings(browser, server, desktop):
+def check_drawings(browser, server, desktop, folder):
     program = os.path.join(desktop, "tests/web/web-drawing")
-    folder = os.path.dirname(program)
     worst_ink = worst_width = 0.0
     for seed in SEEDS:
-        desktop_output = run_desktop(program, seed)
+        desktop_output = run_desktop(program, folder, seed)
         open_page(browser, server.url +
                   f"tests/web/web-drawing.html?NUVIK_SEED={seed}&NUVIK_PAUSE_SCALE=0")
         browser.wait_for(f"{CONSOLE}.includes('shapes drawn')", 30, f"the shapes of seed {seed}")
@@ -207,8 +210,22 @@ def check_template(browser, server):
     print("ok: the template's web build of a learner's program runs in the page")
 
 
+def canvas_point(browser, dx, dy):
+    """The page's coordinates of the window's pixel (dx, dy)."""
+    left, top = browser.evaluate(
+        "(() => { const r = document.getElementById('nuvik-window').getBoundingClientRect();"
+        " return [r.left, r.top]; })()")
+    return left + dx, top + dy
+
+
 def check_console_input(browser, server):
     open_page(browser, server.url + "tests/web/web-echo.html")
+    browser.wait_for(f"{CONSOLE}.includes('Click the window first.')", 30, "the first line")
+    browser.evaluate("document.getElementById('nuvik-console').focus()")
+    browser.type_text("too early\n")
+    browser.wait_for("document.querySelector('#nuvik-console .dropped') !== null", 10,
+                     "the line typed while the program does not read to turn grey")
+    browser.click(*canvas_point(browser, 5, 5))
     browser.wait_for(f"{CONSOLE}.includes('What is your name? ')", 30, "the prompt")
     browser.evaluate("document.getElementById('nuvik-console').focus()")
     browser.type_text("Ada Lovelace\n")
@@ -217,7 +234,46 @@ def check_console_input(browser, server):
                               "'#nuvik-console .typed')).color")
     if colour != "rgb(0, 0, 255)":
         raise Failure(f"typed input is shown in {colour}, not blue")
-    print("ok: a line typed into the console, in blue, reaches std::cin")
+    if "too early" in browser.evaluate(CONSOLE).split("Hello,", 1)[1]:
+        raise Failure("the line typed before the read reached the program")
+    print("ok: a line typed while the program reads reaches std::cin, in blue; one typed"
+          " before is dropped, in grey")
+
+
+def check_events(browser, server):
+    open_page(browser, server.url + "tests/web/web-events.html")
+    browser.wait_for(f"{CONSOLE}.includes('ticks: 3')", 30, "three timer ticks")
+    browser.click(*canvas_point(browser, 150, 100))  # gives the canvas the keyboard
+    browser.call("Input.dispatchKeyEvent", session=True, type="keyDown", key="A", code="KeyA",
+                 text="A", modifiers=8, windowsVirtualKeyCode=65)
+    browser.wait_for(f"{CONSOLE}.includes('pressed ')", 30, "the key's press")
+    browser.call("Input.dispatchKeyEvent", session=True, type="keyUp", key="A", code="KeyA",
+                 modifiers=8, windowsVirtualKeyCode=65)
+    browser.wait_for(f"{CONSOLE}.includes('released')", 30, "the key's release")
+    browser.click(*canvas_point(browser, 37, 21))
+    browser.wait_for(f"{CONSOLE}.includes('clicked at')", 30, "the click")
+    text = browser.evaluate(CONSOLE)
+    for expected in ("pressed 65 shift 1 down 1", "released, down 0", "clicked at 37,21"):
+        if expected not in text:
+            raise Failure(f"the events page does not show {expected!r}: {text!r}")
+    print("ok: timer ticks, a key with Shift (held, then released) and a click's place"
+          " reach the event queue")
+
+
+def check_sound(browser, server):
+    open_page(browser, server.url + "tests/web/web-sound.html")
+    browser.wait_for(f"{CONSOLE}.includes('missing: ')", 30, "the sounds")
+    text = browser.evaluate(CONSOLE)
+    played = float(text.split("played for ", 1)[1].split()[0])
+    started = float(text.split("started in ", 1)[1].split()[0])
+    if played < 250:
+        raise Failure(f"playNamedSound returned after {played} ms, before its 300 ms sound ended")
+    if started >= 250:
+        raise Failure(f"startNamedSound took {started} ms, as long as its sound")
+    if "Cannot find sound named missing.wav." not in text:
+        raise Failure(f"a missing sound is not reported: {text!r}")
+    print(f"ok: playNamedSound waits for its sound ({played:.0f} ms for 300), startNamedSound"
+          f" does not ({started:.0f} ms), a missing sound is reported")
 
 
 def check_failures(browser, server):
@@ -246,16 +302,19 @@ def main():
         print(__doc__.split("\n\n")[1], file=sys.stderr)
         return 2
     source, web, desktop = (os.path.abspath(argument) for argument in sys.argv[1:])
+    folder = tempfile.mkdtemp(prefix="nuvik-web-test-")  # the desktop's pictures
     server = PageServer(source, web)
     browser = Chromium()
     failed = 0
     try:
         browser.call("Emulation.setDeviceMetricsOverride", session=True, width=1000,
                      height=1200, deviceScaleFactor=1, mobile=False)
-        for check in (lambda: check_puzzle(browser, server, desktop),
-                      lambda: check_drawings(browser, server, desktop),
+        for check in (lambda: check_puzzle(browser, server, desktop, folder),
+                      lambda: check_drawings(browser, server, desktop, folder),
                       lambda: check_template(browser, server),
                       lambda: check_console_input(browser, server),
+                      lambda: check_events(browser, server),
+                      lambda: check_sound(browser, server),
                       lambda: check_failures(browser, server)):
             try:
                 check()
@@ -265,6 +324,7 @@ def main():
     finally:
         browser.close()
         server.stop()
+        shutil.rmtree(folder, ignore_errors=True)
     return 1 if failed else 0
 
 
