@@ -79,7 +79,7 @@ function(nuvik_web_page target)
   target_link_options(${target} PRIVATE
     -sPROXY_TO_PTHREAD -sEXIT_RUNTIME -sMINIFY_HTML=0
     # Fixed: growing memory shared with threads slows every access from the script.
-    -sINITIAL_MEMORY=256MB -sPTHREAD_POOL_SIZE=2 -sEXPORTED_FUNCTIONS=${NUVIK_WEB_EXPORT_LIST}
+    -sINITIAL_MEMORY=128MB -sPTHREAD_POOL_SIZE=2 -sEXPORTED_FUNCTIONS=${NUVIK_WEB_EXPORT_LIST}
     # Function names in the stacks the browser reports for a trap.
     --profiling-funcs
     "SHELL:--shell-file ${NUVIK_WEB_PAGE_DIR}/nuvik-page.html"

@@ -3,14 +3,12 @@
 // page's <canvas id="nuvik-window">, which each flush shows the changed boxes of.
 // The portable code reaches its platform's back end by the desktop's name,
 // qtGraphicsBackend; in the web build that name gives this back end.
-#include <emscripten/em_asm.h>     // the page's canvas, drawn on the main thread
-#include <emscripten/threading.h>  // emscripten_is_main_browser_thread
+#include <emscripten/em_asm.h>  // the page's canvas, drawn on the main thread
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstring>
-#include <thread>
+#include <new>
 
 #include "gbackend.h"
 #include "guithread.h"
@@ -51,8 +49,12 @@ class WebGraphicsBackend final : public GraphicsBackend {
     WebGraphicsBackend() { setRasterFontFolders({kPageFontFolder}); }
 
     GCanvas* createBuffer(int width, int height) override {
-        buffer = new RasterCanvas(width, height);  // both live until the process ends
-        window = new RasterCanvas(width, height);
+        try {
+            buffer = new RasterCanvas(width, height);  // both live until the process ends
+            window = new RasterCanvas(width, height);
+        } catch (const std::bad_alloc&) {
+            return nullptr;  // the page's memory is full: the window is refused
+        }
         return buffer;
     }
 

@@ -428,6 +428,7 @@ if (Module['ENVIRONMENT_IS_PTHREAD']) {  // set by the worker's script before it
       if (/^NUVIK_[A-Z_]+$/.test(name)) ENV[name] = value;
     });
   });
+  Module.stdin = () => null;  // C's stdin is at its end: std::cin reads the console's lines
   Module.stdout = (byte) => Module.nuvik.console.write('output', byte);
   Module.stderr = (byte) => Module.nuvik.console.write('error', byte);
   Module.printErr = (text) => console.warn(text);
