@@ -287,14 +287,20 @@ def check_failures(browser, server):
                               "'#nuvik-console .error')].pop()).color")
     if colour != "rgb(255, 0, 0)":
         raise Failure(f"the error is shown in {colour}, not red")
+    browser.evaluate("document.getElementById('nuvik-console').focus()")
+    browser.type_text("\n")
+    status = browser.wait_for("Module.nuvik.page.exitStatus !== null &&"
+                              " String(Module.nuvik.page.exitStatus)", 10, "the end of the run")
+    if status != "1":
+        raise Failure(f"the run that failed ended with {status}, not 1")
     open_page(browser, server.url + "tests/web/web-failing-trap.html")
     browser.wait_for("Module.nuvik.page.failure !== null", 30, "the trap's report")
     text = browser.evaluate(CONSOLE)
     if not ("Error: the program crashed: " in text and "divide by zero" in text
             and "cellsPerRow" in text and "[Program crashed -- Hit RETURN to exit]" in text):
         raise Failure(f"the trap is not reported with its function: {text!r}")
-    print("ok: an uncaught error and a trap are reported in the console, the trap with"
-          " its function")
+    print("ok: an uncaught error is reported in the console and the run ends with 1, a trap"
+          " is reported with its function")
 
 
 def main():
