@@ -1,18 +1,18 @@
 // errors: what an error the program catches costs (its stack's addresses are
 // noted when it is made) against throwing and catching a std::runtime_error
-// from the same depth (whose addresses are noted as it is thrown), and that
-// against a throw that notes nothing. Prints each case's time per caught error, the fastest
-// of its runs (--benchmark_repetitions=N), and its ratio to the baseline after
-// the runs; aim at most 10 microseconds.
+// from the same depth, and what a throw costs on the thread that runs Main
+// against another thread (the same: nothing is noted as anything is thrown). Prints each case's
+// time per caught error, the fastest of its runs (--benchmark_repetitions=N), and its ratio to the
+// baseline after the runs; aim at most 10 microseconds.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "error.h"
-#include "errorpriv.h"  // OutermostFrameToNote
 #include "recordingreporter.h"
 #include "startup.h"
 #include "strlib.h"
@@ -38,6 +38,10 @@ template <typename Raise>
 
 int throwRuntimeError() {
     throw std::runtime_error("Selection index out of range");
+}
+
+int throwNumber() {
+    throw 42;
 }
 
 int callError() {
@@ -69,13 +73,26 @@ void BM_CaughtRuntimeError(benchmark::State& state) {
 }
 BENCHMARK(BM_CaughtRuntimeError);
 
-// A throw as the C++ runtime alone makes it: where nothing notes its frames
-// (a thread that does not run Main).
-void BM_PlainThrow(benchmark::State& state) {
-    OutermostFrameToNote everyFrame(nullptr);
-    caughtAt<std::runtime_error>(state, kDepth, throwRuntimeError);
+// The same throws on a thread of their own, which does not run Main.
+template <typename Exception, typename Raise>
+void caughtOnAnotherThread(benchmark::State& state, const Raise& raise) {
+    std::thread([&] { caughtAt<Exception>(state, kDepth, raise); }).join();
 }
-BENCHMARK(BM_PlainThrow);
+
+void BM_CaughtRuntimeErrorOnAnotherThread(benchmark::State& state) {
+    caughtOnAnotherThread<std::runtime_error>(state, throwRuntimeError);
+}
+BENCHMARK(BM_CaughtRuntimeErrorOnAnotherThread);
+
+void BM_CaughtInt(benchmark::State& state) {
+    caughtAt<int>(state, kDepth, throwNumber);
+}
+BENCHMARK(BM_CaughtInt);
+
+void BM_CaughtIntOnAnotherThread(benchmark::State& state) {
+    caughtOnAnotherThread<int>(state, throwNumber);
+}
+BENCHMARK(BM_CaughtIntOnAnotherThread);
 
 void BM_CaughtError(benchmark::State& state) {
     caughtAt<ErrorException>(state, kDepth, callError);
@@ -142,8 +159,9 @@ int main(int argc, char** argv) {
          {"BM_CaughtError", "BM_CaughtVectorIndexError", "BM_CaughtStringToIntegerError"}) {
         printAgainst(t, name, "BM_CaughtRuntimeError");
     }
-    // What noting a std::exception's frames adds to a throw inside Main.
-    printAgainst(t, "BM_CaughtRuntimeError", "BM_PlainThrow");
+    // What a throw costs inside Main against another thread: aim at 1.
+    printAgainst(t, "BM_CaughtRuntimeError", "BM_CaughtRuntimeErrorOnAnotherThread");
+    printAgainst(t, "BM_CaughtInt", "BM_CaughtIntOnAnotherThread");
     printAgainst(t, "BM_CaughtErrorDeep", "BM_CaughtRuntimeErrorDeep");
     std::printf("(a valid stringToInteger alone takes %.2f us)\n",
                 secondsOf(t, "BM_StringToIntegerValid") * 1e6);

@@ -1,6 +1,6 @@
 # Install rules: the library, its public headers under include/nuvik, the
 # Nuvik::main entry library, the console-stubs objects, a CMake package
-# (find_package(Nuvik)) and pkg-config files; the puzzle program and
+# (find_package(Nuvik)) and pkg-config files, the graders; the puzzle program and
 # zintu-solve with their puzzle file, manual pages, menu entry, AppStream
 # metainfo and icons; each package's copyright and changelog.
 
@@ -129,12 +129,25 @@ endfunction()
 nuvik_gzipped_file(${PROJECT_SOURCE_DIR}/packaging/man/zintu-puzzle.6.in zintu-puzzle.6)
 nuvik_gzipped_file(${PROJECT_SOURCE_DIR}/packaging/man/zintu-solve.6.in zintu-solve.6)
 nuvik_gzipped_file(${PROJECT_SOURCE_DIR}/debian/changelog changelog)
+foreach(grader nuvik-grade-drawing nuvik-grade-output)
+  nuvik_gzipped_file(${PROJECT_SOURCE_DIR}/packaging/man/${grader}.1.in ${grader}.1)
+endforeach()
 add_custom_target(nuvik-install-files ALL DEPENDS ${NUVIK_INSTALL_MADE})
 
 if(TARGET zintu-puzzle)
   install(FILES ${PROJECT_BINARY_DIR}/packaging/zintu-puzzle.6.gz ${PROJECT_BINARY_DIR}/packaging/zintu-solve.6.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT puzzle)
 endif()
+# The graders for instructors, in bin/ with their manual pages; the part they
+# share in share/nuvik/, where they look for it from their own folder.
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/grading/nuvik-grade-drawing
+  ${PROJECT_SOURCE_DIR}/tools/grading/nuvik-grade-output
+  DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT library)
+install(FILES ${PROJECT_SOURCE_DIR}/tools/grading/grading-common.sh
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/nuvik COMPONENT library)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/nuvik-grade-drawing.1.gz
+  ${PROJECT_BINARY_DIR}/packaging/nuvik-grade-output.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT library)
 # The licence, with the notices of what is compiled in, and the changelog:
 # Debian's machine-readable copyright file serves as both packages' licence text.
 foreach(package library puzzle)

@@ -27,9 +27,10 @@ streams, and named sounds. A program on it supplies int Main() alone.\n\
 Sounds play through PulseAudio or PipeWire where a desktop runs one, and\n\
 through ALSA (gstreamer1.0-alsa) on a machine without a sound server.")
 # Recommended: the build tools, Qt's Wayland platform plugin, without which a
-# program cannot start in a session with no X server, and GStreamer's ALSA
-# output, without which a machine with no sound server plays silently.
-set(CPACK_DEBIAN_LIBRARY_PACKAGE_RECOMMENDS "cmake, g++, qt6-wayland, gstreamer1.0-alsa")
+# program cannot start in a session with no X server, GStreamer's ALSA
+# output, without which a machine with no sound server plays silently, and
+# ImageMagick, whose compare nuvik-grade-drawing grades pictures with.
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_RECOMMENDS "cmake, g++, qt6-wayland, gstreamer1.0-alsa, imagemagick")
 # What a program built on the library compiles and links against, the Qt
 # plugins that read WebP and TIFF images, and the GStreamer plugins its sounds
 # play through.

@@ -29,13 +29,6 @@ set(NUVIK_WEB_EXPORTS _main _malloc _free _nuvik_web_mouse _nuvik_web_key _nuvik
 list(JOIN NUVIK_WEB_EXPORTS "," exports)
 set(NUVIK_WEB_EXPORT_LIST ${exports} CACHE INTERNAL "")
 
-# stb's headers (Debian's libstb-dev) as <stb/...>, without the rest of the
-# build machine's /usr/include, which is not the web's C library.
-set(NUVIK_WEB_STB_DIR /usr/include/stb CACHE PATH "Folder of stb's headers")
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/web-include)
-file(CREATE_LINK ${NUVIK_WEB_STB_DIR} ${CMAKE_BINARY_DIR}/web-include/stb SYMBOLIC)
-include_directories(SYSTEM ${CMAKE_BINARY_DIR}/web-include)
-
 # A web back end's target: its calls into the page's script (EM_ASM) name
 # their arguments $0, $1, ...
 function(nuvik_web_backend target)

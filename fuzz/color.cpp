@@ -59,18 +59,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!failed && rgb == -1);
     } else if (text[0] == '#') {
         if (failed) FUZZ_CHECK(message == "setColor: Illegal color - " + text);
-        // Exactly six hexadecimal digits are always the colour they spell.
-        bool sixDigits = text.size() == 7;
-        for (std::size_t i = 1; i < text.size() && sixDigits; i++)
-            sixDigits = isHexDigit(text[i]);
-        if (sixDigits) {
+        // Exactly six or eight hexadecimal digits are always the colour they spell, an
+        // alpha pair ignored.
+        bool hexDigits = text.size() == 7 || text.size() == 9;
+        for (std::size_t i = 1; i < text.size() && hexDigits; i++)
+            hexDigits = isHexDigit(text[i]);
+        if (hexDigits) {
             FUZZ_CHECK(!failed);
-            FUZZ_CHECK(rgb == static_cast<int>(std::strtol(text.c_str() + 1, nullptr, 16)));
+            FUZZ_CHECK(rgb ==
+                       static_cast<int>(std::strtoll(text.c_str() + 1, nullptr, 16) & 0xFFFFFF));
         }
     } else {
         int expected = tableValue(canonical(text));
         if (expected == -2) {
-            FUZZ_CHECK(failed && message == "setColor: Undefined color - " + text);
+            // Not one of the thirteen: a CSS name's colour, or the error that says where
+            // the names are listed.
+            if (failed) {
+                FUZZ_CHECK(message.starts_with("setColor: Undefined color - " + text + " (") &&
+                           message.find("docs/colors.md") != std::string::npos);
+            } else {
+                FUZZ_CHECK(rgb >= 0 && rgb <= 0xFFFFFF);
+            }
         } else {
             FUZZ_CHECK(!failed && rgb == expected);
         }

@@ -21,7 +21,7 @@
 // Qt is not instrumented, so its decoders add no coverage of their own. These counters,
 // which libFuzzer reads as extra coverage, mark the format the bytes claim, the outcome
 // and the size class of the image, so inputs of every format stay in the corpus.
-__attribute__((section("__libfuzzer_extra_counters"))) uint8_t formatCounters[16][3][8][8];
+__attribute__((section("__libfuzzer_extra_counters"))) uint8_t formatCounters[16][5][8][8];
 
 namespace {
 
@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeImageFile(data, size);
     std::shared_ptr<const nuvik::GImageData> image;
-    nuvik::GDecodeStatus status = nuvik::gbackend::decodeImage(imagePath, &image);
+    std::string problem;
+    nuvik::GDecodeStatus status = nuvik::gbackend::decodeImage(imagePath, &image, &problem);
     int format = claimedFormat(data, size);
     int outcome = static_cast<int>(status);
     bool decoded = status == nuvik::GDecodeStatus::Ok && image != nullptr;
@@ -95,7 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   [decoded ? sizeClass(image->height()) : 0]++;
     if (status != nuvik::GDecodeStatus::Ok) {
         FUZZ_CHECK(status == nuvik::GDecodeStatus::UnknownFormat ||
-                   status == nuvik::GDecodeStatus::ReadFailed);
+                   status == nuvik::GDecodeStatus::Damaged);
+        // A damaged file always says what its decoder found.
+        FUZZ_CHECK(status != nuvik::GDecodeStatus::Damaged || !problem.empty());
         return 0;
     }
     FUZZ_CHECK(image != nullptr);

@@ -72,11 +72,13 @@ PuzzleFile openRegularFile(const std::string& filename) {
 constexpr long long kCellsReadFromAnyFile = 16'000'000;
 
 // A larger board must come from a file that could hold it, a byte a cell at least,
-// so that a few bytes never make the grid allocate and zero-fill gigabytes. Sizes
-// the grid cannot hold at all are left to resize, which reports them in its own words.
+// so that a few bytes never make the grid allocate and zero-fill gigabytes; so is
+// one of more cells than the grid can hold. Negative sizes, and a board beyond the
+// grid from a file as large as it, are left to resize, which reports them in its
+// own words.
 void checkCellsFitInFile(int nCols, int nRows, long long fileBytes, const std::string& filename) {
     long long cells = static_cast<long long>(nCols) * nRows;
-    if (nCols < 0 || nRows < 0 || cells > INT_MAX) return;
+    if (nCols < 0 || nRows < 0) return;
     if (cells <= kCellsReadFromAnyFile || cells <= fileBytes) return;
     error("readMaze: Cannot read a board of " + std::to_string(nCols) + " columns and " +
           std::to_string(nRows) + " rows from a puzzle file of " + std::to_string(fileBytes) +

@@ -70,11 +70,24 @@ std::vector<coord> walkOf(Stack<coord> path) {
     return walk;
 }
 
+// A start cell off the board makes the file unusable: no walk could begin there.
+void checkStartCell(const Grid<char>& grid, coord start, const std::string& file) {
+    if (start.row >= 0 && start.col >= 0 && start.row < grid.numRows() &&
+        start.col < grid.numCols()) {
+        return;
+    }
+    error("zintu-solve: The start cell (row " + std::to_string(start.row) + ", column " +
+          std::to_string(start.col) + ") lies outside the board of " +
+          std::to_string(grid.numRows()) + " rows and " + std::to_string(grid.numCols()) +
+          " columns (" + file + ")");
+}
+
 // Runs the search and writes the outcome lines to `out`; returns the exit status.
 int solve(const Options& options, std::ostream& out) {
     Grid<char> grid;
     coord start{};
     readMaze(grid, start, options.file);
+    checkStartCell(grid, start, options.file);
 
     SearchTally tally;
     Stack<coord> path;

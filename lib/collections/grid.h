@@ -114,8 +114,27 @@ class Grid {
         int row;
     };
 
+    /// One row of a constant grid, indexed by column for reading.
+    class ConstGridRow {
+      public:
+        /// The row `rowIndex` of `*grid`, checked when a column is applied.
+        ConstGridRow(const Grid* grid, int rowIndex);
+
+        /// The cell at this row and column `col`, for reading; outside the
+        /// grid reports "Grid index values out of range".
+        const T& operator[](int col) const;
+
+      private:
+        const Grid* gridPtr;
+        int row;
+    };
+
     /// The row `row`, not checked until a column is applied.
     GridRow operator[](int row);
+
+    /// The row `row` of a constant grid (`g[r][c]` on a `const Grid&` reads
+    /// the cell), not checked until a column is applied.
+    ConstGridRow operator[](int row) const;
 
   private:
 #include "private/gridpriv.h"

@@ -5,9 +5,13 @@
 #include <functional>        // Required for: std::less
 #include <initializer_list>  // Required for: the constructor from a list of pairs
 #include <iterator>          // Required for: std::forward_iterator_tag
+#include <memory>            // Required for: the map an entry walk keeps
+#include <optional>          // Required for: the entry an entry walk shows
 #include <ostream>
 #include <string>
-#include <utility>  // Required for: std::pair
+#include <tuple>        // Required for: std::tuple_size, refused on a walked key
+#include <type_traits>  // Required for: std::conditional_t
+#include <utility>      // Required for: std::pair
 
 #include "private/collectioncheck.h"
 #include "private/collectiontext.h"
@@ -32,7 +36,77 @@ constexpr int tallestAvlHeight(long long nodes) {
     return nodes == 0 ? 0 : height;
 }
 
+/**
+ * A key as a walk over a Map gives it: a class key is derived from, so its
+ * members and operators work as on the key itself. It is a type of the
+ * library's own so that a structured binding over the walk (which gives keys,
+ * not pairs) fails with a message that says what to write instead.
+ */
+template <typename K>
+class MapKey : public K {
+  public:
+    /// A value-initialised key.
+    MapKey() = default;
+
+    /// A copy of `key`.
+    MapKey(const K& key) : K(key) {}
+
+    /// Takes `key`'s contents.
+    MapKey(K&& key) : K(std::move(key)) {}
+
+    /// Assigning as to the key itself (`walked = "other"` for a string key).
+    using K::operator=;
+};
+
+/// How a map stores and a walk shows a key: as a `MapKey` when it is a class
+/// that can be derived from, else as itself.
+template <typename K>
+using WalkedKey = std::conditional_t<std::is_class_v<K> && !std::is_final_v<K>, MapKey<K>, K>;
+
+/// False for every type, so that a static_assert fires only when instantiated.
+template <typename>
+inline constexpr bool kNeverTrue = false;
+
 }  // namespace nuvik::collections
+
+namespace nuvik::collections {
+
+/// Keys a structured binding takes apart by themselves: aggregates (`coord`,
+/// split into its members) and keys with a tuple protocol (`std::pair`).
+template <typename K>
+concept DecomposableKey = std::is_aggregate_v<K> || requires {
+    std::tuple_size<K>::value;
+};
+
+}  // namespace nuvik::collections
+
+/// @cond
+// A walk over a Map gives keys alone: `for (auto& [key, value] : map)` says so,
+// in place of the compiler's account of the key type's private members. Keys
+// that split by themselves still do (`for (auto [row, col] : coordMap)`).
+namespace std {
+template <typename K>
+requires requires {
+    std::tuple_size<K>::value;
+}
+struct tuple_size<nuvik::collections::MapKey<K>> : tuple_size<K> {};
+
+template <std::size_t I, typename K>
+requires requires {
+    std::tuple_size<K>::value;
+}
+struct tuple_element<I, nuvik::collections::MapKey<K>> : tuple_element<I, K> {};
+
+template <typename K>
+requires(!nuvik::collections::DecomposableKey<K>) struct tuple_size<nuvik::collections::MapKey<K>> {
+    static_assert(nuvik::collections::kNeverTrue<K>,
+                  "a walk over a Map gives its keys alone; for each key with its value write "
+                  "for (const auto& [key, value] : map.entries())");
+    // No parts, so the compiler adds one line, not a list of every get it tried.
+    static constexpr std::size_t value = 0;
+};
+}  // namespace std
+/// @endcond
 
 /**
  * An ordered map from keys to values, kept as an AVL tree. The key order
@@ -40,9 +114,11 @@ constexpr int tallestAvlHeight(long long nodes) {
  * Keys are unique. References from `operator[]` stay valid until their key
  * is removed or the map is cleared, assigned or destroyed.
  *
- * Range-for and `FOR_EACH` walk the keys in ascending order:
+ * Range-for and `FOR_EACH` walk the keys in ascending order, and `entries()`
+ * walks each key with its value:
  *
  *     for (std::string word : counts) cout << word << " " << counts[word] << endl;
+ *     for (const auto& [word, count] : counts.entries()) cout << word << " " << count << endl;
  */
 template <typename K, typename V>
 class Map {
@@ -81,12 +157,13 @@ class Map {
     };
 
     /**
-     * Walks the keys in ascending order, each step O(1) amortised. It keeps
-     * the path from the root to its key inside itself (an AVL tree of any
-     * size an `int` counts is at most 44 high), so walking allocates nothing.
-     * Valid until the map changes.
+     * Walks the keys in ascending order, each step O(1) amortised, showing
+     * each as a `const Shown&`. It keeps the path from the root to its key
+     * inside itself (an AVL tree of any size an `int` counts is at most 44
+     * high), so walking allocates nothing. Valid until the map changes.
      */
-    class iterator {
+    template <typename Shown>
+    class Walk {
       public:
         /// A forward iterator over constant keys.
         using iterator_category = std::forward_iterator_tag;
@@ -95,38 +172,38 @@ class Map {
         /// The distance between two positions.
         using difference_type = std::ptrdiff_t;
         /// A pointer to a constant key.
-        using pointer = const K*;
+        using pointer = const Shown*;
         /// A reference to a constant key.
-        using reference = const K&;
+        using reference = const Shown&;
 
         /// The position past the last key.
-        iterator();
+        Walk();
 
         /// A copy of `other`'s position.
-        iterator(const iterator& other);
+        Walk(const Walk& other);
 
         /// Takes `other`'s position.
-        iterator& operator=(const iterator& other);
+        Walk& operator=(const Walk& other);
 
         /// The key at the current position.
-        const K& operator*() const;
+        const Shown& operator*() const;
 
         /// The key at the current position, for member access.
-        const K* operator->() const;
+        const Shown* operator->() const;
 
         /// Moves to the next key.
-        iterator& operator++();
+        Walk& operator++();
 
         /// Moves to the next key and returns the position before the move.
-        iterator operator++(int);
+        Walk operator++(int);
 
         /// Equal when both stand at the same key, or both past the end.
-        bool operator==(const iterator& other) const;
+        bool operator==(const Walk& other) const;
 
       private:
         friend class Map;
 
-        explicit iterator(const Map* map);
+        explicit Walk(const Map* map);
         void descendLeftFrom(const BSTNode* t);
         const BSTNode* node() const;
 
@@ -139,6 +216,81 @@ class Map {
         // The walked map's count of shape changes, and its value at the start.
         const unsigned* shapeChanges = nullptr;
         unsigned shapeChangesAtStart = 0;
+    };
+
+    /// The walk of range-for and `FOR_EACH`: the keys, each as a `MapKey`
+    /// when it is a class (a string, say), else as itself.
+    using iterator = Walk<nuvik::collections::WalkedKey<K>>;
+
+    /// One key with its value, as a walk over `entries()` gives them: the map's
+    /// own, so a change to `value` changes the map (also through a copy of
+    /// the entry, `auto [key, value]`). `Value` is `V`, or `const V` for a
+    /// constant map.
+    template <typename Value>
+    struct Entry {
+        /// The key.
+        const K& key;
+        /// The value stored under it.
+        Value& value;
+    };
+
+    /// The keys in ascending order, each with its value. Valid until a key is
+    /// added or removed.
+    template <typename Value>
+    class EntryWalk {
+      public:
+        /// An input iterator: the entry is made afresh at each position.
+        using iterator_category = std::input_iterator_tag;
+        /// One key with its value.
+        using value_type = Entry<Value>;
+        /// The distance between two positions.
+        using difference_type = std::ptrdiff_t;
+
+        /// The position of `other`.
+        EntryWalk(const EntryWalk& other) : keys(other.keys) {}
+
+        /// Takes `other`'s position.
+        EntryWalk& operator=(const EntryWalk& other);
+
+        /// The entry at the current position: an lvalue, so that
+        /// `auto& [key, value]` binds to it as to a standard map's pair.
+        Entry<Value>& operator*() const;
+
+        /// The entry at the current position, for member access.
+        Entry<Value>* operator->() const { return &**this; }
+
+        /// Moves to the next key.
+        EntryWalk& operator++();
+
+        /// Equal when both stand at the same key, or both past the end.
+        bool operator==(const EntryWalk& other) const { return keys == other.keys; }
+
+      private:
+        friend class Map;
+        explicit EntryWalk(Walk<K> at) : keys(at) {}
+        Walk<K> keys;
+        // The entry last shown, made by operator*: its references cannot be
+        // reseated, so each position makes its own.
+        mutable std::optional<Entry<Value>> shown;
+    };
+
+    /// What `entries()` gives: a range for range-for.
+    template <typename Value>
+    class Entries {
+      public:
+        /// The entry of the smallest key.
+        EntryWalk<Value> begin() const { return EntryWalk<Value>(Walk<K>(map)); }
+        /// The position past the largest key.
+        EntryWalk<Value> end() const { return EntryWalk<Value>(Walk<K>()); }
+
+      private:
+        friend class Map;
+        explicit Entries(const Map* walked) : map(walked) {}
+        // The entries of a map that ends with the statement (`makeMap().entries()`):
+        // a range-for keeps only the range alive, so the range keeps the tree.
+        explicit Entries(std::unique_ptr<Map> owned) : map(owned.get()), held(std::move(owned)) {}
+        const Map* map;
+        std::unique_ptr<Map> held;
     };
 
     /// The same walk: the keys cannot be changed through an iterator.
@@ -199,6 +351,17 @@ class Map {
 
     /// The text `operator<<` writes, such as `{"a":1, "b":2}`.
     std::string toString() const;
+
+    /// Each key in ascending order with its value, which can be changed:
+    /// `for (auto& [name, score] : scores.entries()) score += 10;`
+    Entries<V> entries() &;
+
+    /// Each key in ascending order with its value, for reading.
+    Entries<const V> entries() const&;
+
+    /// The entries of a map that ends with the statement, such as one a
+    /// function returned: the walk keeps its keys and values until it ends.
+    Entries<V> entries() &&;
 
     /// A walk from the smallest key.
     iterator begin() const;

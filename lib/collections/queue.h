@@ -112,6 +112,23 @@ class Queue {
     /// "peek: Attempting to peek at an empty queue".
     T peek() const;
 
+    /// Adds `value` at the back: an alias of `enqueue` under the standard
+    /// library's name.
+    void push(T value);
+
+    /// Removes the front element and returns it: an alias of `dequeue` under
+    /// the standard library's name (where it returns nothing). An empty queue
+    /// reports "pop: Attempting to pop an empty queue".
+    T pop();
+
+    /// The front element, which stays: an alias of `peek` under the standard
+    /// library's name, by reference. An empty queue reports "front:
+    /// Attempting to read the front of an empty queue".
+    T& front();
+
+    /// The front element, for reading; checked as the writable form.
+    const T& front() const;
+
     /// True when both hold equal elements in the same order, however their
     /// rings are laid out (`!=` is its negation).
     bool operator==(const Queue& other) const;

@@ -19,7 +19,7 @@ template <typename T>
 class Set {
   public:
     /// Walks the members in ascending order; they cannot be changed through it.
-    using iterator = typename Map<T, bool>::iterator;
+    using iterator = typename Map<T, bool>::KeyWalk;
 
     /// The same walk.
     using const_iterator = iterator;
@@ -41,6 +41,9 @@ class Set {
 
     /// Adds `v`; adding a member again changes nothing.
     void add(const T& v);
+
+    /// Adds `v`: an alias of `add` under the standard library's name.
+    void insert(const T& v);
 
     /// Removes `v`; nothing happens when it is not a member.
     void remove(const T& v);

@@ -39,16 +39,25 @@ class Stack {
     /// True when there are no elements.
     bool isEmpty() const;
 
-    /// Puts `value` on top.
+    /// Puts `value` on top (the standard library's name too).
     void push(T value);
 
-    /// Removes the top element and returns it; an empty stack reports
+    /// Removes the top element and returns it (the standard library's name
+    /// too, where it returns nothing); an empty stack reports
     /// "pop: Attempting to pop an empty stack".
     T pop();
 
     /// A copy of the top element, which stays; an empty stack reports
     /// "peek: Attempting to peek at an empty stack".
     T peek() const;
+
+    /// The top element, which stays: an alias of `peek` under the standard
+    /// library's name, by reference. An empty stack reports "top: Attempting
+    /// to read the top of an empty stack".
+    T& top();
+
+    /// The top element, for reading; checked as the writable form.
+    const T& top() const;
 
     /// Removes every element.
     void clear();

@@ -80,6 +80,22 @@ class Vector {
     /// Element `index`, for reading; checked as the writable form.
     const T& operator[](int index) const;
 
+    /// The first element, as `v[0]`, by the standard library's name; an
+    /// empty vector reports "front: Attempting to read the first element of an
+    /// empty vector".
+    T& front();
+
+    /// The first element, for reading; checked as the writable form.
+    const T& front() const;
+
+    /// The last element, as `v[v.size() - 1]`, by the standard library's
+    /// name; an empty vector reports "back: Attempting to read the last
+    /// element of an empty vector".
+    T& back();
+
+    /// The last element, for reading; checked as the writable form.
+    const T& back() const;
+
     /// Replaces element `index` by `value`; outside [0, size()) reports
     /// "set: index out of range".
     void set(int index, T value);

@@ -12,14 +12,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <ext/stdio_sync_filebuf.h>  // std::cin and std::cerr on the hooked C streams
-#include <stdio_ext.h>               // __fpurge
 #include <iostream>
 
 #include "consolehandoff.h"
 #include "consolepriv.h"
 #include "consoleview.h"
-#include "openfile.h"  // openWithoutWaiting: a FIFO is skipped, not waited on
+#include "openfile.h"      // openWithoutWaiting: a FIFO is skipped, not waited on
+#include "stdiostreams.h"  // the C streams' buffers, C++ buffers over C streams
 
 using namespace nuvik;
 
@@ -125,31 +124,6 @@ void setCloseOnExec(int fd) {
     fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
 }
 
-// std::cin's buffer. glibc keeps a stream's end of file until clearerr, but a
-// console's end of input is one Ctrl+D: once the program has cleared
-// std::cin's state, its next read waits for the user again.
-class ConsoleInputBuffer : public __gnu_cxx::stdio_sync_filebuf<char> {
-  public:
-    explicit ConsoleInputBuffer(FILE* stream) : stdio_sync_filebuf(stream) {}
-
-  protected:
-    int_type underflow() override {
-        forgetEndOfInput();
-        return stdio_sync_filebuf::underflow();
-    }
-    int_type uflow() override {
-        forgetEndOfInput();
-        return stdio_sync_filebuf::uflow();
-    }
-    std::streamsize xsgetn(char* s, std::streamsize n) override {
-        forgetEndOfInput();
-        return stdio_sync_filebuf::xsgetn(s, n);
-    }
-
-  private:
-    void forgetEndOfInput() { std::clearerr(file()); }
-};
-
 // The cookies of the streams that stdin and stderr become, which are never
 // closed: held here too, so that leak checks at exit see them in use.
 HookedInput* lastHookedInput = nullptr;
@@ -167,9 +141,11 @@ void hookStandardStreams(int recordFd) {
     stdin = in;
     stderr = err;
 
-    // Never destroyed: the standard streams flush through them until the very end of exit.
-    auto* cinBuffer = new ConsoleInputBuffer(in);
-    auto* cerrBuffer = new __gnu_cxx::stdio_sync_filebuf<char>(err);
+    // Never destroyed: the standard streams flush through them until the very
+    // end of exit. A console's end of input is one Ctrl+D: once the program
+    // has cleared std::cin's state, its next read waits for the user again.
+    std::streambuf* cinBuffer = stdiostreams::syncedInputBuffer(in);
+    std::streambuf* cerrBuffer = stdiostreams::syncedBuffer(err);
     std::cin.rdbuf(cinBuffer);
     std::cerr.rdbuf(cerrBuffer);
     std::clog.rdbuf(cerrBuffer);
@@ -250,19 +226,18 @@ std::string nuvik::takeUnflushedOutput() {
     // A thread stopped inside a write to the stream holds its lock: its
     // buffer is then half made and left alone.
     if (ftrylockfile(stdout) != 0) return "";
-    // glibc's own buffer pointers: the bytes written into it, not yet out.
-    std::string pending(stdout->_IO_write_base, stdout->_IO_write_ptr);
-    __fpurge(stdout);
+    std::string pending(stdiostreams::pendingOutput(stdout));
+    stdiostreams::dropPendingOutput(stdout);
     funlockfile(stdout);
     return pending;
 }
 
 void nuvik::writeUnflushedOutput(int fd) {
-    // As takeUnflushedOutput, without allocating: a signal handler calls it.
+    // As takeUnflushedOutput, without allocating: a crash's report calls it.
     if (ftrylockfile(stdout) != 0) return;
-    const char* pending = stdout->_IO_write_base;
-    writePlainly(fd, pending, static_cast<size_t>(stdout->_IO_write_ptr - pending));
-    __fpurge(stdout);
+    const std::string_view pending = stdiostreams::pendingOutput(stdout);
+    writePlainly(fd, pending.data(), pending.size());
+    stdiostreams::dropPendingOutput(stdout);
     funlockfile(stdout);
 }
 
@@ -272,8 +247,8 @@ bool nuvik::outputLineOpenBeforeErrors() {
     if (!sameFile(STDERR_FILENO, output.st_dev, output.st_ino)) return false;
     char last = '\n';
     if (ftrylockfile(stdout) != 0) return false;
-    if (stdout->_IO_write_ptr > stdout->_IO_write_base) {
-        last = stdout->_IO_write_ptr[-1];
+    if (const std::string_view pending = stdiostreams::pendingOutput(stdout); !pending.empty()) {
+        last = pending.back();
     } else if (S_ISREG(output.st_mode) && output.st_size > 0) {
         // Descriptor 1 is often write-only: the file's last byte is read
         // through a descriptor of its own.

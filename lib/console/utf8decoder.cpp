@@ -31,9 +31,9 @@ bool validSecondByte(unsigned char lead, unsigned char byte) {
     }
 }
 
-// A byte that stands for itself: ASCII, but for the CR that line ends turn into LF.
+// A byte that stands for itself.
 bool isPlainAscii(unsigned char byte) {
-    return byte < 0x80 && byte != '\r';
+    return byte < 0x80;
 }
 
 bool isContinuation(unsigned char byte) {
@@ -55,7 +55,7 @@ void Utf8Decoder::decode(const char* bytes, std::size_t count, std::u16string& o
     std::size_t i = 0;
     while (i < count) {
         // Runs of ASCII between sequences need no state: they are copied as they are.
-        if (pendingCount_ == 0 && !afterCarriageReturn_) {
+        if (pendingCount_ == 0) {
             const std::size_t runStart = i;
             while (i < count && isPlainAscii(static_cast<unsigned char>(bytes[i])))
                 ++i;
@@ -68,7 +68,6 @@ void Utf8Decoder::decode(const char* bytes, std::size_t count, std::u16string& o
 
 void Utf8Decoder::finish(std::u16string& out) {
     emitPendingAsBytes(out);
-    afterCarriageReturn_ = false;
 }
 
 void Utf8Decoder::decodeByte(unsigned char byte, std::u16string& out) {
@@ -102,15 +101,6 @@ void Utf8Decoder::emitPendingAsBytes(std::u16string& out) {
 }
 
 void Utf8Decoder::append(char32_t codePoint, std::u16string& out) {
-    if (afterCarriageReturn_) {
-        afterCarriageReturn_ = false;
-        if (codePoint == U'\n') return;  // the LF of a CR LF already given
-    }
-    if (codePoint == U'\r') {
-        out.push_back(u'\n');
-        afterCarriageReturn_ = true;
-        return;
-    }
     if (codePoint < 0x10000) {
         out.push_back(static_cast<char16_t>(codePoint));
     } else {

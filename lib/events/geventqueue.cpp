@@ -4,16 +4,20 @@
 
 #include "error.h"
 #include "eventhooks.h"
+#include "gpointer.h"
 #include "guithread.h"
 #include "programclock.h"
 #include "queue.h"
 #include "runsettings.h"  // the pause scale
+#include "scriptedinput.h"
+#include "scriptedsteps.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -101,12 +105,28 @@ double scaledInterval(double milliseconds) {
     return std::max(milliseconds * nuvik::runsettings::pauseScale(), 1e-3);
 }
 
-// Program thread: posts the ticks of the program clock's timer that are due.
+// A scripted run keeps time on the program's clock too, at any pause scale.
+bool onClockOrScripted() {
+    return onProgramClock() || nuvik::scriptedinput::running();
+}
+
+// Whether the script's next step comes before the program clock's next tick
+// (at the same time, the tick goes first), and is due by `now`.
+bool scriptedStepFirst(double now) {
+    const std::optional<double> step = nuvik::scriptedinput::nextStepTime();
+    if (!step || *step > now) return false;
+    return !(onProgramClock() && intervalTimer != 0 && clockDue <= *step);
+}
+
+// Program thread: makes the script's steps and posts the ticks of the program
+// clock's timer that are due, in time order.
 void postDueTicks() {
-    if (!onProgramClock()) return;
+    if (!onClockOrScripted()) return;
     std::lock_guard<std::mutex> lock(timerLock);
     const double now = nuvik::programclock::now();
-    for (int posted = 0; intervalTimer != 0 && clockDue <= now; posted++) {
+    while (scriptedStepFirst(now))
+        nuvik::scriptedinput::takeNextStep();
+    for (int posted = 0; onProgramClock() && intervalTimer != 0 && clockDue <= now; posted++) {
         if (posted == kMostTicksAtOnce) {
             clockDue = now + clockInterval;
             return;
@@ -116,17 +136,22 @@ void postDueTicks() {
         // Without an interval a timer fires once, as on the back end.
         if (timerCount == 0 || clockInterval <= 0) intervalTimer = 0;
         clockDue += clockInterval;
+        while (scriptedStepFirst(now))
+            nuvik::scriptedinput::takeNextStep();
     }
 }
 
 // Program thread, on an empty queue: skips the wait for the program clock's
-// next tick and posts it; false when no such timer runs.
+// next tick or the script's next step, whichever comes first, and makes it
+// happen; false when neither is ahead.
 bool skipToNextTick() {
-    if (!onProgramClock()) return false;
+    if (!onClockOrScripted()) return false;
     {
         std::lock_guard<std::mutex> lock(timerLock);
-        if (intervalTimer == 0) return false;
-        nuvik::programclock::skip(clockDue - nuvik::programclock::now());
+        std::optional<double> next = nuvik::scriptedinput::nextStepTime();
+        if (onProgramClock() && intervalTimer != 0 && (!next || clockDue < *next)) next = clockDue;
+        if (!next) return false;
+        nuvik::programclock::skip(*next - nuvik::programclock::now());
     }
     postDueTicks();
     return true;
@@ -149,7 +174,7 @@ void waitForEventOfClass(T& e, int eventClass) {
 // clock: between one poll that found nothing and the next.
 template <typename Take>
 bool poll(Take take) {
-    const bool onClock = onProgramClock();
+    const bool onClock = onClockOrScripted();
     if (onClock) nuvik::programclock::pollStarts();
     postDueTicks();
     bool found;
@@ -255,13 +280,22 @@ void waitForClick(GMouseEvent& e) {
     if (windowOfEvents() == nullptr) {
         error("waitForClick: there is no graphics window to click; create a GWindow first");
     }
-    // No input ever arrives without a display: the click comes at once, after
-    // what is already queued, as a user's click at the top left would.
-    if (nuvik::runsettings::headless())
-        postEvent(GMouseEvent(MOUSE_CLICKED, windowOfEvents(), 0, 0));
-    do {
-        waitForEvent(e);
-    } while (e.getEventType() != MOUSE_CLICKED);
+    // No input arrives without a display once the script (if any) has no
+    // event left: the click comes at once, after what is already queued, as
+    // a user's click at the top left would.
+    bool clickPosted = false;
+    while (true) {
+        if (nuvik::runsettings::headless() && !clickPosted &&
+            !nuvik::scriptedinput::eventsAhead()) {
+            postEvent(GMouseEvent(MOUSE_CLICKED, windowOfEvents(), 0, 0));
+            clickPosted = true;
+        }
+        GEvent next;
+        waitForEvent(next);
+        if (next.getEventClass() != MOUSE_EVENT) continue;
+        e = GMouseEvent(next);
+        if (e.getEventType() == MOUSE_CLICKED) return;
+    }
 }
 
 void waitForClick() {
@@ -326,6 +360,15 @@ int convertKeyCode(int code) {
     return 0;
 }
 
+void nuvik::scriptedinput::advanceToNextScriptedStep() {
+    {
+        std::lock_guard<std::mutex> lock(timerLock);
+        if (const std::optional<double> next = nextStepTime())
+            programclock::skip(*next - programclock::now());
+    }
+    postDueTicks();
+}
+
 namespace nuvik {
 
 // ---- Mouse and key input (GUI thread) ----
@@ -366,6 +409,7 @@ void MouseEventHandler(MouseKind kind, double x, double y, int modifiers) {
             break;
     }
     if (!record) return;
+    pointerSeenAt(x, y);
     postEvent(InputStamp::withModifiers(record, modifiers));
     if (isClick(record)) {
         postEvent(InputStamp::withModifiers(GMouseEvent(MOUSE_CLICKED, window, x, y), modifiers));

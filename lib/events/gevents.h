@@ -320,6 +320,19 @@ void waitForClick();
 bool isKeyDown(int key);
 
 /**
+ * The x coordinate of the last position the pointer had over the graphics
+ * window's drawing area, in window coordinates as drawing uses them; -1
+ * until the pointer first comes over it. Kept by the same input as the
+ * mouse events (the position stays when the pointer leaves the window), so
+ * a program can follow the mouse without taking MOUSE_MOVED events. In a
+ * headless run it is the position of the script's last mouse step (see
+ * NUVIK_INPUT), or -1. Any thread.
+ */
+double getMouseX();
+/// The y coordinate of the pointer's last position over the window, as getMouseX gives x.
+double getMouseY();
+
+/**
  * Starts the interval timer, replacing one that runs: it posts a
  * GTimerEvent every `milliseconds`, `count` times in all (once for 0,
  * without end for a negative count). Needs no window.

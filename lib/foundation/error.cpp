@@ -5,6 +5,7 @@
 #include <unwind.h>  // _Unwind_Backtrace: where an ErrorException is made
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <utility>
@@ -29,48 +30,102 @@ ErrorException::ErrorException(std::string message, std::string detail)
 
 ErrorException::~ErrorException() = default;
 
-// Only the addresses, which is cheap: an error the program catches never
-// needs them resolved. Each frame unwound costs about as much as a frame a
-// throw unwinds, so the frames below Main are not walked at all.
-void ErrorException::noteWhereMade() {
-    stackAddressCount = noteStackAddresses(stackAddresses, kMaxStackAddresses);
-}
-
 #if defined(__EMSCRIPTEN__)
 // A WebAssembly program cannot walk its own stack: the browser's reports name
 // the functions instead.
-std::size_t nuvik::noteStackAddresses(void**, std::size_t) {
-    return 0;
+NotedStackEnds nuvik::noteStackEnds(void**, std::size_t, void**, std::size_t, std::uintptr_t) {
+    return {};
 }
 #else
 namespace {
 
+// A walk that has gone this far is on a broken stack, not a deep one (a
+// stack of 8 MiB holds at most half a million frames).
+constexpr std::size_t kMostFramesWalked = 4'000'000;
+// The most outermost frames a walk keeps.
+constexpr std::size_t kMostOutermostFrames = 64;
+
 struct FramesNoted {
-    void** addresses;
-    std::size_t count;
-    std::size_t capacity;
-    std::uintptr_t outermost;
+    void** innermost;
+    std::size_t innermostCapacity;
+    void** outermost;  // a ring of the last frames past the innermost
+    std::size_t outermostCapacity;
+    std::uintptr_t outermostFrame;
+    std::size_t walked = 0;
+    bool ownFramePassed = false;
 };
 
 _Unwind_Reason_Code noteFrame(_Unwind_Context* context, void* state) {
     auto* noted = static_cast<FramesNoted*>(state);
-    if (noted->count == noted->capacity) return _URC_END_OF_STACK;
+    // The first frame is noteStackEnds' own: nobody's concern.
+    if (!noted->ownFramePassed) {
+        noted->ownFramePassed = true;
+        return _URC_NO_REASON;
+    }
     // A frame whose caller's stack lies beyond the outermost frame is below Main.
-    if (noted->outermost != 0 && _Unwind_GetCFA(context) > noted->outermost) {
+    if (noted->outermostFrame != 0 && _Unwind_GetCFA(context) > noted->outermostFrame) {
         return _URC_END_OF_STACK;
     }
-    noted->addresses[noted->count++] = reinterpret_cast<void*>(_Unwind_GetIP(context));
+    void* address = reinterpret_cast<void*>(_Unwind_GetIP(context));
+    if (noted->walked < noted->innermostCapacity) {
+        noted->innermost[noted->walked++] = address;
+        return _URC_NO_REASON;
+    }
+    if (noted->outermostCapacity == 0 || noted->walked == kMostFramesWalked) {
+        return _URC_END_OF_STACK;
+    }
+    const std::size_t past = noted->walked++ - noted->innermostCapacity;
+    noted->outermost[past % noted->outermostCapacity] = address;
     return _URC_NO_REASON;
+}
+
+// The ring's frames in their order on the stack, the oldest noted first.
+void putRingInOrder(void** ring, std::size_t capacity, std::size_t written) {
+    if (written <= capacity) return;
+    const std::size_t first = written % capacity;
+    void* ordered[kMostOutermostFrames];
+    for (std::size_t i = 0; i < capacity; ++i)
+        ordered[i] = ring[(first + i) % capacity];
+    for (std::size_t i = 0; i < capacity; ++i)
+        ring[i] = ordered[i];
 }
 
 }  // namespace
 
-std::size_t nuvik::noteStackAddresses(void** into, std::size_t capacity) {
-    FramesNoted noted{into, 0, capacity, gOutermostFrameToNote};
+// Out of line, so that its own frame is the first one walked.
+[[gnu::noinline]] NotedStackEnds nuvik::noteStackEnds(void** innermost,
+                                                      std::size_t innermostCapacity,
+                                                      void** outermost,
+                                                      std::size_t outermostCapacity,
+                                                      std::uintptr_t outermostFrame) {
+    outermostCapacity = std::min(outermostCapacity, kMostOutermostFrames);
+    FramesNoted noted{innermost, innermostCapacity, outermost, outermostCapacity, outermostFrame};
     _Unwind_Backtrace(noteFrame, &noted);
-    return noted.count;
+    NotedStackEnds counts;
+    counts.innermost = std::min(noted.walked, innermostCapacity);
+    const std::size_t past = noted.walked - counts.innermost;
+    counts.outermost = std::min(past, outermostCapacity);
+    counts.between = past - counts.outermost;
+    if (outermostCapacity > 0) putRingInOrder(outermost, outermostCapacity, past);
+    return counts;
 }
 #endif
+
+// Only the addresses, which is cheap: an error the program catches never
+// needs them resolved. Each frame unwound costs about as much as a frame a
+// throw unwinds, so the frames below Main are not walked at all.
+void ErrorException::noteWhereMade() {
+    const NotedStackEnds noted =
+        noteStackEnds(stackAddresses, kMaxStackAddresses, outermostAddresses,
+                      kMaxOutermostAddresses, gOutermostFrameToNote);
+    stackAddressCount = noted.innermost;
+    outermostAddressCount = noted.outermost;
+    addressesBetween = noted.between;
+}
+
+std::size_t nuvik::noteStackAddresses(void** into, std::size_t capacity) {
+    return noteStackEnds(into, capacity, nullptr, 0, gOutermostFrameToNote).innermost;
+}
 
 const char* ErrorException::what() const noexcept {
     return msg.c_str();
@@ -90,6 +145,17 @@ std::vector<std::uintptr_t> ErrorException::getStackAddresses() const {
     for (std::size_t i = 0; i < stackAddressCount; ++i)
         addresses.push_back(reinterpret_cast<std::uintptr_t>(stackAddresses[i]));
     return addresses;
+}
+
+std::vector<std::uintptr_t> ErrorException::getOutermostStackAddresses() const {
+    std::vector<std::uintptr_t> addresses;
+    for (std::size_t i = 0; i < outermostAddressCount; ++i)
+        addresses.push_back(reinterpret_cast<std::uintptr_t>(outermostAddresses[i]));
+    return addresses;
+}
+
+std::size_t ErrorException::getFramesBetween() const {
+    return addressesBetween;
 }
 
 std::string nuvik::errorLines(const std::string& message, const std::string& detail) {

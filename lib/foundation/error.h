@@ -64,8 +64,20 @@ class ErrorException : public std::exception {
     /// them into functions and lines.
     std::vector<std::uintptr_t> getStackAddresses() const;
 
-    /// The most code addresses an exception notes.
+    /// Of a stack deeper than `kMaxStackAddresses` frames (a deep
+    /// recursion), the code addresses of its outermost frames, down to
+    /// `Main`, innermost first; at most `kMaxOutermostAddresses` of them.
+    std::vector<std::uintptr_t> getOutermostStackAddresses() const;
+
+    /// How many frames lay between those of getStackAddresses() and those of
+    /// getOutermostStackAddresses(), noted in neither.
+    std::size_t getFramesBetween() const;
+
+    /// The most code addresses an exception notes from the innermost frame.
     static constexpr std::size_t kMaxStackAddresses = 64;
+
+    /// The most code addresses it notes of a deeper stack's outermost frames.
+    static constexpr std::size_t kMaxOutermostAddresses = 16;
 
   private:
     void noteWhereMade();
@@ -74,6 +86,9 @@ class ErrorException : public std::exception {
     std::string detailText;
     void* stackAddresses[kMaxStackAddresses];
     std::size_t stackAddressCount = 0;
+    void* outermostAddresses[kMaxOutermostAddresses];
+    std::size_t outermostAddressCount = 0;
+    std::size_t addressesBetween = 0;
 };
 
 /// True once `mainWrapper` has started: `error` then throws instead of

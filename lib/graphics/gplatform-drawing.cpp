@@ -105,7 +105,9 @@ void GPlatform::pause(double milliseconds) {
     graphicsBackend().sleepMilliseconds(pauseMilliseconds(scaled));
     // A pause cut short by the scale still shows its frame, as the whole pause would.
     if (scaled < milliseconds && !graphicsBackend().isGuiThread()) waitForFlushAfter(flushesBefore);
-    if (scaled == 0) nuvik::programclock::skip(milliseconds);  // timers keep pace
+    // The program's clock counts every pause whole, at any scale: timers at
+    // scale 0 and scripted input keep pace with the pauses.
+    nuvik::programclock::skip(milliseconds);
 }
 
 void eraseWindow() {

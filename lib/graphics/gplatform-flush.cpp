@@ -119,6 +119,10 @@ void copyBitsOnscreen() {
     }
     state.needsFlush = false;
     state.flushesCopied++;
+    if (state.visibleText.version() != state.textVersionShown) {
+        state.textVersionShown = state.visibleText.version();
+        graphicsBackend().showWindowText(state.visibleText.lines());
+    }
     state.overlayShown = state.painter != nullptr;
     if (state.overlayShown) {
         drawOverlay(boxes);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "error.h"
+#include "filelookup.h"  // folderList
 #include "gplatform.h"
 #include "gwindow.h"
 #include "imagecache.h"
@@ -40,8 +41,9 @@ std::vector<ImageRun>& imageRuns = *new std::vector<ImageRun>;
 int imageCount = 0;
 
 nuvik::GDecodeStatus decodeThroughBackend(const std::string& path,
-                                          std::shared_ptr<const nuvik::GImageData>* image) {
-    return nuvik::graphicsBackend().decodeImage(path, image);
+                                          std::shared_ptr<const nuvik::GImageData>* image,
+                                          std::string* problem) {
+    return nuvik::graphicsBackend().decodeImage(path, image, problem);
 }
 
 nuvik::ImageCache& imageCache =
@@ -74,20 +76,35 @@ int addImageId(const GImageData& image) {
     return imageCount++;
 }
 
+std::string withReason(const std::string& message, const std::string& problem) {
+    return problem.empty() ? message : message + " (" + problem + ")";
+}
+
 ImagePtr loadImage(const std::string& name) {
     unsigned frame =
         platform().flushRequests;  // before the check, which then counts for this frame
     std::string path;
     struct stat info {};
-    if (findFile(".", name, &path, &info) != 0 && findFile("images", name, &path, &info) != 0) {
-        error("Cannot find image named " + name);
+    // An absolute path (a picture saved into a temporary folder) is taken as it stands
+    // when neither folder holds it.
+    if (findFile(".", name, &path, &info) != 0 && findFile("images", name, &path, &info) != 0 &&
+        !(name.starts_with('/') && findFile("", name.substr(1), &path, &info) == 0)) {
+        error("Cannot find image named " + name + " (looked in " + folderList({".", "images"}) +
+              ")");
     }
     ImagePtr image;
-    GDecodeStatus status = imageCache.get(path, info, &image);
-    if (status == GDecodeStatus::UnknownFormat) error("Invalid image format for " + name);
-    if (status == GDecodeStatus::ReadFailed) error("Could not open image for " + name);
-    if (status == GDecodeStatus::NotRegularFile) {
-        error("Could not open image for " + name + " (not a regular file)");
+    std::string problem;
+    switch (imageCache.get(path, info, &image, &problem)) {
+        case GDecodeStatus::Ok:
+            break;
+        case GDecodeStatus::UnknownFormat:
+            error("Invalid image format for " + name);
+        case GDecodeStatus::ReadFailed:
+            error(withReason("Could not open image for " + name, problem));
+        case GDecodeStatus::NotRegularFile:
+            error("Could not open image for " + name + " (not a regular file)");
+        case GDecodeStatus::Damaged:
+            error(withReason("Damaged image file " + name, problem));
     }
     if (!image) error("Cannot find image named " + name);
     frameImages.remember(name, frame, image);
@@ -106,16 +123,24 @@ ImagePtr getPictHandle(const std::string& name) {
     struct stat info {};
     ImagePtr picture;
     if (findFile("Pictures", name, &path, &info) == 0) {
-        GDecodeStatus status = imageCache.get(path, info, &picture);
-        if (status == GDecodeStatus::UnknownFormat) error("Invalid picture format: " + name);
-        if (status == GDecodeStatus::ReadFailed) error("Could not open picture: " + name);
-        if (status == GDecodeStatus::NotRegularFile) {
-            error("Could not open picture: " + name + " (not a regular file)");
+        std::string problem;
+        switch (imageCache.get(path, info, &picture, &problem)) {
+            case GDecodeStatus::Ok:
+                break;
+            case GDecodeStatus::UnknownFormat:
+                error("Invalid picture format: " + name);
+            case GDecodeStatus::ReadFailed:
+                error(withReason("Could not open picture: " + name, problem));
+            case GDecodeStatus::NotRegularFile:
+                error("Could not open picture: " + name + " (not a regular file)");
+            case GDecodeStatus::Damaged:
+                error(withReason("Damaged picture file: " + name, problem));
         }
     }
     if (!picture) {
         error("Cannot find picture named " + name +
-              ".  Make sure that it exists and is in the Pictures folder.");
+              ".  Make sure that it exists and is in the Pictures folder. Looked in " +
+              folderList({"Pictures"}) + ".");
     }
     return picture;
 }
@@ -128,6 +153,14 @@ void drawAt(int id, const GImageData& image, nuvik::GPixelPoint topLeft, int wid
 }
 
 }  // namespace
+
+namespace nuvik::gplatform {
+
+std::shared_ptr<const GImageData> loadNamedImage(const std::string& name) {
+    return loadImage(name);
+}
+
+}  // namespace nuvik::gplatform
 
 int GPlatform::openImage(std::string name) {
     return addImageId(*loadImage(name));
@@ -164,6 +197,18 @@ void GPlatform::drawImage(int id, std::string name, double x, double y, double w
     int h = Round(height);
     if (w <= 0 || h <= 0) return;
     drawAt(id, *image, topLeft, w, h);
+}
+
+void GPlatform::drawImageData(int id, const GImageData& image, double x, double y) {
+    drawAt(id, image, {Round(x), Round(y)}, image.width(), image.height());
+}
+
+void GPlatform::drawImageData(int id, const GImageData& image, double x, double y, double width,
+                              double height) {
+    int w = Round(width);
+    int h = Round(height);
+    if (w <= 0 || h <= 0) return;
+    drawAt(id, image, {Round(x), Round(y)}, w, h);
 }
 
 int openImage(std::string name) {

@@ -11,16 +11,16 @@
 
 using namespace nuvik::gplatform;
 
-namespace {
+namespace nuvik::gplatform {
 
 // The buffer's copy is taken under the lock; encoding and writing the file,
 // the slow part, happen after it is released.
-std::shared_ptr<const nuvik::GImageData> copyOfBuffer() {
+std::shared_ptr<const GImageData> copyOfBuffer() {
     std::lock_guard<std::recursive_timed_mutex> lock(platform().osLock);
-    return nuvik::graphicsBackend().copyBuffer();
+    return graphicsBackend().copyBuffer();
 }
 
-}  // namespace
+}  // namespace nuvik::gplatform
 
 void GPlatform::saveWindowImage(int id, std::string filename) {
     initCheck(id);
@@ -32,14 +32,14 @@ void GPlatform::saveWindowImage(int id, std::string filename) {
 int GPlatform::getPixel(int id, double x, double y) {
     const int width = static_cast<int>(getWindowWidth(id));  // runs the window check
     const int height = static_cast<int>(getWindowHeight(id));
-    const int column = Round(x);
-    const int row = Round(y);
-    if (!std::isfinite(x) || !std::isfinite(y) || column < 0 || row < 0 || column >= width ||
-        row >= height) {
+    // The pixel that holds the point: pixel (i, j) covers i <= x < i + 1, j <= y < j + 1.
+    if (!(x >= 0 && y >= 0 && x < width && y < height)) {
         error("getPixel: (" + realToString(x) + ", " + realToString(y) +
               ") is outside the window of " + integerToString(width) + " by " +
               integerToString(height) + " pixels");
     }
+    const int column = static_cast<int>(std::floor(x));
+    const int row = static_cast<int>(std::floor(y));
     std::lock_guard<std::recursive_timed_mutex> lock(platform().osLock);
     return nuvik::graphicsBackend().bufferPixel(column, row);
 }

@@ -122,6 +122,16 @@ double fontMetric(int id, int GFontInfo::*field, bool withLeading) {
     return info.*field;
 }
 
+// Names the style that was not understood, and the font it stood in: an empty
+// style shows as "" so the message never ends in nothing.
+[[noreturn]] void reportIllegalStyle(const std::string& styleName, const std::string& font) {
+    const std::string where = styleName.empty()
+                                  ? "the font " + font + " has no style after its \"-\""
+                                  : "in the font " + font;
+    error("Illegal style: " + (styleName.empty() ? std::string("\"\"") : styleName) + " (" + where +
+          "; a style is Plain, Bold, Italic or BoldItalic, or * to keep it)");
+}
+
 }  // namespace
 
 void parseFont(std::string font, std::string& family, int& style, int& size) {
@@ -155,7 +165,7 @@ void parseFont(std::string font, std::string& family, int& style, int& size) {
                 break;
             }
         }
-        if (!known) error("Illegal style: " + styleName);
+        if (!known) reportIllegalStyle(styleName, font);
     }
     if (sizeText != "*") size = stringToInteger(sizeText);
 }

@@ -11,6 +11,7 @@
 
 #include "consoleplacement.h"
 #include "error.h"
+#include "strlib.h"  // realToString: the size asked for, in the message
 #include "gplatform.h"
 #include "gwindow.h"
 #include "termination.h"  // gAppTerminating, TerminateApp
@@ -118,8 +119,12 @@ bool isCreatableSize(double width, double height) {
 }
 
 void createWindow() {
-    if (!isCreatableSize(state.windowWidth, state.windowHeight))
-        error("initGraphics: Can't create window");
+    if (!isCreatableSize(state.windowWidth, state.windowHeight)) {
+        error("initGraphics: Can't create window of " + realToString(state.windowWidth) + " by " +
+              realToString(state.windowHeight) + " pixels (each side must be from 1 to " +
+              integerToString(kMaxWindowSide) + " pixels, and the area at most " +
+              integerToString(static_cast<int>(kMaxWindowArea)) + " pixels, as 8192 by 4096)");
+    }
     GCanvas* made = graphicsBackend().createBuffer(static_cast<int>(state.windowWidth),
                                                    static_cast<int>(state.windowHeight));
     if (made == nullptr) error("initGraphics: Can't create buffer for window");
@@ -128,7 +133,8 @@ void createWindow() {
     graphicsBackend().eraseNewBuffer();
     {
         std::lock_guard<std::recursive_timed_mutex> lock(state.osLock);
-        state.buffer = new TrackingCanvas(made, &state.changed);  // lives until the process ends
+        state.buffer = new TrackingCanvas(made, &state.changed,
+                                          &state.visibleText);  // lives until the process ends
         state.currentTarget = state.buffer;
         state.changed.resize(static_cast<int>(state.windowWidth),
                              static_cast<int>(state.windowHeight));

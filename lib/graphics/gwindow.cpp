@@ -241,6 +241,15 @@ void GWindow::drawImage(std::string name, const GRectangle& r) {
     gp.drawImage(windowId, name, r.getX(), r.getY(), r.getWidth(), r.getHeight());
 }
 
+void GWindow::drawPicture(const GPicture& picture, double x, double y) {
+    gp.drawImageData(windowId, picture.backendImage(), x, y);
+}
+
+void GWindow::drawPicture(const GPicture& picture, double x, double y, double width,
+                          double height) {
+    gp.drawImageData(windowId, picture.backendImage(), x, y, width, height);
+}
+
 GRectangle GWindow::getImageBounds(std::string name) {
     GDimension size = gp.getImageSize(name);
     return GRectangle(0, 0, size.getWidth(), size.getHeight());

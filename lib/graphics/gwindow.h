@@ -5,6 +5,7 @@
 #include <string>
 
 #include "filelookup.h"  // getFSSpec, which the media lookups share
+#include "gpicture.h"
 #include "gtypes.h"
 #include "vector.h"
 
@@ -36,8 +37,9 @@ class GWindow {
     /**
      * The window, `width` by `height` pixels when it is the first. Sides from 1
      * to 32767 pixels and an area of at most 8192 by 4096 pixels are accepted;
-     * other sizes report "initGraphics: Can't create window", and a buffer that
-     * cannot be allocated "initGraphics: Can't create buffer for window".
+     * other sizes report "initGraphics: Can't create window of WIDTH by HEIGHT
+     * pixels" with these limits, and a buffer that cannot be allocated
+     * "initGraphics: Can't create buffer for window".
      */
     GWindow(double width, double height);
 
@@ -119,7 +121,9 @@ class GWindow {
      * "-") changes the family alone and is ignored when unknown. Otherwise
      * alternatives may be separated by ";" and the first with a known family
      * wins; when none has one, "Unknown font " + `font` + ";" is reported. A bad
-     * style reports "Illegal style: " + style, a bad size as `stringToInteger`.
+     * style reports "Illegal style: " + style (`""` when empty, as in
+     * "Courier--5") with the font and the styles known, a bad size as
+     * `stringToInteger`.
      */
     void setFont(std::string font);
 
@@ -222,11 +226,15 @@ class GWindow {
     void fillPolygon(const Vector<GPoint>& points);
 
     /**
-     * Draws the image file `name` (from "." or "images") at its size, top left
-     * at (x, y). A missing file reports "Cannot find image named " + `name`, an
-     * undecodable one "Invalid image format for " + `name`, an unreadable one
-     * "Could not open image for " + `name` (with " (not a regular file)" for
-     * a FIFO or a device). Drawing by name takes no image id; the decoded
+     * Draws the image file `name` (from "." or "images", or an absolute path)
+     * at its size, top left at (x, y). The file's content decides its format,
+     * whatever its suffix says. A missing file reports "Cannot find image
+     * named " + `name` and the folders searched; one of no format read
+     * "Invalid image format for " + `name`; a damaged one (cut short, failing
+     * its checksums) "Damaged image file " + `name` and what the decoder said
+     * in brackets; one that cannot be read "Could not open image for " +
+     * `name` and the reason (" (not a regular file)" for a FIFO or a device).
+     * Drawing by name takes no image id; the decoded
      * pixels are kept in a cache of 256 MiB, so a redraw costs no decoding.
      */
     void drawImage(std::string name, double x, double y);
@@ -240,23 +248,36 @@ class GWindow {
     /// Draws the image file `name` scaled into `r`.
     void drawImage(std::string name, const GRectangle& r);
 
+    /**
+     * Draws `picture` at its size with its top left at (x, y), rounded as the
+     * shapes are: its pixels in their own colours, see-through ones showing
+     * what lies behind.
+     */
+    void drawPicture(const GPicture& picture, double x, double y);
+
+    /// Draws `picture` scaled into the rectangle of `width` by `height` pixels at (x, y).
+    void drawPicture(const GPicture& picture, double x, double y, double width, double height);
+
     /// The rectangle (0, 0, width, height) of the image file `name`.
     GRectangle getImageBounds(std::string name);
 
     /**
      * Writes the buffer as it is now (without a painter's overlay) to the file
      * `filename`, one pixel per window pixel at any screen scale: in the format
-     * its suffix names where one can be written ("png", "jpg", "bmp", "ppm",
-     * ...), PNG otherwise. The file appears whole or not at all; a file that
-     * cannot be written reports "saveWindowImage: Cannot write " + `filename`
-     * and the reason in brackets.
+     * its suffix names ("png", "jpg", "bmp", "ppm", ...), PNG for a name without
+     * one. The file appears whole or not at all; a file that cannot be written
+     * reports "saveWindowImage: Cannot write " + `filename` and the reason in
+     * brackets: the system's ("No space left on device"), or, for a suffix
+     * of no format written (".gif"), the formats that are.
      */
     void saveWindowImage(std::string filename);
 
     /**
-     * The buffer's colour at the window pixel (x, y), rounded as drawing
-     * rounds, as a packed 0xRRGGBB. A pixel outside the window reports
-     * "getPixel: (x, y) is outside the window of WIDTH by HEIGHT pixels".
+     * The buffer's colour, as a packed 0xRRGGBB, at the window pixel that
+     * holds the point (x, y): pixel (i, j) covers i <= x < i + 1 and
+     * j <= y < j + 1, so (0.5, 0.5) is pixel (0, 0). A point outside the
+     * window reports "getPixel: (x, y) is outside the window of WIDTH by
+     * HEIGHT pixels". `GPicture(window)` reads all pixels at once.
      */
     int getPixel(double x, double y) const;
 
@@ -315,11 +336,42 @@ double getScreenResolution();
 double getYResolution();
 
 /**
- * A colour text to a packed 0xRRGGBB: one of thirteen names in any case, with
- * blanks or underscores ("Light_Gray"), or "#" and hexadecimal digits. The
- * empty text gives -1, which draws white. A malformed "#" text reports
- * "setColor: Illegal color - " + `color`, an unknown name
- * "setColor: Undefined color - " + `color`.
+ * A colour text to a packed 0xRRGGBB: a colour name in any case, with blanks
+ * or underscores ("Light_Gray", "NAVY"), or "#" and hexadecimal digits
+ * ("#2222aa"; eight digits are `#AARRGGBB`, the alpha pair accepted and
+ * ignored, so "#80ff0000" is red). The empty text gives -1, which draws
+ * white. A malformed "#" text reports "setColor: Illegal color - " + `color`,
+ * an unknown name "setColor: Undefined color - " + `color` and where the
+ * names are listed.
+ *
+ * The names are the thirteen of the library, black `#000000`, darkgray
+ * `#595959`, gray `#999999`, lightgray `#BFBFBF`, white `#FFFFFF`, red `#FF0000`,
+ * yellow `#FFFF00`, green `#00FF00`, cyan `#00FFFF`, blue `#0000FF`, magenta
+ * `#FF00FF`, orange `#FFC800` and pink `#FFAFAF`, and the CSS colour names with
+ * their CSS values. Where CSS gives one of the thirteen names another value
+ * (darkgray, gray, lightgray, green, orange, pink), the library's value
+ * wins, and the spellings grey, darkgrey and lightgrey are its gray,
+ * darkgray and lightgray. All 148 names:
+ *
+ * aliceblue, antiquewhite, aqua, aquamarine, azure, beige, bisque, black, blanchedalmond,
+ * blue, blueviolet, brown, burlywood, cadetblue, chartreuse, chocolate, coral,
+ * cornflowerblue, cornsilk, crimson, cyan, darkblue, darkcyan, darkgoldenrod, darkgray,
+ * darkgreen, darkgrey, darkkhaki, darkmagenta, darkolivegreen, darkorange, darkorchid,
+ * darkred, darksalmon, darkseagreen, darkslateblue, darkslategray, darkslategrey,
+ * darkturquoise, darkviolet, deeppink, deepskyblue, dimgray, dimgrey, dodgerblue, firebrick,
+ * floralwhite, forestgreen, fuchsia, gainsboro, ghostwhite, gold, goldenrod, gray, green,
+ * greenyellow, grey, honeydew, hotpink, indianred, indigo, ivory, khaki, lavender,
+ * lavenderblush, lawngreen, lemonchiffon, lightblue, lightcoral, lightcyan,
+ * lightgoldenrodyellow, lightgray, lightgreen, lightgrey, lightpink, lightsalmon,
+ * lightseagreen, lightskyblue, lightslategray, lightslategrey, lightsteelblue, lightyellow,
+ * lime, limegreen, linen, magenta, maroon, mediumaquamarine, mediumblue, mediumorchid,
+ * mediumpurple, mediumseagreen, mediumslateblue, mediumspringgreen, mediumturquoise,
+ * mediumvioletred, midnightblue, mintcream, mistyrose, moccasin, navajowhite, navy, oldlace,
+ * olive, olivedrab, orange, orangered, orchid, palegoldenrod, palegreen, paleturquoise,
+ * palevioletred, papayawhip, peachpuff, peru, pink, plum, powderblue, purple, rebeccapurple,
+ * red, rosybrown, royalblue, saddlebrown, salmon, sandybrown, seagreen, seashell, sienna,
+ * silver, skyblue, slateblue, slategray, slategrey, snow, springgreen, steelblue, tan, teal,
+ * thistle, tomato, turquoise, violet, wheat, white, whitesmoke, yellow, yellowgreen.
  */
 int convertColorToRGB(std::string color);
 

@@ -18,7 +18,8 @@ ImageCache::Version ImageCache::versionOf(const struct stat& info) {
     return Version{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
 }
 
-GDecodeStatus ImageCache::get(const std::string& path, const struct stat& info, ImagePtr* image) {
+GDecodeStatus ImageCache::get(const std::string& path, const struct stat& info, ImagePtr* image,
+                              std::string* problem) {
     std::lock_guard<std::mutex> lock(mutex);
     auto found = entries.find(path);
     if (found != entries.end()) {
@@ -29,7 +30,8 @@ GDecodeStatus ImageCache::get(const std::string& path, const struct stat& info, 
         }
         forget(found);  // an older version of the file
     }
-    GDecodeStatus status = decode(path, image);
+    std::string unused;
+    GDecodeStatus status = decode(path, image, problem != nullptr ? problem : &unused);
     if (status != GDecodeStatus::Ok || !*image) return status;
     size_t bytes = size_t{4} * static_cast<size_t>((*image)->width()) *
                    static_cast<size_t>((*image)->height());

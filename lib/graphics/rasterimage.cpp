@@ -128,6 +128,14 @@ RasterImage::RasterImage(int width, int height, std::vector<std::uint8_t> rgba)
     }
 }
 
+void RasterImage::copyPixels(std::uint32_t* argb) const {
+    for (std::size_t i = 0, n = bytes.size() / 4; i < n; i++) {
+        const std::uint8_t* pixel = &bytes[i * 4];
+        argb[i] = std::uint32_t{pixel[3]} << 24 | std::uint32_t{pixel[0]} << 16 |
+                  std::uint32_t{pixel[1]} << 8 | pixel[2];
+    }
+}
+
 GDecodeStatus decodeRasterImage(const std::string& path, std::shared_ptr<const GImageData>* image,
                                 std::string* reason) {
     std::string unused;
@@ -141,7 +149,7 @@ GDecodeStatus decodeRasterImage(const std::string& path, std::shared_ptr<const G
     if (stbi_info_from_memory(bytes.data(), byteCount(bytes), &width, &height, &channels) == 0) {
         if (hasKnownSignature(bytes)) {
             *reason = decoderReason();
-            return GDecodeStatus::ReadFailed;
+            return GDecodeStatus::Damaged;
         }
         *reason = "not an image of a known format (PNG, JPEG, BMP, GIF, TGA)";
         return GDecodeStatus::UnknownFormat;
@@ -156,7 +164,7 @@ GDecodeStatus decodeRasterImage(const std::string& path, std::shared_ptr<const G
         wide ? decodeSixteenBit(bytes, &width, &height) : decodeEightBit(bytes, &width, &height);
     if (rgba.empty()) {
         *reason = decoderReason();
-        return GDecodeStatus::ReadFailed;
+        return GDecodeStatus::Damaged;
     }
     *image = std::make_shared<RasterImage>(width, height, std::move(rgba));
     return GDecodeStatus::Ok;

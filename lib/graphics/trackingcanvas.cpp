@@ -44,6 +44,7 @@ void TrackingCanvas::frameRect(const GPixelBox& box) {
 
 void TrackingCanvas::fillRect(const GPixelBox& box) {
     touch(box);
+    if (visibleText != nullptr) visibleText->covered(box);
     inner->fillRect(box);
 }
 
@@ -87,17 +88,22 @@ void TrackingCanvas::paintPolygon(const std::vector<GPixelPoint>& points, bool f
 void TrackingCanvas::erase() {
     graphicsBackend().catchUpBuffer(true);  // every pixel is overwritten
     changed->addWhole();
+    if (visibleText != nullptr) visibleText->erased();
     inner->erase();
 }
 
 void TrackingCanvas::drawText(GPixelPoint origin, const std::string& text) {
-    touch(inner->textBox(origin, text));
+    const GPixelBox box = inner->textBox(origin, text);
+    touch(box);
+    if (visibleText != nullptr) visibleText->drawn(box, text);
     inner->drawText(origin, text);
 }
 
 void TrackingCanvas::drawImage(const GImageData& image, GPixelPoint topLeft, int width,
                                int height) {
-    touch({topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + height});
+    const GPixelBox box{topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + height};
+    touch(box);
+    if (visibleText != nullptr) visibleText->covered(box);
     inner->drawImage(image, topLeft, width, height);
 }
 

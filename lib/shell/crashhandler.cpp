@@ -3,7 +3,6 @@
 // writes the report outside any signal context.
 #include "crashhandler.h"
 
-#include <execinfo.h>  // backtrace: the frame addresses, taken in the handler
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>  // pthread_sigmask
@@ -26,7 +25,10 @@
 
 #include "consolepriv.h"  // writeUnflushedOutput, outputLineOpenBeforeErrors
 #include "crashreport.h"
-#include "shell.h"  // gAppTerminating
+#include "errorpriv.h"      // noteStackEnds: the frame addresses, taken in the handler
+#include "pictureatend.h"   // the window saved before the process ends
+#include "runtimefolder.h"  // removed before the process ends
+#include "shell.h"          // gAppTerminating
 #include "stackframes.h"
 #include "threadstart.h"
 
@@ -64,17 +66,55 @@ long elapsedNs(const timespec& since) {
     return (now.tv_sec - since.tv_sec) * 1'000'000'000L + (now.tv_nsec - since.tv_nsec);
 }
 
-// On a thread other than the program's: the program may be inside a write,
-// so the lock is awaited, and kept, so that no write starts after the bytes
-// taken out of the buffer.
-void onEndingSignal(int number) {
+// The thread that finishes a run ended by a signal, outside the handler:
+// the program may be inside a write to standard output, so its lock is
+// awaited, and kept, so that no write starts after the bytes taken out of
+// the buffer; then the signal's default action ends the process.
+void finishEndedRuns(int wakeFd) {
+    int number = 0;
+    ssize_t count;
+    while ((count = ::read(wakeFd, &number, sizeof number)) < 0 && errno == EINTR) {
+    }
+    if (count != sizeof number) return;
+    pictureatend::saveFromSignalHandler();
     timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
     while (ftrylockfile(stdout) != 0 && elapsedNs(start) < kOutputLockWaitNs)
         sched_yield();
     writeUnflushedOutput(STDOUT_FILENO);
-    std::signal(number, SIG_DFL);
-    raise(number);  // blocked while the handler runs, so taken as it returns
+    runtimefolder::removeNow();
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    sigemptyset(&defaults.sa_mask);
+    sigaction(number, &defaults, nullptr);
+    const sigset_t signal = [number] {
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, number);
+        return only;
+    }();
+    pthread_sigmask(SIG_UNBLOCK, &signal, nullptr);
+    raise(number);
+}
+
+pid_t endedRunsProcess = 0;
+int endedRunsWakeFd = -1;
+
+// Async-signal-safe: it only hands the signal to the finishing thread. In a
+// child the program forked, which has no such thread, the signal ends the
+// process at once, as it would without the library.
+void onEndingSignal(int number) {
+    const int savedErrno = errno;
+    if (getpid() == endedRunsProcess) {
+        [[maybe_unused]] ssize_t ignored = ::write(endedRunsWakeFd, &number, sizeof number);
+    } else {
+        struct sigaction defaults {};
+        defaults.sa_handler = SIG_DFL;
+        sigemptyset(&defaults.sa_mask);
+        sigaction(number, &defaults, nullptr);
+        raise(number);  // blocked while the handler runs, so taken as it returns
+    }
+    errno = savedErrno;
 }
 
 sigset_t endingSignals() {
@@ -88,8 +128,19 @@ sigset_t endingSignals() {
 }  // namespace
 
 void keepOutputWhenEnded() {
+    int wake[2];
+    if (endedRunsWakeFd >= 0 || pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    // The reading end waits; the handler's end never blocks.
+    fcntl(wake[0], F_SETFL, fcntl(wake[0], F_GETFL) & ~O_NONBLOCK);
+    endedRunsProcess = getpid();
+    endedRunsWakeFd = wake[1];
+    std::thread(finishEndedRuns, wake[0]).detach();
+    struct sigaction handler {};
+    handler.sa_handler = onEndingSignal;
+    handler.sa_flags = SA_RESTART;
+    sigemptyset(&handler.sa_mask);
     for (int number : kEndingSignals)
-        std::signal(number, onEndingSignal);
+        sigaction(number, &handler, nullptr);
 }
 
 void leaveEndingSignalsToOtherThreads() {
@@ -119,7 +170,10 @@ namespace {
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kMaxFrames = 256;
-// Above the fault, backtrace sees the handler and the kernel's signal frame.
+// Of a deeper stack (a stack overflow), the outermost frames noted too, so
+// that the report reaches Main.
+constexpr int kOutermostFrames = 32;
+// Above the fault, the walk sees the handler and the kernel's signal frame.
 constexpr int kHandlerFrames = 4;
 // A fault this far below the lowest address of a thread's stack is an overflow.
 constexpr std::uintptr_t kOverflowReach = 1024 * 1024;
@@ -139,6 +193,9 @@ struct CrashRecord {
     int firstFrame = 0;  // the frame where the fault happened
     int frameCount = 0;
     void* frames[kHandlerFrames + kMaxFrames];
+    std::size_t framesBetween = 0;  // walked past, between frames and outermost
+    int outermostCount = 0;
+    void* outermost[kOutermostFrames];
 };
 
 CrashRecord record;
@@ -207,6 +264,7 @@ bool nearStackEnd(const void* faultAddress) {
 // The default action of the signal once the handler returns: the status of
 // death by that signal, and a core dump where enabled.
 void endBySignal(int signal) {
+    runtimefolder::removeNow();
     struct sigaction defaults {};
     defaults.sa_handler = SIG_DFL;
     sigemptyset(&defaults.sa_mask);
@@ -239,7 +297,11 @@ void recordCrash(int signal, const siginfo_t* info, void* context) {
     record.signal = signal;
     record.code = info->si_code;
     record.nearStackEnd = nearStackEnd(info->si_addr);
-    record.frameCount = backtrace(record.frames, kHandlerFrames + kMaxFrames);
+    const NotedStackEnds noted = noteStackEnds(record.frames, kHandlerFrames + kMaxFrames,
+                                               record.outermost, kOutermostFrames, 0);
+    record.frameCount = static_cast<int>(noted.innermost);
+    record.outermostCount = static_cast<int>(noted.outermost);
+    record.framesBetween = noted.between;
     record.firstFrame = faultFrameIndex(context);
 }
 
@@ -259,6 +321,7 @@ void onFatalSignal(int signal, siginfo_t* info, void* context) {
     // Before the reporter wakes: the report's way to the console must not
     // wait for a lock this thread holds.
     if (programThread) gProgramThreadCrashed = true;
+    pictureatend::saveFromSignalHandler();
     takeRecord();
     if (programThread && programCrashShown) {
         recordTaken.store(false, std::memory_order_release);
@@ -275,16 +338,16 @@ void onFatalSignal(int signal, siginfo_t* info, void* context) {
 }
 
 CrashReportText reportOfRecord() {
-    std::vector<std::uintptr_t> addresses;
-    for (int i = record.firstFrame; i < record.frameCount; ++i) {
-        addresses.push_back(reinterpret_cast<std::uintptr_t>(record.frames[i]));
-    }
-    const bool truncated = record.frameCount == kHandlerFrames + kMaxFrames;
+    std::vector<std::uintptr_t> innermost, outermost;
+    for (int i = record.firstFrame; i < record.frameCount; ++i)
+        innermost.push_back(reinterpret_cast<std::uintptr_t>(record.frames[i]));
+    for (int i = 0; i < record.outermostCount; ++i)
+        outermost.push_back(reinterpret_cast<std::uintptr_t>(record.outermost[i]));
     return [signal = record.signal,
             cause = crashreport::faultCause(record.signal, record.code, record.nearStackEnd),
-            frames = crashreport::programFrames(stackframes::resolve(addresses)),
-            truncated](std::size_t columns) {
-        return crashreport::crashReport(signal, cause, frames, truncated, columns);
+            stack = crashreport::programFrames(stackframes::resolveEnds(
+                innermost, record.framesBetween, outermost))](std::size_t columns) {
+        return crashreport::crashReport(signal, cause, stack, columns);
     };
 }
 
@@ -343,7 +406,8 @@ void installCrashHandlers() {
     keepPrintedLinesBeforeErrors();
     terminalFd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     void* warmUp[1];
-    backtrace(warmUp, 1);  // loads the unwinder now: the handler must not load a library
+    // Runs the unwinder once now: the handler must not load or set up anything.
+    noteStackEnds(warmUp, 1, nullptr, 0, 0);
     threadstart::prepareThisThread();
     std::thread(reportCrashes).detach();
 

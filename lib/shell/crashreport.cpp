@@ -18,6 +18,9 @@ namespace {
 // A frame's function is cut no shorter than this to fit a line: its file
 // and line, which are never cut, may take the rest.
 constexpr std::size_t kShortestCutFunction = 24;
+// The longest cycle of frames a recursion is folded by (a flood fill's
+// four neighbours, with a helper between each).
+constexpr std::size_t kLongestCycle = 8;
 
 bool inCLibrary(const StackFrame& frame) {
     for (const char* module : {"libc.so", "libm.so", "ld-linux"}) {
@@ -26,10 +29,22 @@ bool inCLibrary(const StackFrame& frame) {
     return false;
 }
 
+// The names of the C++ runtime's functions, which a program links into
+// itself with -static-libstdc++ (without their debug information): a
+// program may define nothing in these namespaces, nor such reserved names.
+bool hasRuntimeName(const StackFrame& frame) {
+    for (const char* name :
+         {"std::", "__cxxabiv1::", "__gnu_cxx::", "__cxa_", "_Unwind_", "__gxx_personality"}) {
+        if (startsWith(frame.function, name)) return true;
+    }
+    return false;
+}
+
 bool inCxxRuntime(const StackFrame& frame) {
     for (const char* module : {"libstdc++.so", "libgcc_s.so"}) {
         if (startsWith(frame.module, module)) return true;
     }
+    if (frame.file.empty()) return hasRuntimeName(frame);
     // The standard library's templates, made in the program itself.
     return startsWith(frame.file, "/usr/include/") || startsWith(frame.file, "/usr/lib/gcc/");
 }
@@ -141,32 +156,134 @@ std::vector<StackFrame> programFrames(std::vector<StackFrame> frames) {
         frames.resize(i);
         return frames;
     }
+    // A thread started past the library's stand-in for pthread_create: its
+    // start, the runtime's, is left out all the same.
+    while (frames.size() > 1 && isRuntimeCode(frames.back()))
+        frames.pop_back();
     return frames;
+}
+
+namespace {
+
+struct Repetition {
+    std::size_t period = 1;  // frames in the cycle
+    std::size_t times = 1;   // how often it comes, one after the other
+};
+
+// The shortest cycle of lines that repeats from `at`, and how often.
+Repetition repetitionAt(const std::vector<std::string>& lines, std::size_t at) {
+    for (std::size_t period = 1; period <= kLongestCycle; ++period) {
+        auto repeats = [&](std::size_t from) {
+            if (from + period > lines.size()) return false;
+            return std::equal(lines.begin() + at, lines.begin() + at + period,
+                              lines.begin() + from);
+        };
+        std::size_t times = 1;
+        while (repeats(at + times * period))
+            ++times;
+        if (times > 1) return {period, times};
+    }
+    return {};
+}
+
+// "lines 25 and 26 of flood.cpp"; "flood.cpp:25 and fill.cpp:9" across
+// files; the functions' names without files.
+std::string cycleDescription(const std::vector<StackFrame>& cycle) {
+    auto file = [](const StackFrame& frame) {
+        return std::filesystem::path(frame.file).filename().string();
+    };
+    bool oneFile = true;
+    for (const StackFrame& frame : cycle) {
+        if (frame.file.empty()) oneFile = false;
+        if (file(frame) != file(cycle[0])) oneFile = false;
+    }
+    std::vector<StackFrame> ordered = cycle;
+    // Lines of one file read best in their order in it.
+    if (oneFile) {
+        std::sort(ordered.begin(), ordered.end(),
+                  [](const StackFrame& a, const StackFrame& b) { return a.line < b.line; });
+    }
+    std::string parts;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        if (i > 0) parts += i + 1 < ordered.size() ? ", " : " and ";
+        const StackFrame& frame = ordered[i];
+        if (oneFile) {
+            parts += std::to_string(frame.line);
+        } else if (!frame.file.empty()) {
+            parts += file(frame) + ":" + std::to_string(frame.line);
+        } else {
+            parts += frame.function.empty() ? "?" : framenames::readable(frame.function);
+        }
+    }
+    return oneFile ? "lines " + parts + " of " + file(cycle[0]) : parts;
+}
+
+std::string foldLine(const std::vector<StackFrame>& frames, std::size_t at,
+                     const Repetition& repetition) {
+    if (repetition.period == 1) {
+        const std::size_t more = repetition.times - 1;
+        return "  ... the same frame " + std::to_string(more) +
+               (more == 1 ? " more time\n" : " more times\n");
+    }
+    const std::vector<StackFrame> cycle(
+        frames.begin() + static_cast<std::ptrdiff_t>(at),
+        frames.begin() + static_cast<std::ptrdiff_t>(at + repetition.period));
+    return "  ... the cycle of " + cycleDescription(cycle) + ", " +
+           std::to_string(repetition.times) + " times in all\n";
+}
+
+}  // namespace
+
+namespace {
+
+bool holdsProgramsOutermost(const std::vector<StackFrame>& frames) {
+    return std::any_of(frames.begin(), frames.end(), [](const StackFrame& frame) {
+        return frame.function == "Main()" || frame.function == threadstart::kThreadEntryFunction;
+    });
+}
+
+}  // namespace
+
+StackEnds programFrames(StackEnds stack) {
+    if (stack.outermost.empty() || holdsProgramsOutermost(stack.innermost)) {
+        stack.innermost = programFrames(std::move(stack.innermost));
+        stack.outermost.clear();
+        stack.between = 0;
+    } else {
+        stack.outermost = programFrames(std::move(stack.outermost));
+    }
+    return stack;
 }
 
 std::string frameLines(const std::vector<StackFrame>& frames, std::size_t width) {
     std::string report;
-    for (std::size_t i = leadingRuntimeFrames(frames, report); i < frames.size();) {
-        const std::string line = frameLine(frames[i], width);
-        std::size_t same = i + 1;
-        while (same < frames.size() && frameLine(frames[same], width) == line)
-            ++same;
-        report += line;
-        if (same - i > 1) {
-            report += "  ... the same frame " + std::to_string(same - i - 1) + " more times\n";
-        }
-        i = same;
+    const std::size_t first = leadingRuntimeFrames(frames, report);
+    std::vector<std::string> lines;
+    for (const StackFrame& frame : frames)
+        lines.push_back(frameLine(frame, width));
+    for (std::size_t i = first; i < frames.size();) {
+        const Repetition repetition = repetitionAt(lines, i);
+        for (std::size_t k = 0; k < repetition.period; ++k)
+            report += lines[i + k];
+        if (repetition.times > 1) report += foldLine(frames, i, repetition);
+        i += repetition.period * repetition.times;
     }
     return report;
 }
 
-std::string crashReport(int signal, const std::string& cause, const std::vector<StackFrame>& frames,
-                        bool truncated, std::size_t width) {
+std::string stackLines(const StackEnds& stack, std::size_t width) {
+    std::string report = frameLines(stack.innermost, width);
+    if (stack.between > 0) {
+        report += "  ... " + std::to_string(stack.between) + " more frames not shown\n";
+    }
+    return report + frameLines(stack.outermost, width);
+}
+
+std::string crashReport(int signal, const std::string& cause, const StackEnds& stack,
+                        std::size_t width) {
     std::string report = crashedLine(signal) + "\n";
     if (!cause.empty()) report += "  (" + cause + ")\n";
-    report += frameLines(frames, width);
-    if (truncated) report += "  ... deeper frames not shown\n";
-    return report;
+    return report + stackLines(stack, width);
 }
 
 std::string faultCause(int signal, int code, bool nearStackEnd) {

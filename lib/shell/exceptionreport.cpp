@@ -1,5 +1,7 @@
 // exceptionreport: names the exception being handled, and reports an error
-// nobody caught with the program's frames where it was raised.
+// nobody caught with the program's frames where it was raised, and any other
+// exception that leaves Main from the terminate handler, where the frames
+// that threw it are still on the stack.
 #include "exceptionreport.h"
 
 #include <atomic>
@@ -7,6 +9,7 @@
 #include <exception>
 #include <iostream>
 #include <mutex>
+#include <new>
 
 #include "consolepriv.h"  // outputLineOpenBeforeErrors
 #include "consoleview.h"
@@ -14,8 +17,8 @@
 #include "error.h"
 #include "errorpriv.h"
 #include "stackframes.h"
-#include "strlib.h"  // startsWith
-#include "throwframes.h"
+#include "strlib.h"       // startsWith
+#include "threadstart.h"  // isProgramThread
 
 using namespace nuvik;
 
@@ -28,6 +31,11 @@ std::string uncaughtExceptionLine() {
         throw;  // an error the program threw itself keeps its own line
     } catch (const ErrorException& ex) {
         return "Error: " + ex.getMessage();
+    } catch (const std::bad_array_new_length&) {
+        // a negative or huge count, not a lack of memory: named as usual
+    } catch (const std::bad_alloc&) {
+        return "Error: the program ran out of memory: it asked for more than there is (" +
+               current->type + ")";
     } catch (...) {
     }
     if (!current->isClass) return "Error: uncaught exception of type " + current->type;
@@ -51,21 +59,6 @@ namespace {
 
 std::atomic<std::size_t> reportColumns{0};
 
-// The address a stand-in for __cxa_throw noted the exception being handled by.
-const void* currentExceptionObject() {
-    try {
-        throw;
-    } catch (const std::exception& ex) {
-        return dynamic_cast<const void*>(&ex);
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-}  // namespace
-
-namespace {
-
 using crashreport::StackFrame;
 
 // The error functions and the library's namespace, known by name where the
@@ -82,11 +75,45 @@ std::string reportCutToConsole(const ErrorException& ex) {
 std::mutex terminateReportLock;
 std::terminate_handler terminateBefore = nullptr;
 
-// A thread the program started (or a destructor during unwinding) let an
-// error out: std::terminate comes next. The report of where it was raised
-// goes out before the abort, whose own report follows it.
-[[noreturn]] void reportErrorBeforeTerminating() {
+[[noreturn]] void exitWithStatus1() {
+    std::exit(1);
+}
+
+std::atomic<ProgramEnding> endAfterUncaughtException{exitWithStatus1};
+
+bool isErrorException(const std::exception_ptr& current) {
+    try {
+        std::rethrow_exception(current);
+    } catch (const ErrorException&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The runtime found no handler for an exception thrown on the thread that
+// runs Main, and left the stack as it was: the exception left Main. Not so
+// while another exception unwinds the stack (a destructor that throws) nor
+// for an error, which only a function that may not throw stops short of
+// mainWrapper's catch: std::terminate was called for those.
+bool exceptionLeftMain(const std::exception_ptr& current) {
+    // The frame to note is set on the GUI thread too, around a painter.
+    const bool runsMain = gOutermostFrameToNote != 0 && threadstart::isProgramThread();
+    return current != nullptr && runsMain && std::uncaught_exceptions() == 0 &&
+           !isErrorException(current);
+}
+
+// The terminate handler. An exception other than an error that leaves Main
+// is reported with the frames where it was thrown, and the program ends as
+// the shell ends it. A thread the program started (or a destructor during
+// unwinding) that lets an error out: the report of where it was raised goes
+// out before the abort, whose own report follows it.
+[[noreturn]] void reportBeforeTerminating() {
     const std::exception_ptr current = std::current_exception();
+    if (exceptionLeftMain(current)) {
+        std::cerr << lineEndBeforeReport() + uncaughtExceptionReport() << std::flush;
+        endAfterUncaughtException.load()();
+    }
     if (current != nullptr) {
         try {
             std::rethrow_exception(current);
@@ -112,46 +139,100 @@ bool isLibraryFrame(const StackFrame& frame) {
     return false;
 }
 
-std::vector<StackFrame> raisedFrames(std::vector<StackFrame> frames) {
+namespace {
+
+std::vector<StackFrame> withoutLibraryFrames(const std::vector<StackFrame>& frames) {
     std::vector<StackFrame> program;
-    for (const StackFrame& frame : crashreport::programFrames(std::move(frames))) {
+    for (const StackFrame& frame : frames) {
         if (!isLibraryFrame(frame)) program.push_back(frame);
     }
-    // Below the program's outermost frame, the runtime's are its callers
-    // (exit running a static destructor, a thread's start), never its own.
+    return program;
+}
+
+// Below the program's outermost frame, the runtime's are its callers (exit
+// running a static destructor, a thread's start), never its own.
+void dropRuntimeCallers(std::vector<StackFrame>& program) {
     while (!program.empty() && crashreport::isRuntimeCode(program.back()))
         program.pop_back();
+}
+
+}  // namespace
+
+std::vector<StackFrame> raisedFrames(std::vector<StackFrame> frames) {
+    std::vector<StackFrame> program =
+        withoutLibraryFrames(crashreport::programFrames(std::move(frames)));
+    dropRuntimeCallers(program);
     return program;
+}
+
+crashreport::StackEnds raisedFrames(crashreport::StackEnds stack) {
+    stack = crashreport::programFrames(std::move(stack));
+    stack.innermost = withoutLibraryFrames(stack.innermost);
+    stack.outermost = withoutLibraryFrames(stack.outermost);
+    dropRuntimeCallers(stack.outermost.empty() ? stack.innermost : stack.outermost);
+    return stack;
 }
 
 namespace {
 
-// The lines of the program's frames in a stack noted where something was
-// raised or thrown, cut to `columns`, and a last line when the stack went on
-// deeper than was noted.
-std::string raisedFrameLines(const std::vector<std::uintptr_t>& addresses, std::size_t columns) {
-    const std::vector<StackFrame> frames = raisedFrames(stackframes::resolve(addresses));
-    std::string lines = crashreport::frameLines(frames, columns);
-    // As many frames as a stack notes, and Main not among them: a deep recursion.
-    const bool reachesMain = !frames.empty() && frames.back().function == "Main()";
-    if (addresses.size() == ErrorException::kMaxStackAddresses && !reachesMain) {
-        lines += "  ... deeper frames not shown\n";
+std::vector<std::uintptr_t> addressesOf(void* const* noted, std::size_t count) {
+    std::vector<std::uintptr_t> addresses;
+    for (std::size_t i = 0; i < count; ++i)
+        addresses.push_back(reinterpret_cast<std::uintptr_t>(noted[i]));
+    return addresses;
+}
+
+// The runtime's functions that raise an exception: above them on a stack
+// stand only the runtime's and the terminate handler's frames.
+bool throwsTheException(const StackFrame& frame) {
+    return frame.function == "__cxa_throw" || frame.function == "__cxa_rethrow" ||
+           startsWith(frame.function, "std::rethrow_exception(");
+}
+
+void dropFramesThatThrew(std::vector<StackFrame>& frames) {
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (!throwsTheException(frames[i])) continue;
+        frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        return;
     }
-    return lines;
+}
+
+bool isStandardException() {
+    try {
+        throw;
+    } catch (const std::exception&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 }  // namespace
 
 std::string uncaughtErrorReport(const ErrorException& ex, std::size_t columns) {
+    const crashreport::StackEnds stack = stackframes::resolveEnds(
+        ex.getStackAddresses(), ex.getFramesBetween(), ex.getOutermostStackAddresses(), false);
     return errorLines(ex.getMessage(), ex.getDetail()) +
-           raisedFrameLines(ex.getStackAddresses(), columns);
+           crashreport::stackLines(raisedFrames(stack), columns);
 }
 
 std::string thrownFrameLines() {
-    const std::vector<std::uintptr_t> addresses =
-        throwframes::whereThrown(currentExceptionObject());
-    if (addresses.empty()) return "";
-    return raisedFrameLines(addresses, reportColumns.load(std::memory_order_relaxed));
+    if (!isStandardException()) return "";
+    void* innermost[ErrorException::kMaxStackAddresses];
+    void* outermost[ErrorException::kMaxOutermostAddresses];
+    const NotedStackEnds noted =
+        noteStackEnds(innermost, ErrorException::kMaxStackAddresses, outermost,
+                      ErrorException::kMaxOutermostAddresses, gOutermostFrameToNote);
+    crashreport::StackEnds stack =
+        stackframes::resolveEnds(addressesOf(innermost, noted.innermost), noted.between,
+                                 addressesOf(outermost, noted.outermost), false);
+    dropFramesThatThrew(stack.innermost);
+    return crashreport::stackLines(raisedFrames(stack),
+                                   reportColumns.load(std::memory_order_relaxed));
+}
+
+void setUncaughtExceptionEnding(ProgramEnding ending) {
+    endAfterUncaughtException = ending != nullptr ? ending : exitWithStatus1;
 }
 
 void setReportColumns(std::size_t columns) {
@@ -160,8 +241,8 @@ void setReportColumns(std::size_t columns) {
 
 void installErrorReports() {
     setUncaughtErrorReport(reportCutToConsole);
-    std::terminate_handler before = std::set_terminate(reportErrorBeforeTerminating);
-    if (before != reportErrorBeforeTerminating) terminateBefore = before;
+    std::terminate_handler before = std::set_terminate(reportBeforeTerminating);
+    if (before != reportBeforeTerminating) terminateBefore = before;
 }
 
 }  // namespace exceptionreport

@@ -7,6 +7,8 @@
 #include "consoleview.h"
 #include "gwindow.h"  // repaint
 #include "mainwrapperpriv.h"
+#include "programexit.h"
+#include "runtimefolder.h"
 #include "shell.h"
 #include "windowhooks.h"
 
@@ -21,6 +23,8 @@ std::atomic<int> exitStatus{0};
 // joining it or running static destructors under its feet.
 void terminateNow() {
     gAppTerminating = true;
+    // An exit the program called ends the process itself, with its own status.
+    if (nuvik::programexit::releaseHeldExit()) return;
     endProcessNow(exitStatus);
 }
 
@@ -35,6 +39,7 @@ void nuvik::endProcessNow(int status) {
         std::fflush(stdout);
         std::fflush(stderr);
     }
+    nuvik::runtimefolder::removeNow();
     std::_Exit(status);
 }
 

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <mutex>
 #include <new>
 
 namespace nuvik::threadstart {
@@ -17,34 +18,80 @@ namespace nuvik::threadstart {
 namespace {
 
 constexpr std::size_t kAlternateStackSize = 128 * 1024;
+// Stacks kept for the next threads when theirs end: mapping and unmapping a
+// stack for each thread costs more than the thread's start (unmapping
+// stops every core that runs the process). A pool of threads reuses them;
+// at most this many wait, mapped, at 128 KiB of address space each.
+constexpr std::size_t kPooledStacks = 64;
 
 thread_local std::uintptr_t ownStackLowest = 0;
 thread_local bool runsProgramCode = false;
 
-struct AlternateStack {
-    void* mapping = nullptr;
-    std::size_t size = 0;
+// The stacks that ended threads left, for the threads that start next.
+struct StackPool {
+    std::mutex lock;
+    void* mappings[kPooledStacks];
+    std::size_t count = 0;
 };
 
-// The stack has an inaccessible page below it: a handler that overflows it
-// faults instead of writing over other memory.
-AlternateStack giveAlternateStack() {
-    stack_t current{};
-    if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return {};
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const std::size_t size = kAlternateStackSize + page;
+StackPool& stackPool() {
+    static StackPool pool;  // never destroyed: trivially destructible
+    // A child forked while another thread held the lock gets it free.
+    static const bool forkSafe =
+        pthread_atfork([] { pool.lock.lock(); }, [] { pool.lock.unlock(); },
+                       [] { pool.lock.unlock(); }) == 0;
+    (void)forkSafe;
+    return pool;
+}
+
+std::size_t mappingSize() {
+    return kAlternateStackSize + static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A stack from the pool, else a new one. It has an inaccessible page below
+// it: a handler that overflows it faults instead of writing over other memory.
+void* takeStack() {
+    StackPool& pool = stackPool();
+    {
+        std::lock_guard<std::mutex> hold(pool.lock);
+        if (pool.count > 0) return pool.mappings[--pool.count];
+    }
+    const std::size_t size = mappingSize();
     void* mapping =
         mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-    if (mapping == MAP_FAILED) return {};
-    mprotect(mapping, page, PROT_NONE);
+    if (mapping == MAP_FAILED) return nullptr;
+    mprotect(mapping, size - kAlternateStackSize, PROT_NONE);
+    return mapping;
+}
+
+// Back to the pool, or unmapped when the pool is full.
+void giveBackStack(void* mapping) {
+    StackPool& pool = stackPool();
+    {
+        std::lock_guard<std::mutex> hold(pool.lock);
+        if (pool.count < kPooledStacks) {
+            pool.mappings[pool.count++] = mapping;
+            return;
+        }
+    }
+    munmap(mapping, mappingSize());
+}
+
+// The calling thread's alternate stack, unless it has one; returns its
+// mapping, null when it had one or none could be made.
+void* giveAlternateStack() {
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return nullptr;
+    void* mapping = takeStack();
+    if (mapping == nullptr) return nullptr;
     stack_t alternate{};
-    alternate.ss_sp = static_cast<char*>(mapping) + page;
+    alternate.ss_sp = static_cast<char*>(mapping) + (mappingSize() - kAlternateStackSize);
     alternate.ss_size = kAlternateStackSize;
     if (sigaltstack(&alternate, nullptr) != 0) {
-        munmap(mapping, size);
-        return {};
+        giveBackStack(mapping);
+        return nullptr;
     }
-    return {mapping, size};
+    return mapping;
 }
 
 void noteStackBounds() {
@@ -65,17 +112,17 @@ class ThreadPreparation {
   public:
     ThreadPreparation() : stack_(giveAlternateStack()) { noteStackBounds(); }
     ~ThreadPreparation() {
-        if (stack_.mapping == nullptr) return;
+        if (stack_ == nullptr) return;
         stack_t off{};
         off.ss_flags = SS_DISABLE;
         sigaltstack(&off, nullptr);
-        munmap(stack_.mapping, stack_.size);
+        giveBackStack(stack_);
     }
     ThreadPreparation(const ThreadPreparation&) = delete;
     ThreadPreparation& operator=(const ThreadPreparation&) = delete;
 
   private:
-    AlternateStack stack_;
+    void* stack_;  // the mapping of the thread's alternate stack
 };
 
 // What pthread_create was asked to run, handed to the new thread.
@@ -125,9 +172,11 @@ extern "C" [[gnu::noinline]] void* nuvik_thread_entry(void* start) {
 }
 
 // Stands in for the C library's pthread_create: an executable's definition
-// comes before a shared library's for every caller in the process.
-extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes,
-                              void* (*routine)(void*), void* argument) noexcept {
+// comes before a shared library's for every caller in the process. Weak, so
+// that a program's own definition (an instrumentation shim) links and takes
+// its place: its threads then start without the preparation above.
+extern "C" [[gnu::weak]] int pthread_create(pthread_t* thread, const pthread_attr_t* attributes,
+                                            void* (*routine)(void*), void* argument) noexcept {
     using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
     static const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
     if (create == nullptr) return EAGAIN;

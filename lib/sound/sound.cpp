@@ -10,6 +10,11 @@
 #include "startedsounds.h"
 #include "strlib.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -40,25 +45,44 @@ void startAudioOnce() {
         std::cerr << "Sounds are silent: no audio device" << std::endl;
 }
 
-// The path of the named sound, after the audio system has started.
+// The path of the named sound, after the audio system has started: in
+// "Sounds", or else a path from the working folder ("Sounds/boing.wav"), as
+// images are found.
 std::string soundPath(const std::string& name) {
     startAudioOnce();
     std::string path;
-    if (getFSSpec("Sounds", name, &path) != 0) {
+    if (getFSSpec("Sounds", name, &path) != 0 && getFSSpec(".", name, &path) != 0) {
         error("Cannot find sound named " + name +
-              ".  Make sure that it exists and is in the Sounds folder.");
+              ".  Make sure that it exists and is in the Sounds folder. Looked in " +
+              folderList({"Sounds", "."}) + ".");
     }
     return path;
 }
 
-// Reports a failed outcome of `operation` on the sound `name`.
-void reportOutcome(const char* operation, const std::string& name,
+// What is wrong with a file that could not be played as media, in plain
+// words: what the file itself shows first, then what the back end found.
+std::string whatIsWrong(const std::string& path, const nuvik::PlayOutcome& outcome) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return "it is a folder, not a file";
+        if (!S_ISREG(info.st_mode)) return "it is not a regular file but a FIFO or a device";
+        if (info.st_size == 0) return "the file is empty";
+    }
+    if (::access(path.c_str(), R_OK) != 0) {
+        return std::string("it cannot be read: ") + std::strerror(errno);
+    }
+    if (!outcome.detail.empty()) return outcome.detail;
+    return "its contents are in no sound format the installed decoders read";
+}
+
+// Reports a failed outcome of `operation` on the sound `name` at `path`.
+void reportOutcome(const char* operation, const std::string& name, const std::string& path,
                    const nuvik::PlayOutcome& outcome) {
     switch (outcome.kind) {
         case nuvik::PlayOutcome::PLAYED:
             return;
         case nuvik::PlayOutcome::NOT_MEDIA_FILE:
-            error("Not a sound file: " + name + ". error: " + integerToString(outcome.code));
+            error("Not a sound file: " + name + " (" + whatIsWrong(path, outcome) + ")");
         case nuvik::PlayOutcome::NO_AUDIO:
             error("Not a wave file: " + name);
         case nuvik::PlayOutcome::PLAYBACK_FAILED:
@@ -86,7 +110,7 @@ void setSoundOn(bool on) {
 void playNamedSound(std::string name) {
     if (!soundsOn) return;
     std::string path = soundPath(name);
-    reportOutcome("playNamedSound", name, currentBackend().play(path));
+    reportOutcome("playNamedSound", name, path, currentBackend().play(path));
 }
 
 void startNamedSound(std::string name) {
@@ -99,7 +123,7 @@ void startNamedSound(std::string name) {
         path, [&sounds, id] { sounds.ended(id); }, &sound);
     if (outcome.kind != nuvik::PlayOutcome::PLAYED || sound == nullptr) {
         sounds.cancel(id);
-        reportOutcome("startNamedSound", name, outcome);
+        reportOutcome("startNamedSound", name, path, outcome);
         return;
     }
     sounds.add(id, std::move(sound));

@@ -118,6 +118,16 @@ void showWindow() {
     std::cout << "window shown" << std::endl;
 }
 
+// A progress bar as learners write one: each update returns to the line's
+// start; the last word in colour.
+void showProgress() {
+    for (int percent = 0; percent <= 100; percent += 10) {
+        std::cout << "\rCopying: " << percent << "%" << std::flush;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::cout << "\n\x1b[32mdone\x1b[0m" << std::endl;
+}
+
 }  // namespace
 
 int Main() {
@@ -129,5 +139,6 @@ int Main() {
     if (what == "eof") sumThenName();
     if (what == "flood") flood();
     if (what == "window") showWindow();
+    if (what == "progress") showProgress();
     return 0;
 }

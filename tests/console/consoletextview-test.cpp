@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "consolehandoff.h"
 #include "consolelines-qt.h"
@@ -458,6 +459,58 @@ TEST_F(ConsoleView, CharacterSplitAcrossWritesIsJoined) {
     writeOutput("caf\xC3");
     writeOutput("\xA9\n");
     EXPECT_TRUE(waitForText("caf\u00E9\n"));
+}
+
+// The output reads as on a terminal: a carriage return sends the next text to
+// the start of the line, over what is there; a backspace one character back,
+// never past the line's start. Each piece is written once the last is shown,
+// so the moves also hold across reads; a copy gives the text as shown.
+TEST_F(ConsoleView, CarriageReturnsAndBackspacesWriteOverTheLine) {
+    struct Step {
+        std::string written;
+        std::string shown;  // the case's text once the step is shown
+    };
+    const std::vector<Step> cases[] = {
+        {{"Working: 10%", "Working: 10%"},
+         {"\rWorking: 55%", "Working: 55%"},
+         {"\rWorking: 100%\ndone\n", "Working: 100%\ndone\n"}},
+        {{"abcdef\rXY\n", "XYcdef\n"}},
+        {{"abc\b\bX\n", "aXc\n"}},
+        {{"abc\b \b", "ab "}, {"\n", "ab \n"}},
+        {{"x\n\b\bY\r\n", "x\nY\n"}},
+        {{"50%\r", "50%"}, {"\x1b[2K60%\r\n", "60%\n"}},
+    };
+    std::string before;
+    for (const std::vector<Step>& steps : cases) {
+        for (const Step& step : steps) {
+            writeOutput(step.written);
+            ASSERT_TRUE(waitForText(before + step.shown)) << text();
+        }
+        before += steps.back().shown;
+    }
+    EXPECT_EQ(copiedText(), before);
+}
+
+// The common colour and bold sequences show as styles over the stream's own
+// colour; a reset gives the stream's colour back, on output and errors alike.
+TEST_F(ConsoleView, ColourSequencesShowAsStylesOverTheStreamColours) {
+    writeOutput("\x1b[31mred\x1b[0m plain \x1b[1;44mbold\x1b[m\n");
+    ASSERT_TRUE(waitForText("red plain bold\n")) << text();
+    writeError("\x1b[92mgreen\x1b[39m err\n");
+    ASSERT_TRUE(waitForText("red plain bold\ngreen err\n")) << text();
+    EXPECT_EQ(colourAt(0), QColor(0xCD, 0x00, 0x00));
+    EXPECT_EQ(colourAt(4), QColor(Qt::black));
+    EXPECT_EQ(colourAt(15), QColor(0x00, 0xFF, 0x00));
+    EXPECT_EQ(colourAt(21), QColor(Qt::red));
+    onGuiThread([&] {
+        QTextCursor cursor(view->document());
+        cursor.setPosition(11);
+        EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+        EXPECT_EQ(cursor.charFormat().background().color(), QColor(0x00, 0x00, 0xEE));
+        cursor.setPosition(3);
+        EXPECT_NE(cursor.charFormat().fontWeight(), QFont::Bold);
+    });
+    EXPECT_EQ(copiedText(), "red plain bold\ngreen err\n");
 }
 
 TEST_F(ConsoleView, ReturnQuitsOnlyAfterProgramCompleted) {

@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"Surrogate", "\xED\xA0\x80", u"\u00ED\u00A0\u0080"},
                     DecodeCase{"BeyondUnicode", "\xF4\x90\x80\x80", u"\u00F4\u0090\u0080\u0080"},
                     DecodeCase{"NewLeadInsideSequence", "\xE2\xC3\xA9", u"\u00E2\u00E9"},
-                    DecodeCase{"CrLfBecomesLf", "a\r\nb", u"a\nb"},
-                    DecodeCase{"LoneCrBecomesLf", "a\rb\r\r\n", u"a\nb\n\n"}),
+                    DecodeCase{"ControlCharactersStayForTheTerminal", "a\r\nb\r\x1b[1m\b",
+                               u"a\r\nb\r\x1b[1m\b"}),
     [](const testing::TestParamInfo<DecodeCase>& param) { return std::string(param.param.name); });
 
 TEST(Utf8Decoder, KeepsUnfinishedSequenceUntilMoreArrives) {

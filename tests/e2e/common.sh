@@ -220,3 +220,31 @@ wait_until_colour_moves() {
     done
     fail "$colour was not seen moving: ${seen[*]}"
 }
+
+# Runs the failing program NAME of tests/shell/failing in the console, waits
+# for CLOSING at the end of its text and calls CHECK_CONSOLE with that text
+# while the console still shows it; Return must then end the program with
+# STATUS. Runs it again with NOCONSOLE: it must end with STATUS and print
+# PRINTED on standard output, and CHECK_ERRORS is called with its standard
+# error, whole.
+run_failing_in_both_modes() {
+    local name=$1 status=$2 printed=$3 closing=$4 check_console=$5 check_errors=$6
+    local program="${BUILD_DIR}/tests/shell/failing-${name}" pid console text err exit_status=0
+    local deadline=$((10 * ${NUVIK_TEST_TIME_FACTOR:-1}))
+    "$program" >"${WORK_DIR}/${name}-terminal.txt" 2>&1 &
+    pid=$!
+    console=$(wait_for_window "Console Window")
+    wait_for_console "$console" "$closing"
+    text=$(console_text "$console")
+    "$check_console" "$text"
+    xdotool key Return
+    wait_exit_into exit_status "$pid" "$deadline"
+    [[ "$exit_status" == "$status" ]] || fail "$name: console mode ended with $exit_status, not $status"
+
+    exit_status=0
+    NOCONSOLE=1 "$program" >"${WORK_DIR}/${name}.out" 2>"${WORK_DIR}/${name}.err" || exit_status=$?
+    [[ "$exit_status" == "$status" ]] || fail "$name: NOCONSOLE ended with $exit_status, not $status"
+    [[ "$(cat "${WORK_DIR}/${name}.out")" == "$printed" ]] || fail "$name: NOCONSOLE output"
+    err=$(cat "${WORK_DIR}/${name}.err"; printf x)
+    "$check_errors" "${err%x}"
+}

@@ -136,40 +136,46 @@ expect_run no-walk 0 "${opening}"$'\nNo solution could be found.\n' "" \
 expect_run walk-0.05 0 "$(cat "$WORK_DIR/puzzle.out")"$'\n' "" \
     NUVIK_PAUSE_SCALE=0.05 "$puzzle" "$data/walk-10.txt"
 
-# The grading script of the README on the saved-drawing example: its own
-# picture passes, one pixel changed fails, and a program that saves nothing fails.
-grade="$SOURCE_DIR/scripts/grade-drawing.sh"
+# The drawing grader on the saved-drawing example, under its former name too:
+# its own picture passes, one pixel changed fails, and a program that saves
+# nothing fails. (tests/e2e/grading.sh grades the other endings.)
+grade="$SOURCE_DIR/tools/grading/nuvik-grade-drawing"
 example="$BUILD_DIR/examples/example-saved-drawing"
 run_in reference NUVIK_PAUSE_SCALE=0 "$example"
 [[ "$(cat "$WORK_DIR/reference.out")" == "Saved flag.png; its pixel at (10, 10) is #0055A4." ]] ||
     fail "saved-drawing: $(cat "$WORK_DIR/reference.out" "$WORK_DIR/reference.err")"
 cp "$WORK_DIR/reference/flag.png" "$WORK_DIR/flag.png"
 convert "$WORK_DIR/flag.png" -fill red -draw "point 150,100" "$WORK_DIR/changed.png"
-for row in "flag.png|0|PASSED: 0 pixels differ from the reference (status 0)" \
-    "changed.png|1|FAILED: 1 pixel differs from the reference (marked in flag.png-diff.png)"; do
-    IFS='|' read -r picture expected_status verdict <<<"$row"
+for row in "flag.png|0|PASSED: 0 pixels differ from the reference|$grade" \
+    "flag.png|0|PASSED: 0 pixels differ from the reference|$SOURCE_DIR/scripts/grade-drawing.sh" \
+    "changed.png|1|FAILED: 1 pixel differs from the reference (marked in diff.png)|$grade"; do
+    IFS='|' read -r picture expected_status verdict grader <<<"$row"
     status=0
-    verdict_seen=$(bash "$grade" "$example" flag.png "$WORK_DIR/$picture") || status=$?
+    verdict_seen=$("$grader" -k "$WORK_DIR/kept" "$example" flag.png "$WORK_DIR/$picture") ||
+        status=$?
     [[ "$status" == "$expected_status" && "$verdict_seen" == "$verdict" ]] ||
         fail "grading against $picture: $status $verdict_seen"
 done
+[[ -f "$WORK_DIR/kept/diff.png" && -f "$WORK_DIR/kept/flag.png" &&
+    "$(cat "$WORK_DIR/kept/output.txt")" == "Saved flag.png; its pixel at (10, 10) is #0055A4." ]] ||
+    fail "the grader kept $(ls "$WORK_DIR/kept")"
 status=0
-verdict_seen=$(NUVIK_TEST_MAIN=random bash "$grade" "$program" flag.png "$WORK_DIR/flag.png") ||
+verdict_seen=$(NUVIK_TEST_MAIN=random "$grade" "$program" flag.png "$WORK_DIR/flag.png") ||
     status=$?
-[[ "$status" == 1 && "$verdict_seen" == "FAILED: the program saved no flag.png (status 0: )" ]] ||
+[[ "$status" == 1 && "$verdict_seen" == "FAILED: the program saved no flag.png" ]] ||
     fail "grading a program that saves nothing: $status $verdict_seen"
 # A crash before the save: the verdict says where, and nothing else is printed.
 if [[ -z "$sanitize" ]]; then
     status=0
-    verdict_seen=$(bash "$grade" "$BUILD_DIR/tests/shell/failing-null-dereference" flag.png \
+    verdict_seen=$("$grade" "$BUILD_DIR/tests/shell/failing-null-dereference" flag.png \
         "$WORK_DIR/flag.png" 2>"$WORK_DIR/grade.err") || status=$?
     line=$(grep -n '// reported$' "$SOURCE_DIR/tests/shell/failing/null-dereference.cpp" | cut -d: -f1)
-    crashed="the program crashed: Segmentation fault (SIGSEGV), in secondValue(Node const*) at"
+    crashed="crashed: Segmentation fault (SIGSEGV), in secondValue(Node const*) at"
     [[ "$status" == 1 && ! -s "$WORK_DIR/grade.err" &&
-        "$verdict_seen" == "FAILED: the program saved no flag.png (status 139: Error: $crashed "*"/null-dereference.cpp:$line)" ]] ||
+        "$verdict_seen" == "FAILED: the program saved no flag.png, and $crashed "*"/null-dereference.cpp:$line" ]] ||
         fail "grading a program that crashes: $status $verdict_seen $(cat "$WORK_DIR/grade.err")"
 fi
-rm -f "$BUILD_DIR/examples/flag.png"* "$BUILD_DIR/tests/graphics/flag.png"* "$BUILD_DIR/tests/shell/flag.png"*
+rm -rf "$BUILD_DIR"/tests/graphics/headless-program.grading "$BUILD_DIR"/tests/shell/failing-null-dereference.grading
 
 # A mistyped setting ends the run before it starts, in one line.
 for row in "NUVIK_PAUSE_SCALE=-1|NUVIK_PAUSE_SCALE must be a number of 0 or more, such as 0 or 0.1 (it is \"-1\")" \

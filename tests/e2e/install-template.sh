@@ -8,7 +8,8 @@
 # pkg-config; checks the packages with lintian and the AppStream metainfo
 # with appstreamcli where they are installed, failing on any error or
 # warning; runs both templates under Xvfb: each draws its window, and a
-# click ends it; runs the packaged puzzle program from another folder: it
+# click ends it; a program on the template opens a data file kept beside its
+# source by name, with the console and without; runs the packaged puzzle program from another folder: it
 # finds its installed puzzle, and both its windows carry its icon.
 source "$(dirname "$0")/common.sh"
 
@@ -43,6 +44,7 @@ cp -r "$SOURCE_DIR/examples/template" "$template_source"
 mkdir -p "$template_source/images" "$template_source/Sounds/effects"
 echo image >"$template_source/images/ball.png"
 echo sound >"$template_source/Sounds/effects/a beep.wav"
+echo "a damp cellar" >"$template_source/room.txt"
 template="$WORK_DIR/template"
 cmake -S "$template_source" -B "$template" -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
     -DCMAKE_PREFIX_PATH="$prefix" "${cmake_sanitize[@]}" >"$WORK_DIR/configure.log" 2>&1 ||
@@ -60,6 +62,17 @@ cmake --build "$template" >"$WORK_DIR/build.log" 2>&1 ||
     fail "template does not build again: $(tail -20 "$WORK_DIR/build.log")"
 [[ -f "$template/Pictures/later.pict" && "$(cat "$template/images/ball.png")" == changed ]] ||
     fail "the template's build misses media added or changed after the first"
+# Every data file beside the source is copied too, and nothing else of the source folder.
+[[ -f "$template/room.txt" ]] || fail "the template's build does not copy a data file beside its source"
+for source_only in hello.cpp CMakeLists.txt README.md; do
+    [[ "$(cmp -s "$template_source/$source_only" "$template/$source_only" && echo same)" != same ]] ||
+        fail "the template's build copies $source_only"
+done
+
+# Its test runs the program headless: it passes with no display at all.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ctest --test-dir "$template" \
+    --output-on-failure >"$WORK_DIR/template-ctest.log" 2>&1 ||
+    fail "the template's test: $(tail -20 "$WORK_DIR/template-ctest.log")"
 
 # The template compiles with Nuvik's include folder alone: the installed
 # package brings neither Qt's nor GLib's folders, defines or -fPIC.
@@ -166,6 +179,12 @@ for package in libnuvik-dev zintu-puzzle; do
     grep -q '^License: Expat' "$root/usr/share/doc/$package/copyright" || fail "$package carries no licence"
 done
 [[ -n "$(find "$root/usr/lib" -path '*/pkgconfig/nuvik.pc')" ]] || fail "no nuvik.pc in the package"
+# The graders, with their manual pages; run from the package, they find their shared part.
+for grader in nuvik-grade-drawing nuvik-grade-output; do
+    [[ -x "$root/usr/bin/$grader" && -f "$root/usr/share/man/man1/$grader.1.gz" ]] ||
+        fail "libnuvik-dev lacks $grader or its manual page"
+    "$root/usr/bin/$grader" -h | grep -q "^Usage: $grader " || fail "$grader -h: $("$root/usr/bin/$grader" -h 2>&1)"
+done
 [[ -z "$(find "$root/usr/lib" -maxdepth 2 -path '*/lib/pkgconfig')" ]] ||
     fail "the pkg-config files are not in the multiarch folder"
 
@@ -232,6 +251,46 @@ run_and_click() {
 }
 run_and_click "$template/hello"
 run_and_click "$WORK_DIR/hello-pc"
+
+# A learner's program on the template opens a file kept beside its source by its
+# bare name: with the console (run in the build folder) and without it, started
+# from the source folder or from the build folder.
+reader_source="$WORK_DIR/reader-source"
+cp -r "$SOURCE_DIR/examples/template" "$reader_source"
+cat >"$reader_source/hello.cpp" <<'CPP'
+#include <fstream>
+#include <iostream>
+#include <string>
+
+int Main() {
+    std::ifstream room("room.txt");
+    std::string line;
+    if (std::getline(room, line)) {
+        std::cout << "room: " << line << std::endl;
+    } else {
+        std::cout << "no room.txt here" << std::endl;
+    }
+    return 0;
+}
+CPP
+echo "a damp cellar" >"$reader_source/room.txt"
+reader="$WORK_DIR/reader"
+{ cmake -S "$reader_source" -B "$reader" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" "${cmake_sanitize[@]}" &&
+    cmake --build "$reader"; } >"$WORK_DIR/reader.log" 2>&1 ||
+    fail "the reading program does not build: $(tail -20 "$WORK_DIR/reader.log")"
+for folder in "$reader_source" "$reader"; do
+    out=$(cd "$folder" && NOCONSOLE=1 QT_QPA_PLATFORM=offscreen "$reader/hello" 2>&1) ||
+        fail "the reading program failed from $folder: $out"
+    [[ "$out" == "room: a damp cellar" ]] || fail "without the console, from $folder, it read: $out"
+done
+env -C "$WORK_DIR" "$reader/hello" >"$WORK_DIR/reader-console.out" 2>&1 &
+reader_pid=$!
+reader_console=$(wait_for_window "Console Window")
+wait_for_console "$reader_console" "[Program finished"
+[[ "$(console_text "$reader_console")" == "room: a damp cellar"* ]] ||
+    fail "in the console it read: $(console_text "$reader_console")"
+xdotool key Return
+wait_exit_into reader_status "$reader_pid" $((10 * ${NUVIK_TEST_TIME_FACTOR:-1}))
 
 # The packaged puzzle program, started from another folder, finds its installed
 # puzzle; both its windows carry its own icon, read from the package's PNG files (the

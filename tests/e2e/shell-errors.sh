@@ -42,50 +42,45 @@ matches_report() {
     [[ "$text" == "${head}  "${frame}$'\n'* ]] &&
         [[ "$text" == *$'\n  Main() at '*"/failing/${name}.cpp:"+([0-9])$'\n' ]]
 }
-start_display
-for row in "${cases[@]}"; do
-    IFS='|' read -r name status printed line detail function <<<"$row"
-    printf -v printed '%b' "$printed"
-    program="${BUILD_DIR}/tests/shell/failing-${name}"
-    place=
-    if [[ -n "$function" ]]; then
-        place=" at */failing/${name}.cpp:$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/${name}.cpp" | cut -d: -f1)"
-    fi
-
-    "$program" >"${WORK_DIR}/${name}-terminal.txt" 2>&1 &
-    pid=$!
-    console=$(wait_for_window "Console Window")
-    wait_for_console "$console" "$finished"
-    text=$(console_text "$console")
+# The console's text of the case now run: the printed text, then the report.
+check_console() {
+    local text=$1 report
     if [[ -z "$function" ]]; then
         [[ "$text" == "${printed}"$'\n'"${finished}" ]] || fail "$name: console text: $(printf '%q' "$text")"
-    else
-        [[ "$text" == "${printed}"$'\n'* ]] || fail "$name: console text: $(printf '%q' "$text")"
-        report=${text#"${printed}"$'\n'}
-        report=${report%"${finished}"}
-        # The console may shorten a long frame's arguments, never its name, file or line.
-        matches_report "$report" "$line" "$detail" "${function%%(*}(*)${place}" "$name" ||
-            fail "$name: console report: $(printf '%q' "$report")"
-        if [[ "$name" == error-vector-index ]]; then
-            (($(red_pixels_on_screen shell-errors) > 20)) || fail "$name: the report is not red"
-        fi
+        return
     fi
-    xdotool key Return
-    wait_exit_into exit_status "$pid" 10
-    [[ "$exit_status" == "$status" ]] || fail "$name: console mode ended with $exit_status, not $status"
+    [[ "$text" == "${printed}"$'\n'* ]] || fail "$name: console text: $(printf '%q' "$text")"
+    report=${text#"${printed}"$'\n'}
+    report=${report%"${finished}"}
+    # The console may shorten a long frame's arguments, never its name, file or line.
+    matches_report "$report" "$line" "$detail" "${function%%(*}(*)${place}" "$name" ||
+        fail "$name: console report: $(printf '%q' "$report")"
+    if [[ "$name" == error-vector-index ]]; then
+        (($(red_pixels_on_screen shell-errors) > 20)) || fail "$name: the report is not red"
+    fi
+}
 
-    exit_status=0
-    NOCONSOLE=1 "$program" >"${WORK_DIR}/${name}.out" 2>"${WORK_DIR}/${name}.err" || exit_status=$?
-    [[ "$exit_status" == "$status" ]] || fail "$name: NOCONSOLE ended with $exit_status, not $status"
-    [[ "$(cat "${WORK_DIR}/${name}.out")" == "$printed" ]] || fail "$name: NOCONSOLE output"
-    err=$(cat "${WORK_DIR}/${name}.err"; printf x)
-    err=${err%x}
+# Its standard error without the console: the same report, whole, or nothing.
+check_errors() {
+    local err=$1
     if [[ -z "$function" ]]; then
         [[ -z "$err" ]] || fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"
     else
         matches_report "$err" "$line" "$detail" "${function}${place}" "$name" ||
             fail "$name: NOCONSOLE error text: $(printf '%q' "$err")"
     fi
+}
+
+start_display
+for row in "${cases[@]}"; do
+    IFS='|' read -r name status printed line detail function <<<"$row"
+    printf -v printed '%b' "$printed"
+    place=
+    if [[ -n "$function" ]]; then
+        place=" at */failing/${name}.cpp:$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/${name}.cpp" | cut -d: -f1)"
+    fi
+
+    run_failing_in_both_modes "$name" "$status" "$printed" "$finished" check_console check_errors
 done
 
 # Built with the optimiser, whose debug information may lose the scope of
@@ -103,6 +98,40 @@ if [[ -z "$sanitize" ]]; then
     [[ "$err" == $'Error: Selection index out of range\n  (index 3, size 3)\n  average(Vector<int> const&) at '*"/failing/error-vector-index.cpp:"@("$defined"|"$reported")$'\n  Main() at '* ]] ||
         fail "optimised build: $(printf '%q' "$err")"
 fi
+
+# Compiled by clang, whose debug information has no address ranges of its
+# units, without and with the optimiser: the same report, the library's
+# frames left out, the inlined calls named (skipped where clang is absent).
+source_file="${SOURCE_DIR}/tests/shell/failing/error-vector-index.cpp"
+reported=$(grep -n '// reported$' "$source_file" | cut -d: -f1)
+for level in O0 O2; do
+    program="${BUILD_DIR}/tests/shell/failing-error-clang-${level}"
+    if [[ ! -x "$program" ]]; then
+        echo "shell-errors: no clang, its builds not tried"
+        break
+    fi
+    exit_status=0
+    NOCONSOLE=1 "$program" >/dev/null 2>"${WORK_DIR}/clang.err" || exit_status=$?
+    [[ "$exit_status" == 1 ]] || fail "clang -${level}: ended with $exit_status, not 1"
+    [[ "$(cat "${WORK_DIR}/clang.err")" == $'Error: Selection index out of range\n  (index 3, size 3)\n  average(Vector<int> const&) at '*"/failing/error-vector-index.cpp:${reported}"$'\n  Main() at '*"/failing/error-vector-index.cpp:"+([0-9]) ]] ||
+        fail "clang -${level}: $(printf '%q' "$(cat "${WORK_DIR}/clang.err")")"
+done
+
+# Linked with -static-libstdc++ (the C++ runtime inside the program), an
+# index error and a standard exception are reported with file and line.
+exit_status=0
+NOCONSOLE=1 "${BUILD_DIR}/tests/shell/failing-error-vector-index-static-runtime" >/dev/null \
+    2>"${WORK_DIR}/static.err" || exit_status=$?
+[[ "$exit_status" == 1 ]] || fail "static runtime: ended with $exit_status, not 1"
+[[ "$(cat "${WORK_DIR}/static.err")" == $'Error: Selection index out of range\n  (index 3, size 3)\n  average(Vector<int> const&) at '*"/failing/error-vector-index.cpp:${reported}"$'\n  Main() at '* ]] ||
+    fail "static runtime: $(printf '%q' "$(cat "${WORK_DIR}/static.err")")"
+reported=$(grep -n '// reported$' "${SOURCE_DIR}/tests/shell/failing/throw-vector-at.cpp" | cut -d: -f1)
+exit_status=0
+NOCONSOLE=1 "${BUILD_DIR}/tests/shell/failing-throw-vector-at-static-runtime" >/dev/null \
+    2>"${WORK_DIR}/static-throw.err" || exit_status=$?
+[[ "$exit_status" == 1 ]] || fail "static runtime exception: ended with $exit_status, not 1"
+[[ "$(cat "${WORK_DIR}/static-throw.err")" == $'Error: uncaught exception std::out_of_range: '*$'\n  ... 3 frames in the C++ runtime\n  lastMark(std::vector<int> const&) at '*"/failing/throw-vector-at.cpp:${reported}"$'\n  Main() at '* ]] ||
+    fail "static runtime exception: $(printf '%q' "$(cat "${WORK_DIR}/static-throw.err")")"
 
 # A frame wider than the console has its arguments cut, never its file and
 # line; written into a file with NOCONSOLE it stays whole.

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -285,26 +286,40 @@ TEST(InputHandlers, RecordsCarryTheModifiersHeld) {
     }
 }
 
+// The table is there to give each of the 31 special keys one platform
+// identifier ('k', 's', the virtual key code, 0): every special key code comes
+// from exactly one virtual key, a few well-known keys from theirs, and no
+// other value gives a key.
 TEST(KeyCodes, SpecialKeyIdentifiersMapToTheTableAndNothingElseDoes) {
-    struct KeyCase {
-        int virtualKeyCode;
-        int keyCode;
-    };
-    const KeyCase table[] = {
-        {53, 256},  {51, 257},  {48, 258},  {36, 259},  {71, 260},  {76, 261},  {126, 262},
-        {125, 263}, {123, 264}, {124, 265}, {114, 266}, {115, 267}, {116, 268}, {121, 269},
-        {117, 270}, {119, 271}, {122, 272}, {120, 273}, {99, 274},  {118, 275}, {96, 276},
-        {97, 277},  {98, 278},  {100, 279}, {101, 280}, {109, 281}, {103, 282}, {111, 283},
-        {105, 284}, {107, 285}, {113, 286},
-    };
-    for (const KeyCase& k : table) {
-        EXPECT_EQ(convertKeyCode(0x6B730000 + 256 * k.virtualKeyCode), k.keyCode)
-            << "virtual key " << k.virtualKeyCode;
+    auto identifier = [](int virtualKeyCode) { return 0x6B730000 + 256 * virtualKeyCode; };
+    std::map<int, int> virtualKeyOf;  // special key code -> the virtual key giving it
+    for (int virtualKeyCode = 0; virtualKeyCode < 256; ++virtualKeyCode) {
+        const int key = convertKeyCode(identifier(virtualKeyCode));
+        if (key == 0) continue;
+        EXPECT_TRUE(key >= ESCAPE_KEY && key <= F15_KEY) << "virtual key " << virtualKeyCode;
+        EXPECT_TRUE(virtualKeyOf.emplace(key, virtualKeyCode).second)
+            << "key " << key << " from virtual keys " << virtualKeyOf[key] << " and "
+            << virtualKeyCode;
     }
-    EXPECT_EQ(convertKeyCode(0x6B737A00), F1_KEY);
-    const int unmapped[] = {65, 0, -1, 0x6B730000, 0x6B737A01, 0x6B730000 + 256 * 0x41, 256};
-    for (int code : unmapped)
-        EXPECT_EQ(convertKeyCode(code), 0) << code;
+    EXPECT_EQ(virtualKeyOf.size(), static_cast<std::size_t>(F15_KEY - ESCAPE_KEY + 1));
+    const std::pair<int, int> wellKnown[] = {{53, ESCAPE_KEY},      {36, RETURN_KEY},
+                                             {123, LEFT_ARROW_KEY}, {126, UP_ARROW_KEY},
+                                             {122, F1_KEY},         {111, F12_KEY}};
+    for (const auto& [virtualKeyCode, key] : wellKnown)
+        EXPECT_EQ(convertKeyCode(identifier(virtualKeyCode)), key) << virtualKeyCode;
+
+    // Character codes, other bytes around a virtual key, and the bare prefix.
+    const int unknown[] = {65,
+                           0,
+                           -1,
+                           256,
+                           0x6B730000,
+                           identifier(53) + 1,
+                           identifier(53) - 256 * 256,
+                           0x6A730000 + 256 * 53,
+                           identifier(0x141)};
+    for (int code : unknown)
+        EXPECT_EQ(convertKeyCode(code), 0) << std::hex << code;
 }
 
 }  // namespace

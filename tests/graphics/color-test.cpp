@@ -8,6 +8,10 @@ namespace {
 
 using ColorTest = GraphicsTest;
 
+const std::string kWhereNamesAre =
+    " (the colour names are listed in docs/colors.md and at convertColorToRGB in gwindow.h; or "
+    "write \"#RRGGBB\")";
+
 TEST_F(ColorTest, TextsBecomePackedColours) {
     struct Case {
         std::string text;
@@ -28,6 +32,21 @@ TEST_F(ColorTest, TextsBecomePackedColours) {
              Case{"#ff0000 ", 0xFF0000},
              Case{"# FF", 0xFF},
              Case{"", -1},
+             // Eight digits are #AARRGGBB, whatever the alpha pair.
+             Case{"#7f00ff00", 0x00FF00},
+             Case{"#80ff0000", 0xFF0000},
+             Case{"#FFFFFFFF", 0xFFFFFF},
+             // The CSS names, where the thirteen's values win.
+             Case{"navy", 0x000080},
+             Case{"NAVY", 0x000080},
+             Case{"Rebecca Purple", 0x663399},
+             Case{"light_goldenrod_yellow", 0xFAFAD2},
+             Case{"aliceblue", 0xF0F8FF},
+             Case{"yellowgreen", 0x9ACD32},
+             Case{"green", 0x00FF00},
+             Case{"gray", 0x999999},
+             Case{"grey", 0x999999},
+             Case{"Light Grey", 0xBFBFBF},
          }) {
         EXPECT_EQ(convertColorToRGB(c.text), c.rgb) << '"' << c.text << '"';
     }
@@ -39,9 +58,9 @@ TEST_F(ColorTest, BadTextsNameTheCallersText) {
         std::string message;
     };
     for (const Case& c : {
-             Case{"grey", "setColor: Undefined color - grey"},
-             Case{"Purple", "setColor: Undefined color - Purple"},
-             Case{"light-gray", "setColor: Undefined color - light-gray"},
+             Case{"Purpel", "setColor: Undefined color - Purpel" + kWhereNamesAre},
+             Case{"light-gray", "setColor: Undefined color - light-gray" + kWhereNamesAre},
+             Case{"zzz", "setColor: Undefined color - zzz" + kWhereNamesAre},
              Case{"#xyz", "setColor: Illegal color - #xyz"},
              Case{"#12345g", "setColor: Illegal color - #12345g"},
              Case{"#", "setColor: Illegal color - #"},

@@ -106,7 +106,10 @@ TEST_F(FacadeTest, FailingPainterIsReportedAndDroppedWhileFlushesGoOn) {
     window.repaint();
     windowAfterFlushes(shownAt);
     for (const Case& c : {
-             Case{withBadColour, "Error: setColor: Undefined color - no such colour\n"},
+             Case{withBadColour,
+                  "Error: setColor: Undefined color - no such colour (the colour names are listed "
+                  "in docs/colors.md and at convertColorToRGB in gwindow.h; or write "
+                  "\"#RRGGBB\")\n"},
              Case{pausing, "Error: Cannot call pause() in a painter\n"},
              Case{throwingStandard,
                   "Error: The painter threw std::range_error: frame 3 out of range\n"},

@@ -52,14 +52,22 @@ TEST_F(FontStringTest, PartsOverwriteOnlyWhatTheStringGives) {
 }
 
 TEST_F(FontStringTest, BadStylesAndSizesAreReported) {
+    const std::string kStyles = "; a style is Plain, Bold, Italic or BoldItalic, or * to keep it)";
     struct Case {
         std::string font;
         std::string message;
     };
     for (const Case& c : {
-             Case{"Courier-Heavy-12", "Illegal style: Heavy"},
-             Case{"Courier-", "Illegal style: "},
-             Case{"Courier--12", "Illegal style: "},
+             Case{"Courier-Heavy-12",
+                  "Illegal style: Heavy (in the font Courier-Heavy-12" + kStyles},
+             Case{"Courier-",
+                  "Illegal style: \"\" (the font Courier- has no style after its "
+                  "\"-\"" +
+                      kStyles},
+             Case{"Courier--5",
+                  "Illegal style: \"\" (the font Courier--5 has no style after its "
+                  "\"-\"" +
+                      kStyles},
              Case{"Courier-Bold-big", "stringToInteger: Illegal integer format (big)"},
              Case{"Courier-Bold-12-3", "stringToInteger: Illegal integer format (12-3)"},
          }) {

@@ -17,6 +17,7 @@ class FakeImage : public nuvik::GImageData {
     FakeImage(int width, int height) : w(width), h(height) {}
     int width() const override { return w; }
     int height() const override { return h; }
+    void copyPixels(uint32_t*) const override {}
 
   private:
     int w;
@@ -26,7 +27,8 @@ class FakeImage : public nuvik::GImageData {
 // Decodes every path as a square image of the side `sides` gives it, and counts.
 class ImageCacheTest : public testing::Test {
   protected:
-    ImageCache cache{kBudget, [this](const std::string& path, ImageCache::ImagePtr* image) {
+    ImageCache cache{kBudget,
+                     [this](const std::string& path, ImageCache::ImagePtr* image, std::string*) {
                          decodes[path]++;
                          if (sides.at(path) == 0) return GDecodeStatus::UnknownFormat;
                          *image = std::make_shared<FakeImage>(sides.at(path), sides.at(path));

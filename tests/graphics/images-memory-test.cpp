@@ -71,7 +71,8 @@ TEST_F(ImageMemoryTest, HugeClaimInATinyFileIsRefusedWithoutItsPixels) {
     std::ofstream("huge.tga", std::ios::binary) << header << std::string(22, '\x93');
     const double before = peakResidentMiB();
     EXPECT_EQ(errorMessageOf([&] { window->drawImage("huge.tga", 0, 0); }),
-              "Could not open image for huge.tga");
+              "Damaged image file huge.tga (its header claims 30055 by 11881 pixels, more than an "
+              "image may have)");
     const double after = peakResidentMiB();
     std::cout << "peak resident " << before << " MiB, after the refusal " << after << " MiB\n";
     EXPECT_LT(after - before, 64.0);

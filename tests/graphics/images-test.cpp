@@ -265,16 +265,57 @@ TEST_F(ImagesTest, BadImageFilesAreReportedByName) {
         std::string name;
         std::string message;
     };
-    for (const Case& c : {Case{"missing.png", "Cannot find image named missing.png"},
-                          Case{"notes.png", "Invalid image format for notes.png"},
-                          Case{"header.img", "Invalid image format for header.img"},
-                          Case{"header.ico", "Could not open image for header.ico"},
-                          Case{"cut.png", "Could not open image for cut.png"},
-                          Case{"huge.tga", "Could not open image for huge.tga"}}) {
+    const std::string here = QDir::currentPath().toStdString();
+    const Case cases[] = {
+        {"missing.png",
+         "Cannot find image named missing.png (looked in " + here + " and " + here + "/images)"},
+        {"notes.png", "Invalid image format for notes.png"},
+        {"header.img", "Invalid image format for header.img"},
+        {"header.ico", "Damaged image file header.ico (Unable to read image data)"},
+        {"cut.png", "Damaged image file cut.png (libpng error: Read Error)"},
+        {"huge.tga",
+         "Damaged image file huge.tga (its header claims 30055 by 11881 pixels, more "
+         "than an image may have)"}};
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
         EXPECT_EQ(errorMessageOf([&] { window->drawImage(c.name, 0, 0); }), c.message);
     }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the decoders' own lines";
     window->fillRect(0, 0, 5, 5);  // the lock was not left held
     EXPECT_EQ(openImage("wide.png"), 0) << "failures take no id";
+}
+
+// Downloads keep whatever name they were given: the bytes choose the decoder.
+TEST_F(ImagesTest, ContentDecidesTheFormatWhateverTheSuffix) {
+    writeImage("photo.png", 12, 8, QColor(20, 120, 220), "JPEG");
+    writeImage("lossless.png", 12, 8, QColor(20, 120, 220), "WEBP");
+    writeImage("bitmap.png", 12, 8, QColor(20, 120, 220), "BMP");
+    writeImage("real.jpg", 12, 8, QColor(20, 120, 220), "PNG");
+    for (const char* name : {"photo.png", "lossless.png", "bitmap.png", "real.jpg"}) {
+        window->clear();
+        EXPECT_EQ(errorMessageOf([&] { window->drawImage(name, 0, 0); }), "<no error>") << name;
+        EXPECT_TRUE(near(windowPixel(buffer(), 8, 5), qRgb(20, 120, 220), 8)) << name;
+    }
+}
+
+// A PNG whose checksums do not match is damaged, whichever decoder would read it.
+TEST_F(ImagesTest, PngsWithBadChecksumsAreRefused) {
+    const QImage source = patchwork(6, 4);
+    QByteArray plain;
+    QBuffer buffer(&plain);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(source.save(&buffer, "PNG"));
+    QByteArray badHeader = plain;
+    badHeader[8 + 8 + 13 + 3] = static_cast<char>(badHeader[8 + 8 + 13 + 3] ^ 1);  // IHDR's CRC
+    writeBytes("bad-header.png", badHeader);
+    QByteArray deep = sixteenBitPngOf(source, source.pixel(2, 1));  // read by stb_image
+    deep[deep.size() - 12 - 1] = static_cast<char>(deep[deep.size() - 12 - 1] ^ 1);  // IDAT's CRC
+    writeBytes("bad-deep.png", deep);
+    EXPECT_TRUE(errorMessageOf([] {
+                    openImage("bad-header.png");
+                }).starts_with("Damaged image file bad-header.png (libpng error: IHDR: CRC"));
+    EXPECT_EQ(errorMessageOf([] { openImage("bad-deep.png"); }),
+              "Damaged image file bad-deep.png (its IDAT chunk fails its checksum)");
 }
 
 // The formats users bring, each drawn pixel for pixel as its writer meant it.
@@ -344,7 +385,8 @@ TEST_F(ImagesTest, PicturesComeFromTheirFolderAndDrawAtThePen) {
     EXPECT_EQ(paintedPixels(buffer()), pixelBlock(0, 0, 39, 29));
     EXPECT_EQ(errorMessageOf([] { getPictureWidth("wide.png"); }),
               "Cannot find picture named wide.png.  Make sure that it exists and is in the "
-              "Pictures folder.");
+              "Pictures folder. Looked in " +
+                  QDir::currentPath().toStdString() + "/Pictures.");
     writeText("Pictures/notes.png", "text");
     EXPECT_EQ(errorMessageOf([] { getPictureHeight("notes.png"); }),
               "Invalid picture format: notes.png");

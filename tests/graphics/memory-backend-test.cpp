@@ -116,6 +116,27 @@ TEST_F(MemoryBackend, AFlushCopiesTheBoxesOfWhatWasDrawn) {
     }
 }
 
+// What assistive technology reads: the strings still visible, in drawing
+// order, given to the window at each flush and not before.
+TEST_F(MemoryBackend, EachFlushTellsTheWindowWhichDrawnStringsAreStillVisible) {
+    window->drawString("Score", 5, 20);
+    window->drawString("Lives", 5, 40);
+    window->drawString("Lives", 60, 40);
+    EXPECT_EQ(backend.windowText, "") << "the text reached the window before a flush";
+    window->repaint();
+    EXPECT_EQ(backend.windowText, "Score\nLives\nLives");
+
+    window->fillRect(0, 25, 50, 20);  // covers the first "Lives" whole
+    window->fillRect(0, 12, 8, 3);    // covers a part of "Score", which stays
+    window->drawString("Over", 60, 60);
+    window->repaint();
+    EXPECT_EQ(backend.windowText, "Score\nLives\nOver");
+
+    window->clear();
+    window->repaint();
+    EXPECT_EQ(backend.windowText, "");
+}
+
 TEST_F(MemoryBackend, RequestsMergeIntoOneFlushUntilItRuns) {
     backend.runAtOnce = false;
     window->fillRect(1, 1, 3, 3);
@@ -235,6 +256,24 @@ TEST_F(MemoryBackend, RandomDrawingLeavesTheWindowEqualToTheBufferAtEveryFlush) 
             }
         }
     }
+}
+
+// A picture's pixels live in portable code: any back end that makes images of
+// pixels and copies them back serves it, Qt or not.
+TEST_F(MemoryBackend, PicturesWorkOnABackEndWithoutQt) {
+    window->setColor("navy");
+    window->fillRect(5, 6, 2, 1);
+    GPicture shot(*window);
+    EXPECT_EQ(shot.getWidth(), kWidth);
+    EXPECT_EQ(shot.getPixel(7, 7), 0x000080);
+    EXPECT_EQ(shot.getPixel(8, 7), kWhite);
+    shot.setPixel(0, 0, 0x123456);
+    Grid<int> pixels = shot.getPixels();
+    EXPECT_EQ(pixels[0][0], 0x123456);
+    EXPECT_EQ(pixels[7][7], 0x000080);
+    window->clear();
+    window->drawPicture(GPicture(4, 3, "red"), 20, 30);
+    EXPECT_NE(bufferPixel(21, 31), kWhite) << "drawn through the back end's canvas";
 }
 
 }  // namespace

@@ -75,7 +75,9 @@ TEST_F(RasterImageTest, LosslessFilesGiveTheDesktopsPixels) {
     for (const char* name : {"a.png", "a.bmp", "a.tga", "a.gif"}) {
         std::shared_ptr<const nuvik::GImageData> qt;
         std::shared_ptr<const nuvik::GImageData> raster;
-        ASSERT_EQ(nuvik::qtGraphicsBackend().decodeImage(path(name), &qt), GDecodeStatus::Ok);
+        std::string problem;
+        ASSERT_EQ(nuvik::qtGraphicsBackend().decodeImage(path(name), &qt, &problem),
+                  GDecodeStatus::Ok);
         ASSERT_EQ(nuvik::decodeRasterImage(path(name), &raster), GDecodeStatus::Ok) << name;
         ASSERT_EQ(raster->width(), qt->width()) << name;
         ASSERT_EQ(raster->height(), qt->height()) << name;
@@ -118,15 +120,17 @@ TEST_F(RasterImageTest, FilesThatAreNoImagesGetTheDesktopsStatusAndAReason) {
         GDecodeStatus status;
     };
     const Case cases[] = {
-        {"cut.png", GDecodeStatus::ReadFailed},        {"header.png", GDecodeStatus::ReadFailed},
+        {"cut.png", GDecodeStatus::Damaged},           {"header.png", GDecodeStatus::Damaged},
         {"notes.png", GDecodeStatus::UnknownFormat},   {"empty.png", GDecodeStatus::UnknownFormat},
         {"folder.png", GDecodeStatus::NotRegularFile}, {"missing.png", GDecodeStatus::ReadFailed}};
     for (const Case& c : cases) {
         std::shared_ptr<const nuvik::GImageData> qt;
         std::shared_ptr<const nuvik::GImageData> raster;
         std::string reason;
+        std::string problem;
         EXPECT_EQ(nuvik::decodeRasterImage(path(c.name), &raster, &reason), c.status) << c.name;
-        EXPECT_EQ(nuvik::qtGraphicsBackend().decodeImage(path(c.name), &qt), c.status) << c.name;
+        EXPECT_EQ(nuvik::qtGraphicsBackend().decodeImage(path(c.name), &qt, &problem), c.status)
+            << c.name;
         EXPECT_EQ(raster, nullptr) << c.name;
         EXPECT_FALSE(reason.empty()) << c.name;
     }

@@ -35,6 +35,7 @@ class ImagePair final : public GImageData {
         : qtImage(std::move(qt)), rasterImage(std::move(raster)) {}
     int width() const override { return qtImage->width(); }
     int height() const override { return qtImage->height(); }
+    void copyPixels(uint32_t* argb) const override { qtImage->copyPixels(argb); }
     std::shared_ptr<const GImageData> qtImage;
     std::shared_ptr<const GImageData> rasterImage;
 };
@@ -157,15 +158,19 @@ class TeeBackend final : public GraphicsBackend {
         return qtGraphicsBackend().resolveFontFamily(family);
     }
     std::string systemFontFamily() override { return qtGraphicsBackend().systemFontFamily(); }
-    GDecodeStatus decodeImage(const std::string& path,
-                              std::shared_ptr<const GImageData>* image) override {
+    GDecodeStatus decodeImage(const std::string& path, std::shared_ptr<const GImageData>* image,
+                              std::string* problem) override {
         std::shared_ptr<const GImageData> qtImage;
         std::shared_ptr<const GImageData> rasterImage;
-        GDecodeStatus status = qtGraphicsBackend().decodeImage(path, &qtImage);
+        GDecodeStatus status = qtGraphicsBackend().decodeImage(path, &qtImage, problem);
         EXPECT_EQ(decodeRasterImage(path, &rasterImage), status) << path;
         if (status != GDecodeStatus::Ok || rasterImage == nullptr) return status;
         *image = std::make_shared<ImagePair>(qtImage, rasterImage);
         return status;
+    }
+    std::shared_ptr<const GImageData> imageOfPixels(int width, int height,
+                                                    const uint32_t* argb) override {
+        return qtGraphicsBackend().imageOfPixels(width, height, argb);
     }
     int bufferPixel(int x, int y) override { return buffer->raster.pixel(x, y); }
     std::shared_ptr<const GImageData> copyBuffer() override { return nullptr; }

@@ -102,6 +102,49 @@ TEST(RasterTextTest, TheTextBoxHoldsEveryPixelDrawn) {
     }
 }
 
+// The box of the pixels a canvas set, or all 0 when it set none.
+template <typename Pixel>
+nuvik::GPixelBox inkOf(int width, int height, Pixel pixel) {
+    nuvik::GPixelBox box{width, height, 0, 0};
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            if (pixel(x, y) == 0xFFFFFF) continue;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                   std::max(box.bottom, y + 1)};
+        }
+    }
+    return box.right == 0 ? nuvik::GPixelBox{0, 0, 0, 0} : box;
+}
+
+TEST(RasterTextTest, GlyphsStandWhereQtsStandOnTheBaseline) {
+    constexpr int kSide = 300;
+    for (const char* family : {"DejaVu Sans", "Liberation Serif", "Liberation Mono"}) {
+        for (const char* text : {"Hi", "fly Wq", "Zintu"}) {
+            QImage image(kSide, kSide, QImage::Format_RGB32);
+            nuvik::QtCanvas qt(&image);
+            nuvik::RasterCanvas raster(kSide, kSide);
+            const GFontChoice font{family, 30, false, false};
+            qt.erase();
+            for (nuvik::GCanvas* canvas :
+                 {static_cast<nuvik::GCanvas*>(&qt), static_cast<nuvik::GCanvas*>(&raster)}) {
+                canvas->setPenColor(0);
+                canvas->setFont(font);
+                canvas->drawText({20, 100}, text);
+            }
+            const nuvik::GPixelBox want = inkOf(kSide, kSide, [&](int x, int y) {
+                return static_cast<int>(image.pixel(x, y) & 0xFFFFFF);
+            });
+            const nuvik::GPixelBox got =
+                inkOf(kSide, kSide, [&](int x, int y) { return raster.pixel(x, y); });
+            const std::string where = std::string(family) + " \"" + text + "\"";
+            EXPECT_LE(std::abs(got.left - want.left), 1) << where;
+            EXPECT_LE(std::abs(got.right - want.right), 2) << where;
+            EXPECT_LE(std::abs(got.top - want.top), 1) << where;
+            EXPECT_LE(std::abs(got.bottom - want.bottom), 1) << where;
+        }
+    }
+}
+
 TEST(RasterTextTest, HugeSizesMeasureWithoutDrawingGlyphsOfGigabytes) {
     nuvik::RasterCanvas raster(50, 50);
     raster.setFont(GFontChoice{"DejaVu Sans", 200000, false, false});

@@ -1,10 +1,15 @@
 // Reading the buffer back: getPixel on what was drawn, and saveWindowImage
 // writing the buffer pixel for pixel, in window pixels at any screen scale.
+#include <sys/resource.h>
+
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <csignal>
+#include <cstdint>
 #include <string>
 #include <tuple>
 
@@ -89,8 +94,9 @@ TEST_F(ReadbackTest, ReadingAfterAWholeFrameFlushGivesThatFrame) {
 TEST_F(ReadbackTest, GetPixelOutsideTheWindowIsAnError) {
     GWindow window(100, 60);
     for (auto [x, y, text] : {std::tuple{-1.0, 0.0, "(-1, 0)"},
+                              {-0.5, 0.0, "(-0.5, 0)"},
                               {100.0, 0.0, "(100, 0)"},
-                              {0.0, 59.5, "(0, 59.5)"},
+                              {0.0, 60.0, "(0, 60)"},
                               {0.0, 1e300, "(0, 1E+300)"},
                               {std::nan(""), 0.0, "(NAN, 0)"}}) {
         EXPECT_EQ(errorMessageOf([&] { window.getPixel(x, y); }),
@@ -99,6 +105,28 @@ TEST_F(ReadbackTest, GetPixelOutsideTheWindowIsAnError) {
     GWindow closed;
     closed.close();
     EXPECT_EQ(errorMessageOf([&] { closed.getPixel(0, 0); }), "Graphics window has been closed");
+}
+
+TEST_F(ReadbackTest, CssNamesDrawTheirColours) {
+    GWindow window(100, 60);
+    window.setColor("navy");
+    window.fillRect(0, 0, 9, 9);
+    window.setColor("Tomato");
+    window.fillRect(10, 0, 9, 9);
+    EXPECT_EQ(window.getPixel(5, 5), 0x000080);
+    EXPECT_EQ(window.getPixel(15, 5), 0xFF6347);
+    EXPECT_EQ(window.getColor(), "#FF6347");
+}
+
+// A point is read from the pixel that holds it, as (x, y) lies in pixel (floor x, floor y).
+TEST_F(ReadbackTest, FractionalPointsReadThePixelThatHoldsThem) {
+    GWindow window(100, 60);
+    window.setColor("red");
+    window.fillRect(99, 59, 0, 0);  // the last pixel alone
+    EXPECT_EQ(window.getPixel(99.9, 59.9), 0xFF0000);
+    EXPECT_EQ(window.getPixel(99.5, 59.5), 0xFF0000);
+    EXPECT_EQ(window.getPixel(98.9, 59.5), 0xFFFFFF);
+    EXPECT_EQ(window.getPixel(0.5, 0.5), 0xFFFFFF);
 }
 
 TEST_F(ReadbackTest, SavedImageHoldsTheBufferPixelForPixel) {
@@ -143,9 +171,8 @@ TEST_F(ReadbackTest, TheSuffixChoosesTheFormat) {
         const char* name;
         QByteArray signature;
     };
-    for (const Case& c :
-         {Case{"a.png", "\x89PNG"}, Case{"b.BMP", "BM"}, Case{"c.ppm", "P6"},
-          Case{"d.jpg", "\xFF\xD8"}, Case{"e.drawing", "\x89PNG"}, Case{"no-suffix", "\x89PNG"}}) {
+    for (const Case& c : {Case{"a.png", "\x89PNG"}, Case{"b.BMP", "BM"}, Case{"c.ppm", "P6"},
+                          Case{"d.jpg", "\xFF\xD8"}, Case{"no-suffix", "\x89PNG"}}) {
         SCOPED_TRACE(c.name);
         const QString path = folder.filePath(c.name);
         window.saveWindowImage(path.toStdString());
@@ -174,6 +201,48 @@ TEST_F(ReadbackTest, AFileThatCannotBeWrittenIsAnError) {
               }).rfind("saveWindowImage: Cannot write " + folder.path().toStdString() + " (", 0),
               0u)
         << "a folder";
+}
+
+// GIF is read but not written: the message names the formats that are.
+TEST_F(ReadbackTest, ASuffixOfNoWrittenFormatIsAnError) {
+    GWindow window(20, 10);
+    QTemporaryDir folder;
+    for (const char* name : {"a.gif", "e.drawing"}) {
+        const std::string path = folder.filePath(name).toStdString();
+        const std::string message = errorMessageOf([&] { window.saveWindowImage(path); });
+        EXPECT_TRUE(message.starts_with("saveWindowImage: Cannot write " + path +
+                                        " (no image files of that suffix can be written; the "
+                                        "formats written are "))
+            << message;
+        EXPECT_NE(message.find("png"), std::string::npos) << message;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+    }
+}
+
+// A write the system refuses half way gives the system's words, not "Unknown error".
+TEST_F(ReadbackTest, AFailedWriteGivesTheSystemsReason) {
+    GWindow window(200, 100);
+    uint32_t noise = 12345;
+    for (int y = 0; y < 40; y++) {
+        for (int x = 0; x < 60; x++) {  // colours no compression shrinks: some kilobytes
+            noise = noise * 1103515245 + 12345;
+            window.setColor(convertRGBToColor(static_cast<int>(noise >> 8) & 0xFFFFFF));
+            window.fillRect(x, y, 0, 0);
+        }
+    }
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("big.png").toStdString();
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = 512;  // as a full disk does, the system refuses the rest
+    auto* handlerBefore = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string message = errorMessageOf([&] { window.saveWindowImage(path); });
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, handlerBefore);
+    EXPECT_EQ(message, "saveWindowImage: Cannot write " + path + " (File too large)");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList()) << "nothing left behind";
 }
 
 }  // namespace

@@ -52,7 +52,9 @@ TEST_F(TextTest, UnknownFamiliesAndBadStylesLeaveTheFontAlone) {
     window->setFont("Courier-Bold-12");
     EXPECT_EQ(errorMessageOf([&] { window->setFont("Nosuch-Bold-12"); }),
               "Unknown font Nosuch-Bold-12;");
-    EXPECT_EQ(errorMessageOf([&] { window->setFont("Courier-Heavy-12"); }), "Illegal style: Heavy");
+    EXPECT_EQ(errorMessageOf([&] { window->setFont("Courier-Heavy-12"); }),
+              "Illegal style: Heavy (in the font Courier-Heavy-12; a style is Plain, Bold, Italic "
+              "or BoldItalic, or * to keep it)");
     EXPECT_EQ(errorMessageOf([&] { window->setFont("Nosuch-12;Courier-Bold-x"); }),
               "stringToInteger: Illegal integer format (x)");
     EXPECT_EQ(window->getFont(), "Courier-Bold-12");

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -77,12 +78,18 @@ TEST_F(WindowTest, SizesBeyondTheAreaLimitAreRefusedAtOnce) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case {
         double width, height;
+        const char* asked;
     };
-    for (Case c : {Case{32767, 32767}, Case{8193, 4096}, Case{4096, 8193}, Case{32767, 1025},
-                   Case{0, 100}, Case{40000, 1}}) {
+    for (Case c :
+         {Case{32767, 32767, "32767 by 32767"}, Case{8193, 4096, "8193 by 4096"},
+          Case{4096, 8193, "4096 by 8193"}, Case{32767, 1025, "32767 by 1025"},
+          Case{20000, 20000, "20000 by 20000"}, Case{0, 0, "0 by 0"}, Case{-5, 10, "-5 by 10"},
+          Case{40000, 1, "40000 by 1"}, Case{std::nan(""), 100, "NAN by 100"}}) {
         EXPECT_EXIT(reportWindowCreation(c.width, c.height), testing::ExitedWithCode(1),
-                    "\ninitGraphics: Can't create window\n$")
-            << c.width << " by " << c.height;
+                    std::string("\ninitGraphics: Can't create window of ") + c.asked +
+                        " pixels \\(each side must be from 1 to 32767 pixels, and the area at "
+                        "most 33554432 pixels, as 8192 by 4096\\)\n$")
+            << c.asked;
     }
     GWindow largest(8192, 4096);
     EXPECT_EQ(largest.getWidth(), 8192);

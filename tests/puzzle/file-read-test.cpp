@@ -155,8 +155,11 @@ TEST_F(ReadMaze, FilesItCannotUseAreReportedByName) {
         {"99999999999 2\n0 0\n", cannotRead},
         {std::string("\0\xff\x13\n\x01", 5), cannotRead},
         {"5 -1\n0 0\n", "Attempt to resize grid to invalid size (-1, 5)"},
-        // More cells than an int counts: refused before anything is allocated.
-        {"50000 50000\n0 0\n", "Attempt to resize grid to invalid size (50000, 50000)"},
+        // More cells than an int counts, from a small file: refused as any board
+        // beyond its file's bytes is.
+        {"50000 50000\n0 0\n",
+         "readMaze: Cannot read a board of 50000 columns and 50000 rows from a puzzle file of 16 "
+         "bytes ("},
         {"-4 2000000000\n0 0\n", "Attempt to resize grid to invalid size (2000000000, -4)"},
     };
     for (const Case& c : cases) {

@@ -135,6 +135,35 @@ TEST(ZintuSolve, UnusableFilesAndCommandLinesExitWithTwo) {
     }
 }
 
+// A start cell off the board and a board beyond its file's bytes are unusable
+// files, refused in the README's words before anything is searched or allocated.
+TEST(ZintuSolve, StartCellsOffTheBoardAndHugeBoardsAreUnusable) {
+    ScratchFolder folder;
+    struct Case {
+        std::string content;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"3 2\n-1 99\nXIV\nIVX\n",
+         "zintu-solve: The start cell (row -1, column 99) lies outside the board of 2 rows and 3 "
+         "columns"},
+        {"3 2\n2 0\nXIV\nIVX\n",
+         "zintu-solve: The start cell (row 2, column 0) lies outside the board of 2 rows and 3 "
+         "columns"},
+        {"100000 100000\n0 0\n",
+         "readMaze: Cannot read a board of 100000 columns and 100000 rows from a puzzle file of 18 "
+         "bytes"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder.file("board.txt");
+        std::ofstream(path) << c.content;
+        SolverRun run = runSolver(path);
+        EXPECT_EQ(run.status, 2) << c.content;
+        EXPECT_EQ(run.out, "") << c.content;
+        EXPECT_EQ(run.err, "Error: " + c.error + " (" + path + ")\n") << c.content;
+    }
+}
+
 TEST(ZintuSolve, LargeFieldEndsWithoutAWalk) {
     SolverRun run = runSolver("--stats " + data("field-300.txt"));
     EXPECT_EQ(run.status, 1);

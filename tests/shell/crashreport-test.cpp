@@ -7,6 +7,7 @@
 
 namespace {
 
+using nuvik::crashreport::programFrames;
 using nuvik::crashreport::StackFrame;
 
 StackFrame inSource(const std::string& function, const std::string& file, int line) {
@@ -75,6 +76,10 @@ TEST(CrashReport, CollapsesTheRuntimesFramesAboveTheProgramsIntoOneLine) {
                                      "/usr/include/c++/12/bits/stl_algo.h", 1809);
     const StackFrame mine = inSource("check(int)", "/src/prog.cpp", 7);
     const StackFrame main = inSource("Main()", "/src/prog.cpp", 12);
+    // The runtime linked into the program (-static-libstdc++), without debug information.
+    const StackFrame linkedIn =
+        inLibrary("std::__throw_out_of_range_fmt(char const*, ...)", "prog");
+    const StackFrame ownWithoutSource = inLibrary("standings(int)", "prog");
     const StackFrame handler =
         inSource("onTerminate()", "/opt/nuvik/include/nuvik/private/handlers.h", 30);
     struct Case {
@@ -89,6 +94,10 @@ TEST(CrashReport, CollapsesTheRuntimesFramesAboveTheProgramsIntoOneLine) {
          "  ... 4 frames in the C++ runtime and the C library\n  check(int) at /src/prog.cpp:7\n"},
         {{sort, sort, mine},
          "  ... 2 frames in the C++ runtime\n  check(int) at /src/prog.cpp:7\n"},
+        {{linkedIn, sort, mine},
+         "  ... 2 frames in the C++ runtime\n  check(int) at /src/prog.cpp:7\n"},
+        {{linkedIn, ownWithoutSource},
+         "  std::__throw_out_of_range_fmt(char const*, ...) in prog\n  standings(int) in prog\n"},
         // The library's handlers and checks on the way to the abort go with it.
         {{raise, abort, terminate, handler, mine},
          "  ... 4 frames in the C++ runtime, the C library and Nuvik\n"
@@ -134,7 +143,7 @@ TEST(CrashReport, OneLinePerFrameWithWhatIsKnownOfIt) {
         {"", "", 0, "libfoo.so", 0xabc},
         {"", "", 0, "", 0xdef},
     };
-    EXPECT_EQ(nuvik::crashreport::crashReport(SIGSEGV, "", frames, false),
+    EXPECT_EQ(nuvik::crashreport::crashReport(SIGSEGV, "", {frames, 0, {}}),
               "Error: the program crashed: Segmentation fault (SIGSEGV)\n"
               "  secondValue(Node const*) at /src/list.cpp:10\n"
               "  abort in libc.so.6\n"
@@ -142,17 +151,80 @@ TEST(CrashReport, OneLinePerFrameWithWhatIsKnownOfIt) {
               "  0xdef\n");
 }
 
-TEST(CrashReport, EndlessRecursionShowsTheRepeatedFrameOnceAndTheCause) {
-    std::vector<StackFrame> frames = {inSource("countDown(int)", "/src/count.cpp", 4)};
-    frames.insert(frames.end(), 300, inSource("countDown(int)", "/src/count.cpp", 8));
+TEST(CrashReport, EndlessRecursionShowsTheRepeatedFrameOnceTheCauseAndTheOutermostFrames) {
+    using nuvik::crashreport::StackEnds;
+    StackEnds stack;
+    stack.innermost = {inSource("countDown(int)", "/src/count.cpp", 4)};
+    stack.innermost.insert(stack.innermost.end(), 300,
+                           inSource("countDown(int)", "/src/count.cpp", 8));
+    stack.between = 90000;
+    stack.outermost.assign(30, inSource("countDown(int)", "/src/count.cpp", 8));
+    stack.outermost.push_back(inSource("Main()", "/src/count.cpp", 13));
+    stack.outermost.push_back(inSource("mainWrapper()", "/nuvik/startup.cpp", 20));
     const std::string cause = nuvik::crashreport::faultCause(SIGSEGV, SEGV_MAPERR, true);
-    EXPECT_EQ(nuvik::crashreport::crashReport(SIGSEGV, cause, frames, true),
+    EXPECT_EQ(nuvik::crashreport::crashReport(SIGSEGV, cause, programFrames(stack)),
               "Error: the program crashed: Segmentation fault (SIGSEGV)\n"
               "  (stack overflow: functions called each other too deeply, perhaps endlessly)\n"
               "  countDown(int) at /src/count.cpp:4\n"
               "  countDown(int) at /src/count.cpp:8\n"
               "  ... the same frame 299 more times\n"
-              "  ... deeper frames not shown\n");
+              "  ... 90000 more frames not shown\n"
+              "  countDown(int) at /src/count.cpp:8\n"
+              "  ... the same frame 29 more times\n"
+              "  Main() at /src/count.cpp:13\n");
+    // Main among the innermost frames: the rest is the shell's.
+    stack.innermost.push_back(inSource("Main()", "/src/count.cpp", 13));
+    EXPECT_EQ(programFrames(stack).outermost.size(), 0u);
+    EXPECT_EQ(programFrames(stack).between, 0u);
+}
+
+TEST(CrashReport, ARecursionThroughACycleOfFramesIsShownOnceWithItsCount) {
+    const StackFrame north = inSource("fill(Grid<int>&, int, int)", "/src/flood.cpp", 25);
+    const StackFrame east = inSource("fill(Grid<int>&, int, int)", "/src/flood.cpp", 26);
+    const StackFrame helper = inSource("spread(Grid<int>&, int, int)", "/src/spread.cpp", 9);
+    const StackFrame bare = inLibrary("walk", "prog");
+    const StackFrame main = inSource("Main()", "/src/flood.cpp", 40);
+    struct Case {
+        std::vector<StackFrame> frames;
+        const char* lines;
+    };
+    auto times = [](std::vector<StackFrame> cycle, int count) {
+        std::vector<StackFrame> frames;
+        for (int i = 0; i < count; ++i)
+            frames.insert(frames.end(), cycle.begin(), cycle.end());
+        return frames;
+    };
+    auto then = [](std::vector<StackFrame> frames, const StackFrame& last) {
+        frames.push_back(last);
+        return frames;
+    };
+    const Case cases[] = {
+        {then(times({north, east}, 128), main),
+         "  fill(Grid<int>&, int, int) at /src/flood.cpp:25\n"
+         "  fill(Grid<int>&, int, int) at /src/flood.cpp:26\n"
+         "  ... the cycle of lines 25 and 26 of flood.cpp, 128 times in all\n"
+         "  Main() at /src/flood.cpp:40\n"},
+        // Across files, and through a frame without a file.
+        {times({north, helper, bare}, 3),
+         "  fill(Grid<int>&, int, int) at /src/flood.cpp:25\n"
+         "  spread(Grid<int>&, int, int) at /src/spread.cpp:9\n"
+         "  walk in prog\n"
+         "  ... the cycle of flood.cpp:25, spread.cpp:9 and walk, 3 times in all\n"},
+        // A run of one frame inside is not taken for a cycle of more.
+        {then(times({east}, 4), main),
+         "  fill(Grid<int>&, int, int) at /src/flood.cpp:26\n"
+         "  ... the same frame 3 more times\n"
+         "  Main() at /src/flood.cpp:40\n"},
+        // Frames that come once each are shown as they are.
+        {{north, east, north, main},
+         "  fill(Grid<int>&, int, int) at /src/flood.cpp:25\n"
+         "  fill(Grid<int>&, int, int) at /src/flood.cpp:26\n"
+         "  fill(Grid<int>&, int, int) at /src/flood.cpp:25\n"
+         "  Main() at /src/flood.cpp:40\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(nuvik::crashreport::frameLines(c.frames), c.lines);
+    }
 }
 
 TEST(CrashReport, CauseOnlyWhenTheSignalTellsIt) {

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -44,6 +45,10 @@ TEST(UncaughtException, NamesTheTypeAndWhatItSays) {
         {[] { throw 42; }, "Error: uncaught exception of type int"},
         {[] { throw "text"; }, "Error: uncaught exception of type char const*"},
         {[] { throw ErrorException("boom"); }, "Error: boom"},
+        {[] { throw std::bad_alloc(); },
+         "Error: the program ran out of memory: it asked for more than there is (std::bad_alloc)"},
+        {[] { throw std::bad_array_new_length(); },
+         "Error: uncaught exception std::bad_array_new_length: std::bad_array_new_length"},
     };
     for (const auto& [raise, line] : cases) {
         EXPECT_EQ(lineFor(raise), line);
@@ -210,51 +215,48 @@ constexpr int kLastOfLine = __LINE__ + 2;
     return values.at(values.size());
 }
 
-// As under the wrapper, where a thread runs Main and notes where it throws.
-std::string reportOfUncaught(const std::function<void()>& raise) {
-    OutermostFrameToNote below(__builtin_frame_address(0));
-    try {
+// As under the wrapper: a thread that runs Main lets raise's exception out,
+// and nothing catches it.
+void leaveMainWith(void (*raise)()) {
+    nuvik::exceptionreport::installErrorReports();
+    std::thread([raise] {
+        nuvik::threadstart::markProgramThread();
+        OutermostFrameToNote below(__builtin_frame_address(0));
         raise();
-    } catch (...) {
-        return nuvik::uncaughtExceptionReport();
-    }
-    return "<nothing thrown>";
+    }).join();
 }
 
-TEST(UncaughtException, AStandardExceptionSaysWhereItWasThrown) {
-#ifdef NUVIK_SANITIZER_OWNS_SIGNALS
-    GTEST_SKIP() << "the sanitizer's runtime stands in for throws itself";
-#endif
-    const std::string report = reportOfUncaught([] { (void)lastOf({70, 85}); });
-    const std::string head =
-        "Error: uncaught exception std::out_of_range: vector::_M_range_check: __n (which is 2) >= "
-        "this->size() (which is 2)\n";
-    ASSERT_EQ(report.substr(0, head.size()), head) << report;
+TEST(UncaughtException, LeavingMainIsReportedWhereItWasThrownAndEndsWithStatus1) {
     // The runtime's frames that threw it in one line, then the program's.
-    const std::string place = "  (anonymous namespace)::lastOf(std::vector<int> const&) at ";
-    EXPECT_NE(report.find(place), std::string::npos) << report;
-    EXPECT_NE(report.find("exceptionreport-test.cpp:" + std::to_string(kLastOfLine) + "\n"),
-              std::string::npos)
-        << report;
+    EXPECT_EXIT(leaveMainWith([] {
+                    (void)lastOf({70, 85});
+                }),
+                testing::ExitedWithCode(1),
+                "^Error: uncaught exception std::out_of_range: vector::_M_range_check: __n "
+                "\\(which is 2\\) >= this->size\\(\\) \\(which is 2\\)\n"
+                "  \\.\\.\\. [0-9]+ frames in the C\\+\\+ runtime\n"
+                "  \\(anonymous namespace\\)::lastOf\\(std::vector<int> const&\\) at "
+                "[^\n]*exceptionreport-test.cpp:" +
+                    std::to_string(kLastOfLine) + "\n");
+    // A type that is no std::exception has its line alone.
+    EXPECT_EXIT(leaveMainWith([] { throw 42; }), testing::ExitedWithCode(1),
+                "^Error: uncaught exception of type int\n$");
 }
 
-TEST(UncaughtException, OnlyTheOneBeingHandledGivesItsFrames) {
-    // Another exception thrown and caught while the first is handled: its
-    // frames are not the first one's.
-    const std::string report = reportOfUncaught([] {
-        try {
-            throw std::runtime_error("first");
-        } catch (const std::exception&) {
-            try {
-                (void)lastOf({});
-            } catch (const std::out_of_range&) {
-            }
-            throw;
-        }
-    });
-    EXPECT_EQ(report, "Error: uncaught exception std::runtime_error: first\n");
-    // Nor has a type that is no std::exception any.
-    EXPECT_EQ(reportOfUncaught([] { throw 42; }), "Error: uncaught exception of type int\n");
+TEST(UncaughtException, ThrownWhileAnotherUnwindsGoesToTheHandlerBefore) {
+    // A destructor that throws on the way to a catch: std::terminate ends the
+    // program, as it would without the library.
+    struct ThrowsWhenDestroyed {
+        ~ThrowsWhenDestroyed() noexcept(false) { throw std::runtime_error("second"); }
+    };
+    EXPECT_EXIT(leaveMainWith([] {
+                    try {
+                        ThrowsWhenDestroyed destroyed;
+                        throw std::runtime_error("first");
+                    } catch (const std::exception&) {
+                    }
+                }),
+                testing::KilledBySignal(SIGABRT), "terminate called after throwing.*second");
 }
 
 [[gnu::noinline]] int recurseThenRead(int depth, const Vector<int>& values) {
@@ -262,20 +264,41 @@ TEST(UncaughtException, OnlyTheOneBeingHandledGivesItsFrames) {
     return recurseThenRead(depth - 1, values) + 1;
 }
 
-TEST(UncaughtError, ADeepRecursionSaysItsFramesGoOnDeeper) {
+constexpr int kDeepMainLine = __LINE__ + 2;
+[[gnu::noinline]] int deepMain(const Vector<int>& values) {
+    return recurseThenRead(100, values) + 1;
+}
+
+// As mainWrapper runs Main: the frames noted end with this one's, which a
+// report leaves out as the library's.
+[[gnu::noinline]] std::string reportOfDeepMain() {
     _errorsAreCatchable = true;
     Vector<int> three(3, 0);
     std::string report;
     try {
-        recurseThenRead(100, three);
+        OutermostFrameToNote below(__builtin_frame_address(0));
+        deepMain(three);
     } catch (const ErrorException& ex) {
         EXPECT_EQ(ex.getStackAddresses().size(), ErrorException::kMaxStackAddresses);
+        EXPECT_EQ(ex.getOutermostStackAddresses().size(), ErrorException::kMaxOutermostAddresses);
         report = nuvik::exceptionreport::uncaughtErrorReport(ex, 0);
     }
     _errorsAreCatchable = false;
-    const std::string end = "  ... deeper frames not shown\n";
-    ASSERT_GE(report.size(), end.size());
-    EXPECT_EQ(report.substr(report.size() - end.size()), end) << report;
+    return report;
+}
+
+TEST(UncaughtError, ADeepRecursionShowsBothEndsOfTheStackDownToMain) {
+    const std::string report = reportOfDeepMain();
+    const std::string deepMainLine = "  (anonymous namespace)::deepMain(Vector<int> const&) at " +
+                                     std::string(__FILE__) + ":" + std::to_string(kDeepMainLine) +
+                                     "\n";
+    const std::size_t at = report.find(deepMainLine);
+    ASSERT_NE(at, std::string::npos) << report;
+    EXPECT_EQ(report.substr(at + deepMainLine.size())
+                  .rfind("  (anonymous namespace)::reportOfDeepMain() at ", 0),
+              0u)
+        << report;
+    EXPECT_NE(report.find("more frames not shown\n"), std::string::npos) << report;
     EXPECT_NE(report.find("more times\n"), std::string::npos) << report;  // the recursion, once
 }
 

@@ -69,10 +69,10 @@ TEST_F(ShellMenus, ItemsTitlesAndShortcuts) {
     onGuiThread([&] {
         ASSERT_EQ(menuBar->actions().size(), 2);
         EXPECT_EQ(describe(menu(0)),
-                  QStringList({"About Nuvik Project|", "-", "Hide |Ctrl+H", "-", "Quit |Ctrl+Q"}));
+                  QStringList({"About Nuvik Project|", "-", "Hide|Ctrl+H", "-", "Quit|Ctrl+Q"}));
         EXPECT_EQ(menuBar->actions().at(1)->text(), "Edit");
         EXPECT_EQ(describe(menu(1)),
-                  QStringList({"Cut |Ctrl+X", "Copy|Ctrl+C", "Paste|Ctrl+V", "Select All|Ctrl+A"}));
+                  QStringList({"Cut|Ctrl+X", "Copy|Ctrl+C", "Paste|Ctrl+V", "Select All|Ctrl+A"}));
     });
 }
 
@@ -98,7 +98,7 @@ TEST_F(ShellMenus, EditItemsActOnTheConsole) {
         item(1, "Select All")->trigger();
         item(1, "Copy")->trigger();
         EXPECT_EQ(QApplication::clipboard()->text(), "shown text");
-        item(1, "Cut ")->trigger();  // committed: copied, not removed
+        item(1, "Cut")->trigger();  // committed: copied, not removed
         EXPECT_EQ(view->toPlainText(), "shown text");
         QApplication::clipboard()->setText("42");
         item(1, "Paste")->trigger();
@@ -107,7 +107,7 @@ TEST_F(ShellMenus, EditItemsActOnTheConsole) {
 }
 
 TEST_F(ShellMenus, HideMinimisesTheWindows) {
-    onGuiThread([&] { item(0, "Hide ")->trigger(); });
+    onGuiThread([&] { item(0, "Hide")->trigger(); });
     EXPECT_TRUE(waitUntil([&] { return view->window()->isMinimized(); }));
 }
 
@@ -157,7 +157,7 @@ class ShellQuits : public ShellMenus {
 };
 
 TEST_F(ShellQuits, QuitItemEndsProcessWithStatus0) {
-    EXPECT_EXIT(onGuiThread([&] { item(0, "Quit ")->trigger(); }), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(onGuiThread([&] { item(0, "Quit")->trigger(); }), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ShellQuits, ClosingConsoleWindowEndsProcessWithStatus0) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -154,7 +155,8 @@ TEST_F(ShellProcess, ConsoleModeWithoutDisplaySaysSo) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
               "Error: no display for the console window (DISPLAY is not set); set NOCONSOLE=1 to "
-              "run in this terminal\n");
+              "run in this terminal, or NUVIK_HEADLESS=1 to run without a display (graders, "
+              "CI)\n");
 }
 
 // Without a console the display is first needed when the program draws.
@@ -164,11 +166,14 @@ TEST_F(ShellProcess, NoConsoleGraphicsWithoutDisplaySaysSo) {
                                 dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "running graphics\n");
-    EXPECT_EQ(run.err, "Error: no display for the graphics window (DISPLAY is not set)\n");
+    EXPECT_EQ(run.err,
+              "Error: no display for the graphics window (DISPLAY is not set); set "
+              "NUVIK_HEADLESS=1 to run without a display (graders, CI)\n");
 }
 
 // exit() from the program thread while the GUI thread still shows its
-// output must neither crash nor hang, and keeps the program's status.
+// output must neither crash nor hang, and keeps the program's status: the
+// console holds it until the user quits (the program quits for them here).
 TEST_F(ShellProcess, ProgramCallingExitEndsWithItsStatus) {
     for (int attempt = 0; attempt < 5; ++attempt) {
         EXPECT_EQ(runProgram({"QT_QPA_PLATFORM=offscreen", "NUVIK_TEST_MAIN=exit"}, dir).status, 3);
@@ -176,6 +181,50 @@ TEST_F(ShellProcess, ProgramCallingExitEndsWithItsStatus) {
             runProgram({"QT_QPA_PLATFORM=offscreen", "NUVIK_TEST_MAIN=graphics-then-exit"}, dir)
                 .status,
             4);
+    }
+}
+
+struct ForkCase {
+    const char* mode;
+    int childStatus;
+};
+
+// A child forked from Main has no GUI thread: its return from Main, its exit,
+// and a window it cannot open (an error it can catch) end it with its own
+// status, which its parent sees, in every mode; the parent goes on.
+TEST_F(ShellProcess, ForkedChildEndsWithItsOwnStatusInEveryMode) {
+    const std::vector<std::vector<std::string>> modes = {
+        {"NOCONSOLE=1", "QT_QPA_PLATFORM=offscreen"},
+        {"NUVIK_HEADLESS=1", "QT_QPA_PLATFORM=offscreen"},
+        {"QT_QPA_PLATFORM=offscreen"},  // the console
+    };
+    const ForkCase cases[] = {{"fork-return", 5}, {"fork-exit", 6}, {"fork-window", 7}};
+    const fs::path report = dir / "report.txt";
+    for (const auto& mode : modes) {
+        for (const ForkCase& c : cases) {
+            fs::remove(report);
+            std::vector<std::string> env = mode;
+            env.push_back(std::string("NUVIK_TEST_MAIN=") + c.mode);
+            env.push_back("NUVIK_TEST_OUT=" + report.string());
+            // A forked child's leaks cannot be judged: what the parent's other
+            // threads held (Qt's state, on the GUI thread) looks lost in a child
+            // that has only the thread that forked.
+            if (const char* asan = std::getenv("ASAN_OPTIONS"))
+                env.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
+            ProgramRun run = runProgram(env, dir);
+            const std::string where = mode[0] + " " + c.mode;
+            EXPECT_EQ(run.status, 0) << where << ": " << run.err;
+            EXPECT_EQ(slurp(report), std::to_string(c.childStatus)) << where;
+            if (mode.size() == 2 && c.childStatus == 5) {
+                EXPECT_EQ(run.out, "running fork-return\nchild runs\nchild 5\n") << where;
+            }
+            if (mode.size() == 2 && c.childStatus == 7) {
+                EXPECT_EQ(run.out,
+                          "running fork-window\nfork: a forked child process has no windows; open "
+                          "and draw them in the parent\nchild 7\n")
+                    << where;
+            }
+        }
     }
 }
 

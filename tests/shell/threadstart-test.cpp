@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -34,6 +38,19 @@ int mappingCount() {
     return count;
 }
 
+// Mappings of an alternate stack's size, 128 KiB, readable and writable.
+int alternateStackSizedMappings() {
+    std::ifstream maps("/proc/self/maps");
+    int count = 0;
+    for (std::string line; std::getline(maps, line);) {
+        const std::size_t dash = line.find('-');
+        const std::uintptr_t start = std::stoull(line.substr(0, dash), nullptr, 16);
+        const std::uintptr_t end = std::stoull(line.substr(dash + 1), nullptr, 16);
+        if (end - start == 128 * 1024 && line.find(" rw-p ") != std::string::npos) ++count;
+    }
+    return count;
+}
+
 TEST(ThreadStart, AStartedThreadHasAnAlternateStackAndKnowsItsStack) {
     SKIP_UNDER_SANITIZER();
     stack_t first{}, second{};
@@ -56,6 +73,31 @@ TEST(ThreadStart, AThreadsAlternateStackGoesWithIt) {
     for (int i = 0; i < 200; ++i)
         std::thread([] {}).join();
     EXPECT_LE(mappingCount(), before + 4);
+}
+
+TEST(ThreadStart, ThreadsAliveAtOnceHaveStacksOfTheirOwnAndFewStayMapped) {
+    SKIP_UNDER_SANITIZER();
+    // More threads at once than stacks wait in the pool for reuse.
+    constexpr int kThreads = 150;
+    std::thread([] {}).join();
+    const int before = alternateStackSizedMappings();
+    std::vector<void*> stacks(kThreads);
+    std::atomic<int> arrived{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            stacks[i] = alternateStackOfThisThread().ss_sp;
+            ++arrived;
+            while (arrived < kThreads)
+                std::this_thread::yield();
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(std::set<void*>(stacks.begin(), stacks.end()).size(), std::size_t{kThreads});
+    EXPECT_EQ(std::count(stacks.begin(), stacks.end(), nullptr), 0);
+    // The pool keeps some for the next threads; the rest went with theirs.
+    EXPECT_LE(alternateStackSizedMappings(), before + 64);
 }
 
 TEST(ThreadStart, ThreadsStartedByTheProgramsAreTheProgramsToo) {

@@ -197,12 +197,13 @@ TEST_F(SoundPlaybackTest, VocAnd8svxFilesPlayEverySample) {
 TEST_F(SoundPlaybackTest, UndecodableAudioFailsAtOnce) {
     soundtest::writeWavData(sound("unknown.wav"), {0x7777, 1, 8, false}, std::string(800, 'x'));
     soundtest::writeWavData(sound("no-frames.wav"), {0x55, 1, 8, false}, std::string(800, 'x'));
-    const std::pair<const char*, int> cases[] = {{"unknown.wav", GST_STREAM_ERROR_TYPE_NOT_FOUND},
-                                                 {"no-frames.wav", GST_STREAM_ERROR_WRONG_TYPE}};
-    for (const auto& [name, code] : cases) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"unknown.wav", "its contents are in no format GStreamer recognises"},
+        {"no-frames.wav", "its contents are not sound: no audio could be found in them"}};
+    for (const auto& [name, words] : cases) {
         auto start = Clock::now();
         EXPECT_EQ(errorOf([&] { playNamedSound(name); }),
-                  std::string("Not a sound file: ") + name + ". error: " + std::to_string(code));
+                  std::string("Not a sound file: ") + name + " (" + words + ")");
         std::cout << name << " failed in " << secondsSince(start) << " s\n";
     }
 }
@@ -263,7 +264,7 @@ TEST_F(SoundPlaybackTest, PlaylistsAndManifestsReachNoServer) {
         auto start = Clock::now();
         std::string message = errorOf([&] { playNamedSound(name); });
         std::cout << name << " refused in " << secondsSince(start) << " s\n";
-        EXPECT_TRUE(message.starts_with(std::string("Not a sound file: ") + name + ". error: "))
+        EXPECT_TRUE(message.starts_with(std::string("Not a sound file: ") + name + " ("))
             << message;
         EXPECT_FALSE(server.connected(500)) << name;
     }
@@ -273,7 +274,7 @@ TEST_F(SoundPlaybackTest, FifoIsRefusedWithoutWaitingForAWriter) {
     ASSERT_EQ(::mkfifo(sound("pipe.wav").c_str(), 0600), 0);
     ::alarm(20);  // a hang ends the test program instead of the whole run
     EXPECT_EQ(errorOf([] { playNamedSound("pipe.wav"); }),
-              "Not a sound file: pipe.wav. error: " + std::to_string(GST_RESOURCE_ERROR_OPEN_READ));
+              "Not a sound file: pipe.wav (it is not a regular file but a FIFO or a device)");
     ::alarm(0);
 }
 
@@ -292,23 +293,27 @@ TEST_F(SoundPlaybackTest, FilesThatAreNoSoundsAreReported) {
     soundtest::writeText(sound("noise.wav"), noise);
     std::filesystem::create_directory(sound("folder.wav"));
 
-    // GStreamer's codes: the stream is of the wrong type, its type cannot be
-    // found, or the resource cannot be read.
+    // What GStreamer found, in plain words: the stream is of the wrong type, its
+    // type cannot be found; and what the file shows.
+    soundtest::writeText(sound("empty.wav"), "");
     EXPECT_EQ(errorOf([] { playNamedSound("notes.txt"); }),
-              "Not a sound file: notes.txt. error: " + std::to_string(GST_STREAM_ERROR_WRONG_TYPE));
-    EXPECT_EQ(
-        errorOf([] { playNamedSound("noise.wav"); }),
-        "Not a sound file: noise.wav. error: " + std::to_string(GST_STREAM_ERROR_TYPE_NOT_FOUND));
-    EXPECT_EQ(
-        errorOf([] { playNamedSound("folder.wav"); }),
-        "Not a sound file: folder.wav. error: " + std::to_string(GST_RESOURCE_ERROR_OPEN_READ));
+              "Not a sound file: notes.txt (its contents are not sound: no audio could be found "
+              "in them)");
+    EXPECT_EQ(errorOf([] { playNamedSound("noise.wav"); }),
+              "Not a sound file: noise.wav (its contents are in no format GStreamer recognises)");
+    EXPECT_EQ(errorOf([] { playNamedSound("folder.wav"); }),
+              "Not a sound file: folder.wav (it is a folder, not a file)");
+    EXPECT_EQ(errorOf([] { playNamedSound("empty.wav"); }),
+              "Not a sound file: empty.wav (the file is empty)");
     EXPECT_EQ(errorOf([] { playNamedSound("red.png"); }), "Not a wave file: red.png");
 }
 
 TEST_F(SoundPlaybackTest, MissingFileIsReported) {
+    const std::string here = std::filesystem::current_path().string();
     EXPECT_EQ(errorOf([] { playNamedSound("gone.wav"); }),
               "Cannot find sound named gone.wav.  Make sure that it exists and is in the Sounds "
-              "folder.");
+              "folder. Looked in " +
+                  here + "/Sounds and " + here + ".");
 }
 
 TEST_F(SoundPlaybackTest, UnusableSinkSettingIsReported) {
@@ -396,12 +401,11 @@ TEST_F(SoundPlaybackTest, StartedSoundsPlayBesideTheCallerAllAtOnce) {
 
 TEST_F(SoundPlaybackTest, StartReportsASoundItCannotPlay) {
     soundtest::writeText(sound("notes.txt"), "A text, not a sound.\n");
-    EXPECT_EQ(errorOf([] { startNamedSound("gone.wav"); }),
-              "Cannot find sound named gone.wav.  Make sure that it exists and is in the Sounds "
-              "folder.");
-    EXPECT_TRUE(errorOf([] {
-                    startNamedSound("notes.txt");
-                }).starts_with("Not a sound file: notes.txt. error: "));
+    EXPECT_TRUE(errorOf([] { startNamedSound("gone.wav"); })
+                    .starts_with("Cannot find sound named gone.wav.  Make sure that it exists and "
+                                 "is in the Sounds folder. Looked in "));
+    EXPECT_TRUE(
+        errorOf([] { startNamedSound("notes.txt"); }).starts_with("Not a sound file: notes.txt ("));
     setenv("NUVIK_AUDIO_SINK", "nosuchsink", 1);
     soundtest::writeWav(sound("tone.wav"), soundtest::sineSamples(440, 0.05));
     EXPECT_TRUE(errorOf([] {

@@ -98,8 +98,12 @@ class SoundLogicTest : public soundtest::SoundFolderTest {
     FakeBackend fake;
 };
 
-const std::string kMissingMessage =
-    "Cannot find sound named nosuch.wav.  Make sure that it exists and is in the Sounds folder.";
+std::string missingMessage(const std::string& name) {
+    const std::string here = std::filesystem::current_path().string();
+    return "Cannot find sound named " + name +
+           ".  Make sure that it exists and is in the Sounds folder. Looked in " + here +
+           "/Sounds and " + here + ".";
+}
 
 TEST_F(SoundLogicTest, SilencedCallsLookNothingUpAndReportNothing) {
     setSoundOn(false);
@@ -109,7 +113,7 @@ TEST_F(SoundLogicTest, SilencedCallsLookNothingUpAndReportNothing) {
     EXPECT_TRUE(fake.played.empty());
 
     setSoundOn(true);
-    EXPECT_EQ(errorOf([] { playNamedSound("nosuch.wav"); }), kMissingMessage);
+    EXPECT_EQ(errorOf([] { playNamedSound("nosuch.wav"); }), missingMessage("nosuch.wav"));
 }
 
 TEST_F(SoundLogicTest, PlaysTheFileOfTheSoundsFolderAndStartsOnce) {
@@ -128,7 +132,7 @@ TEST_F(SoundLogicTest, PlaysTheFileOfTheSoundsFolderAndStartsOnce) {
 }
 
 TEST_F(SoundLogicTest, MissingFileIsReportedAfterTheStart) {
-    EXPECT_EQ(errorOf([] { playNamedSound("nosuch.wav"); }), kMissingMessage);
+    EXPECT_EQ(errorOf([] { playNamedSound("nosuch.wav"); }), missingMessage("nosuch.wav"));
     EXPECT_EQ(fake.starts, 1);
     EXPECT_TRUE(fake.played.empty());
 }
@@ -159,8 +163,8 @@ TEST_F(SoundLogicTest, EachOutcomeOfPlayingHasItsMessage) {
     };
     const Case cases[] = {
         {{PlayOutcome::PLAYED, 0, ""}, ""},
-        {{PlayOutcome::NOT_MEDIA_FILE, 4, ""}, "Not a sound file: ding.wav. error: 4"},
-        {{PlayOutcome::NOT_MEDIA_FILE, -12, ""}, "Not a sound file: ding.wav. error: -12"},
+        {{PlayOutcome::NOT_MEDIA_FILE, 4, "its data is damaged"},
+         "Not a sound file: ding.wav (the file is empty)"},
         {{PlayOutcome::NO_AUDIO, 0, ""}, "Not a wave file: ding.wav"},
         {{PlayOutcome::PLAYBACK_FAILED, 0, "the audio output failed: busy"},
          "playNamedSound: Cannot play ding.wav: the audio output failed: busy"},
@@ -169,6 +173,32 @@ TEST_F(SoundLogicTest, EachOutcomeOfPlayingHasItsMessage) {
         fake.outcome = c.outcome;
         EXPECT_EQ(errorOf([] { playNamedSound("ding.wav"); }), c.message) << c.message;
     }
+}
+
+// A file that is no sound is described by what the file shows, else by what
+// the back end found, never by an error number.
+TEST_F(SoundLogicTest, NotASoundFileSaysWhatIsWrongWithIt) {
+    soundtest::writeText(sound("noise.wav"), "not a sound");
+    std::filesystem::create_directory(sound("folder.wav"));
+    fake.outcome = {PlayOutcome::NOT_MEDIA_FILE, 4, "no decoder is installed for its audio format"};
+    EXPECT_EQ(errorOf([] { playNamedSound("noise.wav"); }),
+              "Not a sound file: noise.wav (no decoder is installed for its audio format)");
+    EXPECT_EQ(errorOf([] { playNamedSound("folder.wav"); }),
+              "Not a sound file: folder.wav (it is a folder, not a file)");
+    fake.outcome = {PlayOutcome::NOT_MEDIA_FILE, 1, ""};
+    EXPECT_EQ(errorOf([] { playNamedSound("noise.wav"); }),
+              "Not a sound file: noise.wav (its contents are in no sound format the installed "
+              "decoders read)");
+}
+
+// A path with a folder is found from the working folder, as images are.
+TEST_F(SoundLogicTest, PathWithAFolderIsFoundFromTheWorkingFolder) {
+    EXPECT_EQ(errorOf([] { playNamedSound("Sounds/ding.wav"); }), "");
+    ASSERT_EQ(fake.played.size(), 1u);
+    EXPECT_EQ(std::filesystem::weakly_canonical(fake.played[0]),
+              std::filesystem::weakly_canonical(sound("ding.wav")));
+    EXPECT_EQ(errorOf([] { startNamedSound("Sounds/nosuch.wav"); }),
+              missingMessage("Sounds/nosuch.wav"));
 }
 
 // Ended sounds are freed on a thread of their own: waits, within bounds, for `done`.
@@ -217,9 +247,9 @@ TEST_F(SoundLogicTest, StartBeyondTheLimitStopsTheOldest) {
 }
 
 TEST_F(SoundLogicTest, StartReportsWhatPlayReportsUnderItsOwnName) {
-    EXPECT_EQ(errorOf([] { startNamedSound("nosuch.wav"); }), kMissingMessage);
+    EXPECT_EQ(errorOf([] { startNamedSound("nosuch.wav"); }), missingMessage("nosuch.wav"));
     const std::pair<PlayOutcome, std::string> cases[] = {
-        {{PlayOutcome::NOT_MEDIA_FILE, 4, ""}, "Not a sound file: ding.wav. error: 4"},
+        {{PlayOutcome::NOT_MEDIA_FILE, 4, ""}, "Not a sound file: ding.wav (the file is empty)"},
         {{PlayOutcome::NO_AUDIO, 0, ""}, "Not a wave file: ding.wav"},
         {{PlayOutcome::PLAYBACK_FAILED, 0, "busy"}, "startNamedSound: Cannot play ding.wav: busy"},
     };

@@ -26,16 +26,27 @@ GPixelBox shiftedBox(const GPixelBox& box, int dx, int dy) {
     return {box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
 }
 
-// An image file of the memory back end is its width and height as text.
+// An image file of the memory back end is its width and height as text; its
+// pixels are opaque grey. Images made of pixels keep them.
 class MemoryImage final : public GImageData {
   public:
-    MemoryImage(int width, int height) : columns(width), rows(height) {}
+    MemoryImage(int width, int height, std::vector<uint32_t> argb)
+        : columns(width), rows(height), pixels(std::move(argb)) {}
+    MemoryImage(int width, int height)
+        : MemoryImage(width, height,
+                      std::vector<uint32_t>(
+                          static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                          0xFF000000U | kImageGrey)) {}
     int width() const override { return columns; }
     int height() const override { return rows; }
+    void copyPixels(uint32_t* argb) const override {
+        std::copy(pixels.begin(), pixels.end(), argb);
+    }
 
   private:
     int columns;
     int rows;
+    std::vector<uint32_t> pixels;
 };
 
 }  // namespace
@@ -259,7 +270,21 @@ std::string MemoryGraphicsBackend::resolveFontFamily(const std::string& family) 
 }
 
 std::shared_ptr<const GImageData> MemoryGraphicsBackend::copyBuffer() {
-    return std::make_shared<MemoryImage>(bufferCanvas->width(), bufferCanvas->height());
+    std::vector<uint32_t> argb;
+    for (int y = 0; y < bufferCanvas->height(); y++) {
+        for (int x = 0; x < bufferCanvas->width(); x++)
+            argb.push_back(0xFF000000U | static_cast<uint32_t>(bufferCanvas->pixel(x, y)));
+    }
+    return std::make_shared<MemoryImage>(bufferCanvas->width(), bufferCanvas->height(),
+                                         std::move(argb));
+}
+
+std::shared_ptr<const GImageData> MemoryGraphicsBackend::imageOfPixels(int width, int height,
+                                                                       const uint32_t* argb) {
+    return std::make_shared<MemoryImage>(
+        width, height,
+        std::vector<uint32_t>(
+            argb, argb + static_cast<std::size_t>(width) * static_cast<std::size_t>(height)));
 }
 
 std::string MemoryGraphicsBackend::writeImageFile(const GImageData& image,
@@ -270,7 +295,8 @@ std::string MemoryGraphicsBackend::writeImageFile(const GImageData& image,
 }
 
 GDecodeStatus MemoryGraphicsBackend::decodeImage(const std::string& path,
-                                                 std::shared_ptr<const GImageData>* image) {
+                                                 std::shared_ptr<const GImageData>* image,
+                                                 std::string*) {
     std::ifstream in(path);
     if (!in) return GDecodeStatus::ReadFailed;
     int width = 0;

@@ -105,6 +105,8 @@ class MemoryGraphicsBackend final : public GraphicsBackend {
     int overlays = 0;
     /// Milliseconds slept in all.
     long long slept = 0;
+    /// The strings the last flush said the window shows.
+    std::string windowText;
 
     GCanvas* createBuffer(int width, int height) override;
     void eraseNewBuffer() override;
@@ -115,11 +117,14 @@ class MemoryGraphicsBackend final : public GraphicsBackend {
     void catchUpBuffer(bool) override {}
     GCanvas* beginOverlay() override;
     void showWindowBoxes(const std::vector<GPixelBox>& boxes) override;
+    void showWindowText(const std::string& text) override { windowText = text; }
     GScreenMetrics screenMetrics() override;
     std::string resolveFontFamily(const std::string& family) override;
     std::string systemFontFamily() override { return "Sans"; }
-    GDecodeStatus decodeImage(const std::string& path,
-                              std::shared_ptr<const GImageData>* image) override;
+    GDecodeStatus decodeImage(const std::string& path, std::shared_ptr<const GImageData>* image,
+                              std::string* problem) override;
+    std::shared_ptr<const GImageData> imageOfPixels(int width, int height,
+                                                    const uint32_t* argb) override;
     int bufferPixel(int x, int y) override { return bufferCanvas->pixel(x, y); }
     std::shared_ptr<const GImageData> copyBuffer() override;
     std::string writeImageFile(const GImageData& image, const std::string& path) override;

@@ -120,6 +120,24 @@ T& Grid<T>::GridRow::operator[](int col) {
 }
 
 template <typename T>
+typename Grid<T>::ConstGridRow Grid<T>::operator[](int row) const {
+    return ConstGridRow(this, row);
+}
+
+template <typename T>
+Grid<T>::ConstGridRow::ConstGridRow(const Grid* grid, int rowIndex)
+    : gridPtr(grid), row(rowIndex) {}
+
+template <typename T>
+const T& Grid<T>::ConstGridRow::operator[](int col) const {
+    if (!gridPtr->inBounds(row, col)) {
+        nuvik::collections::rejectCell("Grid index values out of range", row, col, gridPtr->nRows,
+                                       gridPtr->nCols);
+    }
+    return gridPtr->elements[row * gridPtr->nCols + col];
+}
+
+template <typename T>
 void Grid<T>::copyInternalData(const Grid& src) {
     int cellCount = src.nRows * src.nCols;
     elements = cellCount > 0 ? new T[cellCount] : nullptr;

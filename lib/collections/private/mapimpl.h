@@ -24,8 +24,8 @@ template <typename K, typename V>
 Map<K, V>::Map() : root(nullptr), nodeCount(0), cmpp(new TemplateComparator<std::less<K>>()) {}
 
 template <typename K, typename V>
-Map<K, V>::Map(std::initializer_list<std::pair<K, V>> entries) : Map() {
-    for (const auto& [key, value] : entries)
+Map<K, V>::Map(std::initializer_list<std::pair<K, V>> pairs) : Map() {
+    for (const auto& [key, value] : pairs)
         put(key, value);
 }
 
@@ -151,7 +151,7 @@ void Map<K, V>::writeEntries(std::ostream& out) const {
     const char* separator = "";
     for (iterator it = begin(); it != end(); ++it) {
         out << separator;
-        nuvik::collections::writeElement(out, it.node()->key);
+        nuvik::collections::writeElement(out, static_cast<const K&>(it.node()->key));
         out << ':';
         nuvik::collections::writeElement(out, it.node()->value);
         separator = ", ";
@@ -412,16 +412,19 @@ void Map<K, V>::swapTrees(Map& other) {
 }
 
 template <typename K, typename V>
-Map<K, V>::iterator::iterator() : depth(0) {}
+template <typename Shown>
+Map<K, V>::Walk<Shown>::Walk() : depth(0) {}
 
 template <typename K, typename V>
-Map<K, V>::iterator::iterator(const Map* map)
+template <typename Shown>
+Map<K, V>::Walk<Shown>::Walk(const Map* map)
     : depth(0), shapeChanges(&map->shapeChanges), shapeChangesAtStart(map->shapeChanges) {
     descendLeftFrom(map->root);
 }
 
 template <typename K, typename V>
-Map<K, V>::iterator::iterator(const iterator& other)
+template <typename Shown>
+Map<K, V>::Walk<Shown>::Walk(const Walk& other)
     : depth(other.depth),
       shapeChanges(other.shapeChanges),
       shapeChangesAtStart(other.shapeChangesAtStart) {
@@ -429,7 +432,8 @@ Map<K, V>::iterator::iterator(const iterator& other)
 }
 
 template <typename K, typename V>
-typename Map<K, V>::iterator& Map<K, V>::iterator::operator=(const iterator& other) {
+template <typename Shown>
+typename Map<K, V>::template Walk<Shown>& Map<K, V>::Walk<Shown>::operator=(const Walk& other) {
     depth = other.depth;
     std::copy_n(other.path, depth, path);
     shapeChanges = other.shapeChanges;
@@ -438,17 +442,20 @@ typename Map<K, V>::iterator& Map<K, V>::iterator::operator=(const iterator& oth
 }
 
 template <typename K, typename V>
-const K& Map<K, V>::iterator::operator*() const {
+template <typename Shown>
+const Shown& Map<K, V>::Walk<Shown>::operator*() const {
     return node()->key;
 }
 
 template <typename K, typename V>
-const K* Map<K, V>::iterator::operator->() const {
+template <typename Shown>
+const Shown* Map<K, V>::Walk<Shown>::operator->() const {
     return &node()->key;
 }
 
 template <typename K, typename V>
-typename Map<K, V>::iterator& Map<K, V>::iterator::operator++() {
+template <typename Shown>
+typename Map<K, V>::template Walk<Shown>& Map<K, V>::Walk<Shown>::operator++() {
     // The next key is the smallest of the right subtree, or else the nearest
     // ancestor still on the path: the path keeps only the nodes whose left
     // side the walk is in.
@@ -464,24 +471,76 @@ typename Map<K, V>::iterator& Map<K, V>::iterator::operator++() {
 }
 
 template <typename K, typename V>
-typename Map<K, V>::iterator Map<K, V>::iterator::operator++(int) {
-    iterator before = *this;
+template <typename Shown>
+typename Map<K, V>::template Walk<Shown> Map<K, V>::Walk<Shown>::operator++(int) {
+    Walk before = *this;
     ++*this;
     return before;
 }
 
 template <typename K, typename V>
-bool Map<K, V>::iterator::operator==(const iterator& other) const {
+template <typename Shown>
+bool Map<K, V>::Walk<Shown>::operator==(const Walk& other) const {
     return node() == other.node();
 }
 
 template <typename K, typename V>
-void Map<K, V>::iterator::descendLeftFrom(const BSTNode* t) {
+template <typename Shown>
+void Map<K, V>::Walk<Shown>::descendLeftFrom(const BSTNode* t) {
     for (; t != nullptr; t = t->left)
         path[depth++] = t;
 }
 
 template <typename K, typename V>
-const typename Map<K, V>::BSTNode* Map<K, V>::iterator::node() const {
+template <typename Shown>
+const typename Map<K, V>::BSTNode* Map<K, V>::Walk<Shown>::node() const {
     return depth == 0 ? nullptr : path[depth - 1];
+}
+
+template <typename K, typename V>
+template <typename Value>
+typename Map<K, V>::template EntryWalk<Value>& Map<K, V>::EntryWalk<Value>::operator=(
+    const EntryWalk& other) {
+    keys = other.keys;
+    shown.reset();
+    return *this;
+}
+
+template <typename K, typename V>
+template <typename Value>
+typename Map<K, V>::template Entry<Value>& Map<K, V>::EntryWalk<Value>::operator*() const {
+    if (!shown) {
+        // The node is reached through a constant map's walk; entries() of a
+        // map that is not constant hands out its values for writing.
+        BSTNode* at = const_cast<BSTNode*>(keys.node());
+        shown.emplace(Entry<Value>{at->key, at->value});
+    }
+    return *shown;
+}
+
+template <typename K, typename V>
+template <typename Value>
+typename Map<K, V>::template EntryWalk<Value>& Map<K, V>::EntryWalk<Value>::operator++() {
+    ++keys;
+    shown.reset();
+    return *this;
+}
+
+template <typename K, typename V>
+typename Map<K, V>::template Entries<V> Map<K, V>::entries() & {
+    return Entries<V>(this);
+}
+
+template <typename K, typename V>
+typename Map<K, V>::template Entries<const V> Map<K, V>::entries() const& {
+    return Entries<const V>(this);
+}
+
+template <typename K, typename V>
+typename Map<K, V>::template Entries<V> Map<K, V>::entries() && {
+    // The tree moves; the order it was built in is the one walked, whatever
+    // comparator the new map holds.
+    auto owned = std::make_unique<Map>();
+    owned->swapTrees(*this);
+    return Entries<V>(std::move(owned));
 }

@@ -1,7 +1,7 @@
 // mappriv: the private section of Map<K, V>, included inside the class.
 
 struct BSTNode {
-    K key;
+    nuvik::collections::WalkedKey<K> key;
     V value;
     BSTNode* left;
     BSTNode* right;
@@ -82,6 +82,13 @@ void writeEntries(std::ostream& out) const;
 
 // Exchanges the trees (not the comparators) of two maps.
 void swapTrees(Map& other);
+
+// The keys as themselves, for a set's walk: its members are not pairs, and a
+// binding over them (a Set<coord> as [row, col]) is the member's own.
+using KeyWalk = Walk<K>;
+KeyWalk keyWalk() const {
+    return KeyWalk(this);
+}
 
 template <typename>
 friend class Set;

@@ -134,6 +134,34 @@ T Queue<T>::peek() const {
 }
 
 template <typename T>
+void Queue<T>::push(T value) {
+    enqueue(std::move(value));
+}
+
+template <typename T>
+T Queue<T>::pop() {
+    if (head == tail) {
+        nuvik::collections::rejectWithDetail("pop: Attempting to pop an empty queue",
+                                             "the queue is empty");
+    }
+    return dequeue();
+}
+
+template <typename T>
+T& Queue<T>::front() {
+    return const_cast<T&>(std::as_const(*this).front());
+}
+
+template <typename T>
+const T& Queue<T>::front() const {
+    if (head == tail) {
+        nuvik::collections::rejectWithDetail(
+            "front: Attempting to read the front of an empty queue", "the queue is empty");
+    }
+    return *head;
+}
+
+template <typename T>
 bool Queue<T>::operator==(const Queue& other) const {
     return size() == other.size() && std::equal(begin(), end(), other.begin());
 }

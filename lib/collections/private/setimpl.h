@@ -42,6 +42,11 @@ void Set<T>::remove(const T& v) {
 }
 
 template <typename T>
+void Set<T>::insert(const T& v) {
+    add(v);
+}
+
+template <typename T>
 void Set<T>::clear() {
     map.clear();
 }
@@ -187,12 +192,12 @@ std::string Set<T>::toString() const {
 
 template <typename T>
 typename Set<T>::iterator Set<T>::begin() const {
-    return map.begin();
+    return map.keyWalk();
 }
 
 template <typename T>
 typename Set<T>::iterator Set<T>::end() const {
-    return map.end();
+    return iterator();
 }
 
 template <typename T>

@@ -1,6 +1,8 @@
 // stackimpl: the member definitions of Stack<T>.
 #pragma once
 
+#include <utility>
+
 #include "collectioncheck.h"
 
 template <typename T>
@@ -42,6 +44,19 @@ template <typename T>
 T Stack<T>::peek() const {
     if (isEmpty())
         nuvik::collections::rejectWithDetail("peek: Attempting to peek at an empty stack",
+                                             "the stack is empty");
+    return elements[size() - 1];
+}
+
+template <typename T>
+T& Stack<T>::top() {
+    return const_cast<T&>(std::as_const(*this).top());
+}
+
+template <typename T>
+const T& Stack<T>::top() const {
+    if (isEmpty())
+        nuvik::collections::rejectWithDetail("top: Attempting to read the top of an empty stack",
                                              "the stack is empty");
     return elements[size() - 1];
 }

@@ -120,6 +120,35 @@ const T& Vector<T>::operator[](int index) const {
 }
 
 template <typename T>
+T& Vector<T>::front() {
+    return const_cast<T&>(std::as_const(*this).front());
+}
+
+template <typename T>
+const T& Vector<T>::front() const {
+    if (count == 0) {
+        nuvik::collections::rejectWithDetail(
+            "front: Attempting to read the first element of an empty vector",
+            "the vector is empty");
+    }
+    return elements[0];
+}
+
+template <typename T>
+T& Vector<T>::back() {
+    return const_cast<T&>(std::as_const(*this).back());
+}
+
+template <typename T>
+const T& Vector<T>::back() const {
+    if (count == 0) {
+        nuvik::collections::rejectWithDetail(
+            "back: Attempting to read the last element of an empty vector", "the vector is empty");
+    }
+    return elements[count - 1];
+}
+
+template <typename T>
 void Vector<T>::insert(int index, T value) {
     // The growth comes before the check, so a failing insert into a full
     // vector still leaves it with twice the slots.

@@ -41,6 +41,18 @@ constexpr int kTabStopCharacters = 8;
 // A line the program never read: light enough not to pass for accepted input.
 const QColor kDroppedColour(0xa0, 0xa0, 0xa0);
 
+// The stream's format with a style of the terminal's over it.
+QTextCharFormat styledFormat(const QTextCharFormat& stream, const nuvik::TerminalStyle& style) {
+    if (style == nuvik::TerminalStyle()) return stream;
+    QTextCharFormat format = stream;
+    if (style.foreground != nuvik::TerminalStyle::kDefaultColour)
+        format.setForeground(QColor::fromRgb(nuvik::terminalColour(style.foreground)));
+    if (style.background != nuvik::TerminalStyle::kDefaultColour)
+        format.setBackground(QColor::fromRgb(nuvik::terminalColour(style.background)));
+    if (style.bold) format.setFontWeight(QFont::Bold);
+    return format;
+}
+
 // The window manager's close button quits, like the Quit item.
 class ConsoleWindow : public QMainWindow {
   protected:
@@ -99,6 +111,10 @@ ConsoleTextView* ConsoleTextView::createConsoleInWindow(QMenuBar* menuBar) {
     nuvik::setProgramIcon(*window);
     if (menuBar != nullptr) window->setMenuBar(menuBar);
     auto* view = new ConsoleTextView(window);
+    // Assistive technology names the text by what it holds.
+    view->setAccessibleName(QStringLiteral("Console"));
+    view->setAccessibleDescription(
+        QStringLiteral("The program's output and errors, and the line typed for it"));
     window->setCentralWidget(view);
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -221,7 +237,7 @@ void ConsoleTextView::stopReadingEndedPipes() {
         if (!ended || reader->notifier == nullptr || !reader->notifier->isEnabled()) continue;
         std::u16string text;
         reader->decoder.finish(text);
-        addDecoded(text, reader == &_out ? _outAttr : _errAttr);
+        addDecoded(*reader, text, reader == &_out ? _outAttr : _errAttr);
         reader->notifier->setEnabled(false);
     }
 }
@@ -251,7 +267,7 @@ bool ConsoleTextView::readPipe(PipeReader& reader, const QTextCharFormat& format
     } else {
         std::u16string text;
         reader.decoder.finish(text);  // every writer is gone: nothing more will come
-        addDecoded(text, format);
+        addDecoded(reader, text, format);
         reader.notifier->setEnabled(false);
     }
     return count > 0;
@@ -261,16 +277,23 @@ void ConsoleTextView::addPiece(PipeReader& reader, const char* bytes, std::size_
                                const QTextCharFormat& format) {
     std::u16string text;
     reader.decoder.decode(bytes, count, text);
-    addDecoded(text, format);
+    addDecoded(reader, text, format);
 }
 
-void ConsoleTextView::addDecoded(std::u16string& text, const QTextCharFormat& format) {
+void ConsoleTextView::addDecoded(PipeReader& reader, std::u16string& text,
+                                 const QTextCharFormat& format) {
     if (text.empty()) return;
-    const auto size = static_cast<qsizetype>(text.size());
-    if (!_pieces.empty() && _pieces.back().format == &format) {
-        _pieces.back().text.append(QStringView(text.data(), size));
-    } else {
-        _pieces.push_back({QString::fromUtf16(text.data(), size), &format});
+    std::vector<nuvik::TerminalPiece> read;
+    reader.terminal.parse(text, read);
+    for (nuvik::TerminalPiece& piece : read) {
+        const QStringView shown(piece.text.data(), static_cast<qsizetype>(piece.text.size()));
+        if (piece.step == nuvik::TerminalStep::text && !_pieces.empty() &&
+            _pieces.back().step == nuvik::TerminalStep::text && _pieces.back().format == &format &&
+            _pieces.back().style == piece.style) {
+            _pieces.back().text.append(shown);
+        } else {
+            _pieces.push_back({shown.toString(), &format, piece.step, piece.style});
+        }
     }
 }
 
@@ -297,11 +320,76 @@ void ConsoleTextView::showPieces() {
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();  // one change for the view to lay out
-    for (const Piece& piece : _pieces)
-        insertMarked(cursor, piece.text, *piece.format);
+    for (const Piece& piece : _pieces) {
+        switch (piece.step) {
+            case nuvik::TerminalStep::text:
+                insertOutput(cursor, piece.text, styledFormat(*piece.format, piece.style));
+                break;
+            case nuvik::TerminalStep::carriageReturn:
+                returnToLineStart();
+                break;
+            case nuvik::TerminalStep::backspace:
+                stepBack();
+                break;
+        }
+    }
     cursor.endEditBlock();
     _pieces.clear();
+    cursor.movePosition(QTextCursor::End);  // typing goes on at the end
     showAfterInsert(cursor);
+}
+
+// Text goes where a carriage return or a backspace left the place for it,
+// over what stands there up to the line's end; from a line end (or a
+// report's mark) on it goes at the end again.
+void ConsoleTextView::insertOutput(QTextCursor& cursor, QStringView text,
+                                   const QTextCharFormat& format) {
+    if (_overwriteAt >= 0) {
+        qsizetype lineEnd = 0;
+        while (lineEnd < text.size() && text[lineEnd] != u'\n' &&
+               text[lineEnd] != QLatin1Char(nuvik::consoleview::kStartOwnLine)) {
+            ++lineEnd;
+        }
+        overwriteLine(cursor, text.first(lineEnd), format);
+        text = text.sliced(lineEnd);
+        if (text.isEmpty()) return;
+        _overwriteAt = -1;
+    }
+    cursor.movePosition(QTextCursor::End);
+    insertMarked(cursor, text, format);
+}
+
+void ConsoleTextView::overwriteLine(QTextCursor& cursor, QStringView part,
+                                    const QTextCharFormat& format) {
+    const QTextBlock last = nuvik::consolelines::lastOfLine(document()->findBlock(_overwriteAt));
+    const int lineEnd = last.position() + last.length() - 1;
+    cursor.setPosition(_overwriteAt);
+    cursor.setPosition(static_cast<int>(std::min<qsizetype>(lineEnd, _overwriteAt + part.size())),
+                       QTextCursor::KeepAnchor);
+    nuvik::consolelines::removeSelectedText(cursor);
+    nuvik::consolelines::insertText(cursor, part, format);
+    _overwriteAt = cursor.position() < textLength() ? cursor.position() : -1;
+}
+
+int ConsoleTextView::lastLineStart() const {
+    return nuvik::consolelines::firstOfLine(document()->lastBlock()).position();
+}
+
+void ConsoleTextView::returnToLineStart() {
+    const int start = lastLineStart();
+    _overwriteAt = start < textLength() ? start : -1;
+}
+
+// One character back, as a terminal's cursor moves: a break made for display
+// is no character, and a surrogate pair is one.
+void ConsoleTextView::stepBack() {
+    const int lineStart = lastLineStart();
+    int at = _overwriteAt >= 0 ? _overwriteAt : textLength();
+    if (at <= lineStart) return;
+    --at;
+    if (at > lineStart && nuvik::consolelines::isDisplayBreakAt(*document(), at)) --at;
+    if (at > lineStart && document()->characterAt(at).isLowSurrogate()) --at;
+    _overwriteAt = at;
 }
 
 void ConsoleTextView::showRemainingOutput(const QByteArray& unflushedOutput) {
@@ -316,7 +404,7 @@ void ConsoleTextView::showRemainingOutput(const QByteArray& unflushedOutput) {
     showPieces();
 }
 
-void ConsoleTextView::insertMarked(QTextCursor& cursor, const QString& text,
+void ConsoleTextView::insertMarked(QTextCursor& cursor, QStringView text,
                                    const QTextCharFormat& format) {
     const QChar mark = QLatin1Char(nuvik::consoleview::kStartOwnLine);
     const QStringView all(text);
@@ -338,6 +426,7 @@ void ConsoleTextView::endOpenLine(const QTextCharFormat& format) {
 }
 
 void ConsoleTextView::appendString(const QString& text, const QTextCharFormat& format) {
+    _overwriteAt = -1;
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     nuvik::consolelines::insertText(cursor, text, format);
@@ -372,6 +461,7 @@ void ConsoleTextView::dropOldestLines() {
     oldest.removeSelectedText();
     document()->setUndoRedoEnabled(true);
     _commitedLen -= removed;
+    if (_overwriteAt >= 0) _overwriteAt -= removed;  // in the last line, which stays
 }
 
 int ConsoleTextView::textLength() const {
@@ -519,7 +609,9 @@ void ConsoleTextView::openFirstMenu() {
 }
 
 void ConsoleTextView::returnPressed() {
-    // The whole input line is sent, wherever in it the cursor stands.
+    // The whole input line is sent, wherever in it the cursor stands; output
+    // goes on after it.
+    _overwriteAt = -1;
     moveCursorToEnd();
     QTextCursor cursor = textCursor();
     nuvik::consolelines::insertText(cursor, u"\n", _inAttr);

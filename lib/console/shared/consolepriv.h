@@ -47,7 +47,8 @@ extern std::array<int, 4> gPipesToClose;
 std::string takeUnflushedOutput();
 
 /// Writes the bytes standard output holds in its buffer to fd and drops
-/// them, as takeUnflushedOutput takes them; safe in a signal handler.
+/// them, as takeUnflushedOutput takes them, without allocating; not for a
+/// signal handler (it takes the stream's lock).
 void writeUnflushedOutput(int fd);
 
 /// Whether standard output and standard error reach one file or terminal

@@ -12,8 +12,9 @@ namespace nuvik {
  * A character split across two pieces is joined. A byte that does not start
  * or continue a valid sequence (overlong forms, surrogates and values beyond
  * U+10FFFF included) becomes one character of its own, U+0080 to U+00FF, so
- * that text in a one-byte encoding stays readable and no byte is lost. Line
- * ends CR LF and lone CR become LF, also when split across pieces.
+ * that text in a one-byte encoding stays readable and no byte is lost.
+ * Control characters stay as they are, for the terminal reading
+ * (terminaltext) to act on.
  */
 class Utf8Decoder {
   public:
@@ -31,7 +32,6 @@ class Utf8Decoder {
     unsigned char pending_[4] = {};
     int pendingCount_ = 0;
     int expectedLength_ = 0;
-    bool afterCarriageReturn_ = false;
 };
 
 }  // namespace nuvik

@@ -1,7 +1,9 @@
 // guithread-qt: the GUI-thread hand-off on Qt's event loop.
 #include "guithread.h"
 
+#include "error.h"
 #include "fontsahead-qt.h"
+#include "forkedchild.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -59,7 +61,10 @@ void requireDisplayForGraphics() {
         return;
     }
     std::fflush(stdout);  // what the program printed stays before the message
-    std::fputs("Error: no display for the graphics window (DISPLAY is not set)\n", stderr);
+    std::fputs(
+        "Error: no display for the graphics window (DISPLAY is not set); set NUVIK_HEADLESS=1 "
+        "to run without a display (graders, CI)\n",
+        stderr);
     std::exit(1);
 }
 
@@ -91,6 +96,12 @@ void hostGuiOnDemand(const std::function<void()>& startProgram,
 }
 
 void ensureGuiApplication() {
+    // The GUI thread stayed in the parent: Qt's state here is a copy that no
+    // thread serves, whose locks it may have held as the child was made.
+    if (inForkedChild()) {
+        error("fork: a forked child process has no windows; open and draw them in the parent",
+              "the GUI thread stays in the parent process");
+    }
     if (hosted) {
         if (!hostMade) {
             requireDisplayForGraphics();
@@ -103,6 +114,9 @@ void ensureGuiApplication() {
 }
 
 void runOnGuiThread(std::function<void()> fn) {
+    // Nothing would ever run it (bringing the console forward, a timer):
+    // the child's output reaches the console through its pipe all the same.
+    if (inForkedChild()) return;
     ensureGuiApplication();
     std::lock_guard<std::mutex> posting(handOffMutex);
     QMetaObject::invokeMethod(
@@ -115,6 +129,7 @@ void runOnGuiThread(std::function<void()> fn) {
 }
 
 bool hasGuiApplication() {
+    if (inForkedChild()) return false;
     // While a host makes it, Qt's own pointer to it is not safe to read.
     if (hosted) return hostMade;
     return QCoreApplication::instance() != nullptr;

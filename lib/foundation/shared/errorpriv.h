@@ -36,6 +36,26 @@ class OutermostFrameToNote {
 /// nothing is allocated.
 std::size_t noteStackAddresses(void** into, std::size_t capacity);
 
+/// How many addresses noteStackEnds put where.
+struct NotedStackEnds {
+    std::size_t innermost = 0;  ///< in its `innermost`
+    std::size_t outermost = 0;  ///< in its `outermost`
+    std::size_t between = 0;    ///< walked past, noted in neither
+};
+
+/**
+ * Notes a stack at both ends: the code addresses of the calling thread's
+ * frames, innermost first, the first `innermostCapacity` of them into
+ * `innermost` and, of a stack deeper than that, the last `outermostCapacity`
+ * (at most 64) into `outermost` (innermost first too), so that a report of a deep
+ * recursion still reaches its start. Walks no frame whose caller's stack
+ * lies beyond `outermostFrame` (0: every frame; gOutermostFrameToNote below
+ * Main). Allocates nothing; once the unwinder has run on the thread it is
+ * safe in a signal handler, on any stack.
+ */
+NotedStackEnds noteStackEnds(void** innermost, std::size_t innermostCapacity, void** outermost,
+                             std::size_t outermostCapacity, std::uintptr_t outermostFrame);
+
 /// "Error: " and the message, then "  (" the detail ")" on a line of its
 /// own when there is one; every line ended.
 std::string errorLines(const std::string& message, const std::string& detail);

@@ -2,6 +2,7 @@
 // The portable side hands over whole pixels and resolved fonts; the back end draws.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +54,10 @@ class GImageData {
 
     /// Height in pixels.
     virtual int height() const = 0;
+
+    /// Writes the width * height pixels, rows from the top, to `argb` as
+    /// 0xAARRGGBB with straight (not premultiplied) colour.
+    virtual void copyPixels(uint32_t* argb) const = 0;
 };
 
 /**
@@ -146,8 +151,9 @@ struct GScreenMetrics {
     GPixelBox available{0, 0, 0, 0};
 };
 
-/// Outcome of decoding an image file.
-enum class GDecodeStatus { Ok, UnknownFormat, ReadFailed, NotRegularFile };
+/// Outcome of decoding an image file: decoded; of no format a decoder takes;
+/// not readable; not a regular file; of a format whose decoder failed on it.
+enum class GDecodeStatus { Ok, UnknownFormat, ReadFailed, NotRegularFile, Damaged };
 
 }  // namespace nuvik
 
@@ -203,6 +209,10 @@ class GraphicsBackend {
     /// GUI thread: ends the painter's canvas, if any, and shows the `boxes` of the window's image.
     virtual void showWindowBoxes(const std::vector<GPixelBox>& boxes) = 0;
 
+    /// GUI thread, after a flush: the strings the window now shows, one a
+    /// line, for assistive technology. A back end without it ignores them.
+    virtual void showWindowText(const std::string& text) { static_cast<void>(text); }
+
     /// Any thread: the primary screen's size and resolution.
     virtual GScreenMetrics screenMetrics() = 0;
 
@@ -215,9 +225,19 @@ class GraphicsBackend {
     /// Any thread: the system font's family.
     virtual std::string systemFontFamily() = 0;
 
-    /// Any thread: decodes the file at `path` into `*image`.
+    /**
+     * Any thread: decodes the file at `path` into `*image`, choosing the decoder
+     * by the file's content. For ReadFailed and Damaged, `*problem` says why in
+     * the words of the system or the decoder, whose own output goes nowhere else.
+     */
     virtual GDecodeStatus decodeImage(const std::string& path,
-                                      std::shared_ptr<const GImageData>* image) = 0;
+                                      std::shared_ptr<const GImageData>* image,
+                                      std::string* problem) = 0;
+
+    /// Any thread: an image of `width` by `height` pixels from `argb`, as
+    /// `GImageData::copyPixels` writes them; null when it cannot be allocated.
+    virtual std::shared_ptr<const GImageData> imageOfPixels(int width, int height,
+                                                            const uint32_t* argb) = 0;
 
     /// Any thread, under the offscreen lock: the buffer's colour 0xRRGGBB at the
     /// window pixel (x, y), which lies inside the window.
@@ -227,9 +247,10 @@ class GraphicsBackend {
     virtual std::shared_ptr<const GImageData> copyBuffer() = 0;
 
     /**
-     * Any thread: writes `image` (from `copyBuffer`) to `path` in the format its
-     * suffix names where the back end writes it, PNG otherwise, replacing the
-     * file whole or leaving it as it was. Empty on success, else the reason.
+     * Any thread: writes `image` to `path` in the format its suffix names, PNG
+     * when it has none, replacing the file whole or leaving it as it was. Empty
+     * on success, else the reason: the system's words for a failed write, and
+     * the formats written for a suffix the back end cannot write.
      */
     virtual std::string writeImageFile(const GImageData& image, const std::string& path) = 0;
 

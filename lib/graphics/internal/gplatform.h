@@ -2,6 +2,7 @@
 // shapes, text, colours, images and the graphics state. Portable: no Qt here.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -77,6 +78,10 @@ class GPlatform {
     GDimension getImageSize(std::string name);  // by name, taking no image id
     void drawImage(int id, std::string name, double x, double y);
     void drawImage(int id, std::string name, double x, double y, double width, double height);
+    /// Draws `image` with its top left at (x, y), scaled to width by height when they are given.
+    void drawImageData(int id, const nuvik::GImageData& image, double x, double y);
+    void drawImageData(int id, const nuvik::GImageData& image, double x, double y, double width,
+                       double height);
 
     // Reading the buffer back (gplatform-pixels.cpp)
     void saveWindowImage(int id, std::string filename);
@@ -155,6 +160,15 @@ void applyLineWidth(GCanvas& canvas);
  * family, -1 unknown. "Default" is looked up as "Geneva".
  */
 int getFontNumber(std::string family);
+
+/**
+ * The decoded pixels of the image file `name` from "." or "images", through
+ * the image cache; failures reported as `GWindow::drawImage` reports them.
+ */
+std::shared_ptr<const GImageData> loadNamedImage(const std::string& name);
+
+/// A copy of the buffer as it is now, one pixel per window pixel, taken under the offscreen lock.
+std::shared_ptr<const GImageData> copyOfBuffer();
 
 /// Parses one font string over the current family, style and size.
 void parseFont(std::string font, std::string& family, int& style, int& size);

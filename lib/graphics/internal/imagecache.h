@@ -29,16 +29,19 @@ constexpr size_t kImageCacheBudget = size_t{256} << 20;
 class ImageCache {
   public:
     using ImagePtr = std::shared_ptr<const GImageData>;
-    using Decoder = std::function<GDecodeStatus(const std::string& path, ImagePtr* image)>;
+    using Decoder = std::function<GDecodeStatus(const std::string& path, ImagePtr* image,
+                                                std::string* problem)>;
 
     ImageCache(size_t budgetBytes, Decoder decoder);
 
     /**
      * The pixels of the file at `path`, whose status `info` was just taken:
      * the held ones while the file is unchanged, else decoded now. The pixels
-     * just handed out stay held even when they alone exceed the budget.
+     * just handed out stay held even when they alone exceed the budget. A
+     * failed decode says why in `*problem`, as the decoder does.
      */
-    GDecodeStatus get(const std::string& path, const struct stat& info, ImagePtr* image);
+    GDecodeStatus get(const std::string& path, const struct stat& info, ImagePtr* image,
+                      std::string* problem = nullptr);
 
     /// Bytes of the pixels held now.
     size_t heldBytes() const;

@@ -9,6 +9,7 @@
 
 #include "dirtyregion.h"
 #include "gbackend.h"
+#include "visibletext.h"
 
 class GPainter;
 
@@ -41,6 +42,10 @@ struct PlatformState {
     // notes what each drawing changes.
     GCanvas* buffer = nullptr;
     DirtyRegion changed;
+    /// The strings the buffer shows, for assistive technology; the version
+    /// the window was last given is `textVersionShown`.
+    VisibleText visibleText;
+    unsigned textVersionShown = 0;
     GCanvas* currentTarget = nullptr;
     std::vector<GCanvas*> savedTargets;
 

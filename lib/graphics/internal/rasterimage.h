@@ -19,6 +19,7 @@ class RasterImage final : public GImageData {
 
     int width() const override { return columns; }
     int height() const override { return rows; }
+    void copyPixels(std::uint32_t* argb) const override;
 
     /// True when every pixel's alpha is 255.
     bool opaque() const { return allOpaque; }
@@ -42,7 +43,7 @@ class RasterImage final : public GImageData {
  * first frame of a GIF) into `*image`. A FIFO or device is refused without
  * waiting on it (NotRegularFile); a file that cannot be opened gives
  * ReadFailed; content of no known format UnknownFormat; a damaged file of a
- * known format ReadFailed. Unless the result is Ok, `*reason` (when given)
+ * known format Damaged. Unless the result is Ok, `*reason` (when given)
  * says what went wrong, in the decoder's words for a damaged file.
  */
 GDecodeStatus decodeRasterImage(const std::string& path, std::shared_ptr<const GImageData>* image,

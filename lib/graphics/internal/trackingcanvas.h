@@ -5,6 +5,7 @@
 
 #include "dirtyregion.h"
 #include "gbackend.h"
+#include "visibletext.h"
 
 namespace nuvik {
 
@@ -15,10 +16,12 @@ namespace nuvik {
  * rectangle an image is drawn into; the box Qt's layout gives a text's glyphs;
  * a line's end pixels, with a pixel more for its pen's square caps. Outlines
  * drawn with a thicker pen widen their box by exactly the pen's reach.
+ * With `texts`, it also notes which drawn strings stay visible.
  */
 class TrackingCanvas : public GCanvas {
   public:
-    TrackingCanvas(GCanvas* drawn, DirtyRegion* region) : inner(drawn), changed(region) {}
+    TrackingCanvas(GCanvas* drawn, DirtyRegion* region, VisibleText* texts = nullptr)
+        : inner(drawn), changed(region), visibleText(texts) {}
 
     void setPenColor(int rgb) override { inner->setPenColor(rgb); }
     void setLineWidth(int width) override;
@@ -46,6 +49,7 @@ class TrackingCanvas : public GCanvas {
 
     GCanvas* inner;
     DirtyRegion* changed;
+    VisibleText* visibleText;
     int lineWidth = 1;
 };
 

@@ -24,14 +24,19 @@ class QtGraphicsBackend final : public GraphicsBackend {
     void showWindowBoxes(const std::vector<GPixelBox>& boxes) override {
         gbackend::showWindowBoxes(boxes);
     }
+    void showWindowText(const std::string& text) override { gbackend::showWindowText(text); }
     GScreenMetrics screenMetrics() override { return gbackend::screenMetrics(); }
     std::string resolveFontFamily(const std::string& family) override {
         return gbackend::resolveFontFamily(family);
     }
     std::string systemFontFamily() override { return gbackend::systemFontFamily(); }
-    GDecodeStatus decodeImage(const std::string& path,
-                              std::shared_ptr<const GImageData>* image) override {
-        return gbackend::decodeImage(path, image);
+    GDecodeStatus decodeImage(const std::string& path, std::shared_ptr<const GImageData>* image,
+                              std::string* problem) override {
+        return gbackend::decodeImage(path, image, problem);
+    }
+    std::shared_ptr<const GImageData> imageOfPixels(int width, int height,
+                                                    const uint32_t* argb) override {
+        return gbackend::imageOfPixels(width, height, argb);
     }
     int bufferPixel(int x, int y) override { return gbackend::bufferPixel(x, y); }
     std::shared_ptr<const GImageData> copyBuffer() override { return gbackend::copyBuffer(); }

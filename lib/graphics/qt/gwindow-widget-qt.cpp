@@ -194,6 +194,7 @@ void eraseNewBuffer() {
 
 void showWindow(int width, int height) {
     if (widget == nullptr) {
+        makeWindowAccessible();
         widget = new GraphicsWidget;  // lives until the process ends
         widget->setGeometry(0, kWindowTop, width, height);
         widget->setFixedSize(width, height);

@@ -5,8 +5,10 @@
 
 #include <QImageReader>  // allocationLimit: the bound Qt's readers keep
 
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <memory>
 
 // Compiled in, private to this file: only the two formats it is needed for.
@@ -55,7 +57,50 @@ bool fitsAllocationLimit(int width, int height) {
            (limit <= 0 || qint64{width} * height <= limit / kBytesPerPixel);
 }
 
+uint32_t crc32Of(const char* bytes, size_t count) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> entries{};
+        for (uint32_t n = 0; n < 256; n++) {
+            uint32_t c = n;
+            for (int bit = 0; bit < 8; bit++)
+                c = (c & 1) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
+            entries[n] = c;
+        }
+        return entries;
+    }();
+    uint32_t crc = 0xFFFFFFFFU;
+    for (size_t i = 0; i < count; i++)
+        crc = table[(crc ^ static_cast<unsigned char>(bytes[i])) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
 }  // namespace
+
+bool isPng(const QByteArray& bytes) {
+    return bytes.size() >= kSignatureBytes &&
+           std::memcmp(bytes.constData(), kPngSignature, kSignatureBytes) == 0;
+}
+
+bool pngChunksIntact(const QByteArray& bytes, std::string* problem) {
+    for (qsizetype chunk = kSignatureBytes; chunk + 12 <= bytes.size();) {
+        const char* header = bytes.constData() + chunk;
+        const qsizetype length = bigEndian(header);
+        const std::string type(header + 4, 4);
+        if (length > bytes.size() - chunk - 12) {
+            *problem = "the file ends inside its " + type + " chunk";
+            return false;
+        }
+        if (crc32Of(header + 4, static_cast<size_t>(length) + 4) !=
+            bigEndian(header + 8 + length)) {
+            *problem = "its " + type + " chunk fails its checksum";
+            return false;
+        }
+        if (type == "IEND") return true;
+        chunk += length + 12;  // length, type, data, CRC
+    }
+    *problem = "the file ends before its IEND chunk";
+    return false;
+}
 
 bool isSixteenBitPngWithTransparentColour(const QByteArray& bytes) {
     if (bytes.size() < kSignatureBytes + 25 ||
@@ -81,23 +126,34 @@ bool stbRecognises(const QByteArray& bytes) {
     return stbi_info_from_memory(data(bytes), byteCount(bytes), &width, &height, &channels) != 0;
 }
 
-QImage decodeWithStb(const QByteArray& bytes) {
+QImage decodeWithStb(const QByteArray& bytes, std::string* problem) {
     int width = 0;
     int height = 0;
     int channels = 0;
+    if (stbi_info_from_memory(data(bytes), byteCount(bytes), &width, &height, &channels) == 0) {
+        *problem = std::string("stb_image: ") + stbi_failure_reason();
+        return QImage();
+    }
     // A few header bytes can claim a huge picture: hold stb to the limit Qt's
     // own readers keep, before it allocates and fills the pixels.
-    if (stbi_info_from_memory(data(bytes), byteCount(bytes), &width, &height, &channels) == 0 ||
-        !fitsAllocationLimit(width, height)) {
+    if (!fitsAllocationLimit(width, height)) {
+        *problem = "its header claims " + std::to_string(width) + " by " + std::to_string(height) +
+                   " pixels, more than an image may have";
         return QImage();
     }
     // Sixteen bits a channel, so that Qt rounds them to eight as its own readers do.
     std::unique_ptr<stbi_us, void (*)(void*)> pixels(
         stbi_load_16_from_memory(data(bytes), byteCount(bytes), &width, &height, &channels, 4),
         stbi_image_free);
-    if (!pixels) return QImage();
+    if (!pixels) {
+        *problem = std::string("stb_image: ") + stbi_failure_reason();
+        return QImage();
+    }
     QImage image(width, height, QImage::Format_RGBA64);
-    if (image.isNull()) return QImage();
+    if (image.isNull()) {
+        *problem = "there is no memory for its pixels";
+        return QImage();
+    }
     const size_t rowBytes = static_cast<size_t>(width) * 4 * sizeof(stbi_us);
     for (int y = 0; y < height; y++) {
         std::memcpy(image.scanLine(y), pixels.get() + static_cast<size_t>(y) * width * 4, rowBytes);

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "gbackend.h"
 #include "guithread.h"
@@ -111,9 +113,26 @@ class WebGraphicsBackend final : public GraphicsBackend {
     }
     std::string systemFontFamily() override { return rasterSystemFontFamily(); }
 
-    GDecodeStatus decodeImage(const std::string& path,
-                              std::shared_ptr<const GImageData>* image) override {
-        return decodeRasterImage(path, image);
+    GDecodeStatus decodeImage(const std::string& path, std::shared_ptr<const GImageData>* image,
+                              std::string* problem) override {
+        return decodeRasterImage(path, image, problem);
+    }
+
+    std::shared_ptr<const GImageData> imageOfPixels(int width, int height,
+                                                    const uint32_t* argb) override {
+        try {
+            std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+            for (std::size_t i = 0; i < rgba.size() / 4; i++) {
+                const std::uint32_t pixel = argb[i];
+                rgba[4 * i] = static_cast<std::uint8_t>(pixel >> 16);
+                rgba[4 * i + 1] = static_cast<std::uint8_t>(pixel >> 8);
+                rgba[4 * i + 2] = static_cast<std::uint8_t>(pixel);
+                rgba[4 * i + 3] = static_cast<std::uint8_t>(pixel >> 24);
+            }
+            return std::make_shared<RasterImage>(width, height, std::move(rgba));
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
     }
 
     int bufferPixel(int x, int y) override { return buffer->pixel(x, y); }

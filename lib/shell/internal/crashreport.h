@@ -29,8 +29,10 @@ std::string crashedLine(int signal);
 /// The closing line after a crash, in place of the one after a normal end.
 extern const char* const kCrashedClosingLine;
 
-/// True for a frame of the C library or the C++ runtime: their modules, and
-/// the standard library's templates made in the program from its headers.
+/// True for a frame of the C library or the C++ runtime: their modules, the
+/// standard library's templates made in the program from its headers, and,
+/// without a source file, the runtime's functions linked into the program
+/// (by -static-libstdc++), told by their names.
 bool isRuntimeCode(const StackFrame& frame);
 
 /// True for a frame of Nuvik's own code, told by its source file: in the
@@ -42,12 +44,16 @@ bool isLibraryCode(const StackFrame& frame);
 /// shell's and the C runtime's frames below it are left out. On a thread the
 /// program started, the frames from the function it was started with
 /// inwards: those of the thread's start, std::thread's included, are left
-/// out. All of them when neither is among them (the GUI thread).
+/// out. All of them when neither is among them (the GUI thread, a thread
+/// started past the library), but for the runtime's outermost ones.
 std::vector<StackFrame> programFrames(std::vector<StackFrame> frames);
 
 /**
  * One line per frame, "  function at file:line\n", a run of equal frames
- * (endless recursion) shown once with its count, and the runtime's frames
+ * (endless recursion) shown once with its count, a cycle of up to 8 frames
+ * repeated (a recursion through two call sites) shown once with a line
+ * saying which ("  ... the cycle of lines 25 and 26 of flood.cpp, 128 times
+ * in all"), and the runtime's frames
  * above the first of other code as one line ("  ... 10 frames in the C++
  * runtime and the C library"), with the library's own between them. Functions' names leave out the
  * standard library's default template arguments; with a width, a line longer than it has its
@@ -55,13 +61,29 @@ std::vector<StackFrame> programFrames(std::vector<StackFrame> frames);
  */
 std::string frameLines(const std::vector<StackFrame>& frames, std::size_t width = 0);
 
+/// A stack noted at both ends: its innermost frames, and of a stack deeper
+/// than they are, its outermost ones and how many lay between, not noted.
+struct StackEnds {
+    std::vector<StackFrame> innermost;
+    std::size_t between = 0;
+    std::vector<StackFrame> outermost;  ///< innermost first; empty for a stack noted whole
+};
+
+/// programFrames for a stack noted at both ends: cut where the part that
+/// holds `Main` (or the thread's start) has it; when that is the innermost
+/// part, the outermost is dropped with it.
+StackEnds programFrames(StackEnds stack);
+
+/// The lines of a stack noted at both ends: frameLines of its innermost
+/// frames, "  ... N more frames not shown" when frames lay between, then
+/// frameLines of its outermost ones (which reach `Main`).
+std::string stackLines(const StackEnds& stack, std::size_t width = 0);
+
 /// The whole report: the crashed line, the cause in brackets when one is
-/// known ("integer division by zero"), then one line per frame, a run of
-/// equal frames (endless recursion) shown once with its count, and a last
-/// line when the stack went on deeper than was recorded. Ends with a line
-/// end. With a width, frames are cut to it as frameLines does.
-std::string crashReport(int signal, const std::string& cause, const std::vector<StackFrame>& frames,
-                        bool truncated, std::size_t width = 0);
+/// known ("integer division by zero"), then the stack's lines (stackLines).
+/// Ends with a line end. With a width, frames are cut to it as frameLines does.
+std::string crashReport(int signal, const std::string& cause, const StackEnds& stack,
+                        std::size_t width = 0);
 
 /// The cause of a fault, when the signal's code or place tells it: integer
 /// division by zero, or a fault just past the end of the crashed thread's

@@ -17,16 +17,17 @@ namespace nuvik {
  * block. "Error: uncaught exception " and the type's demangled name, then
  * ": " and what() for a std::exception; "Error: uncaught exception of type
  * int" for a type that is not a class; "Error: " and the message for an
- * ErrorException. No line end.
+ * ErrorException; "Error: the program ran out of memory: " and what it means
+ * for a std::bad_alloc. No line end.
  */
 std::string uncaughtExceptionLine();
 
 /**
- * The whole report of the exception now being handled, for a catch block
- * that ends the program's `Main`: its line, then, for a `std::exception`
- * thrown on this thread, the program's frames where it was thrown (the
- * runtime's and the library's left out), as an error's report has them.
- * Every line ended.
+ * The whole report of the exception now being handled, for a terminate
+ * handler that runs on the stack the exception was thrown from: its line,
+ * then, for a `std::exception`, the program's frames where it was thrown (the
+ * runtime's and the library's left out), down to `Main` on the thread that
+ * runs it, as an error's report has them. Every line ended.
  */
 std::string uncaughtExceptionReport();
 
@@ -42,10 +43,20 @@ std::string lineEndBeforeReport();
 
 namespace exceptionreport {
 
-/// For a catch block: the frames of the program where the exception being
-/// handled was thrown, as uncaughtExceptionReport shows them; empty when
-/// they were not noted.
+/// For a terminate handler on the stack that threw the exception being
+/// handled: the program's frames where it was thrown, as
+/// uncaughtExceptionReport shows them; empty for an exception that is no
+/// `std::exception`.
 std::string thrownFrameLines();
+
+/// How the program ends once the report of an exception that left `Main`
+/// is written, on the thread that ran `Main`; it must not return.
+using ProgramEnding = void (*)();
+
+/// Sets how the program ends after an exception other than an error left
+/// `Main`: by default (and after a null) exit(1); in the console the shell
+/// prints its closing line and parks the thread, so the console stays.
+void setUncaughtExceptionEnding(ProgramEnding ending);
 
 /// Whether a frame is the library's own rather than the program's: told by
 /// its source file as crash reports tell it (crashreport::isLibraryCode);
@@ -57,6 +68,9 @@ bool isLibraryFrame(const crashreport::StackFrame& frame);
 /// first: the library's own are left out, and so are those below `Main` or
 /// below a thread's start (crashreport::programFrames).
 std::vector<crashreport::StackFrame> raisedFrames(std::vector<crashreport::StackFrame> frames);
+
+/// raisedFrames for a stack noted at both ends.
+crashreport::StackEnds raisedFrames(crashreport::StackEnds stack);
 
 /// The report of an error nobody caught: its line, its detail line when it
 /// has one, then the frames where it was raised, resolved now, each cut to
@@ -70,10 +84,13 @@ void setReportColumns(std::size_t columns);
 
 /**
  * Has mainWrapper report errors with uncaughtErrorReport, and installs a
- * terminate handler that writes the report of an ErrorException leaving a
- * thread (or a destructor during unwinding) on standard error before the
- * abort; other exceptions go to the handler installed before. Call once, at
- * start-up.
+ * terminate handler. An exception other than an error that leaves `Main`
+ * reaches it with the frames that threw it still on the stack (mainWrapper
+ * catches errors alone): it writes uncaughtExceptionReport on standard error
+ * and ends the program as setUncaughtExceptionEnding says. An ErrorException
+ * leaving another thread (or a destructor during unwinding) has its report
+ * written before the abort; anything else goes to the handler installed
+ * before. Call once, at start-up.
  */
 void installErrorReports();
 

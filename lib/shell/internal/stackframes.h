@@ -19,4 +19,12 @@ namespace nuvik::stackframes {
  */
 std::vector<crashreport::StackFrame> resolve(const std::vector<std::uintptr_t>& addresses);
 
+/// resolve for a stack noted at both ends: the innermost addresses as
+/// above (the first one where the fault happened when `faultFirst`, else a
+/// return address too), the outermost all return addresses.
+crashreport::StackEnds resolveEnds(const std::vector<std::uintptr_t>& innermost,
+                                   std::size_t between,
+                                   const std::vector<std::uintptr_t>& outermost,
+                                   bool faultFirst = true);
+
 }  // namespace nuvik::stackframes

@@ -4,6 +4,9 @@
 //
 // Threads are caught at their start by standing in for pthread_create, which
 // std::thread, Qt and every other library reach through the dynamic linker.
+// The stand-in is a weak definition: a program that defines pthread_create
+// itself links, and its threads then have neither an alternate stack nor
+// the mark of the program's (a crash on one is reported on the terminal).
 // Builds with AddressSanitizer or ThreadSanitizer, whose runtimes stand in
 // for pthread_create themselves, leave it alone.
 #pragma once

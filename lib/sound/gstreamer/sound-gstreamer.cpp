@@ -107,10 +107,38 @@ nuvik::PlayOutcome failedPlayback(std::string detail) {
     return outcome;
 }
 
-nuvik::PlayOutcome notMedia(int code) {
+// What an error of GStreamer's about the file means for the one who made it.
+std::string plainWords(GQuark domain, int code) {
+    if (domain == GST_STREAM_ERROR) {
+        switch (code) {
+            case GST_STREAM_ERROR_TYPE_NOT_FOUND:
+                return "its contents are in no format GStreamer recognises";
+            case GST_STREAM_ERROR_WRONG_TYPE:
+                return "its contents are not sound: no audio could be found in them";
+            case GST_STREAM_ERROR_CODEC_NOT_FOUND:
+                return "no decoder is installed for its audio format";
+            case GST_STREAM_ERROR_DECODE:
+            case GST_STREAM_ERROR_DEMUX:
+            case GST_STREAM_ERROR_FORMAT:
+                return "its data is damaged or cut short";
+            default:
+                break;
+        }
+    }
+    if (domain == GST_RESOURCE_ERROR &&
+        (code == GST_RESOURCE_ERROR_OPEN_READ || code == GST_RESOURCE_ERROR_READ)) {
+        return "it cannot be read";
+    }
+    return "";
+}
+
+nuvik::PlayOutcome notMedia(GQuark domain, int code, const char* said = nullptr) {
     nuvik::PlayOutcome outcome;
     outcome.kind = nuvik::PlayOutcome::NOT_MEDIA_FILE;
     outcome.code = code;
+    outcome.detail = plainWords(domain, code);
+    if (outcome.detail.empty() && said != nullptr)
+        outcome.detail = std::string("GStreamer: ") + said;
     return outcome;
 }
 
@@ -121,7 +149,7 @@ nuvik::PlayOutcome outcomeOfError(GstMessage* message, GstElement* pipeline) {
     nuvik::PlayOutcome outcome =
         isFromOutput(GST_MESSAGE_SRC(message), pipeline)
             ? failedPlayback(std::string("the audio output failed: ") + gerror->message)
-            : notMedia(gerror->code);
+            : notMedia(gerror->domain, gerror->code, gerror->message);
     g_error_free(gerror);
     return outcome;
 }
@@ -130,7 +158,7 @@ nuvik::PlayOutcome outcomeOfError(GstMessage* message, GstElement* pipeline) {
 // before they fail, so that it is on the bus already when there is one.
 nuvik::PlayOutcome outcomeOfFailedChange(GstBus* bus, GstElement* pipeline) {
     GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
-    if (message == nullptr) return notMedia(GST_CORE_ERROR_STATE_CHANGE);
+    if (message == nullptr) return notMedia(GST_CORE_ERROR, GST_CORE_ERROR_STATE_CHANGE);
     nuvik::PlayOutcome outcome = outcomeOfError(message, pipeline);
     gst_message_unref(message);
     return outcome;
@@ -483,7 +511,7 @@ class GStreamerSoundBackend final : public nuvik::SoundBackend {
                                                nuvik::PlayOutcome* outcome) {
         std::string head;
         if (!readHead(path, &head)) {
-            *outcome = notMedia(GST_RESOURCE_ERROR_OPEN_READ);
+            *outcome = notMedia(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_OPEN_READ);
             return nullptr;
         }
         for (int attempt = 1;; ++attempt) {

@@ -11,13 +11,17 @@ namespace nuvik {
 struct PlayOutcome {
     enum Kind {
         PLAYED,           ///< the file played to its end
-        NOT_MEDIA_FILE,   ///< the file could not be opened or decoded as media; `code` says why
+        NOT_MEDIA_FILE,   ///< the file could not be opened or decoded as media; `code` and
+                          ///< `detail` say why
         NO_AUDIO,         ///< a media file without a playable audio stream
         PLAYBACK_FAILED,  ///< the audio output or the audio system failed; `detail` says why
     };
     Kind kind = PLAYED;
-    int code = 0;        ///< the back end's error code, for NOT_MEDIA_FILE
-    std::string detail;  ///< what went wrong, for PLAYBACK_FAILED
+    int code = 0;  ///< the back end's error code, for NOT_MEDIA_FILE
+    /// What went wrong: for PLAYBACK_FAILED; for NOT_MEDIA_FILE, what is wrong
+    /// with the file in a learner's words ("no decoder is installed for its
+    /// audio format"), or empty.
+    std::string detail;
 };
 
 /// A sound that plays beside the program. Destroying it stops it and frees

@@ -1,5 +1,5 @@
 // crash-destructor-throw: a destructor throws while an exception unwinds the
-// stack, which ends the program at once.
+// stack towards the catch that awaits it, which ends the program at once.
 #include <iostream>
 #include <stdexcept>
 
@@ -16,6 +16,10 @@ void saveScores() {
 
 int Main() {
     std::cout << "Saving the scores..." << std::endl;
-    saveScores();
+    try {
+        saveScores();
+    } catch (const std::exception& problem) {
+        std::cout << "Not saved: " << problem.what() << std::endl;
+    }
     return 0;
 }

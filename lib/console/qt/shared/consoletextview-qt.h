@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "consolehandoff.h"
+#include "terminaltext.h"
 #include "utf8decoder.h"
 
 class QMenuBar;
@@ -28,8 +29,14 @@ namespace nuvik {
  * ends the waiting read with end of file. A key with Alt or Ctrl held is
  * never typed; F10 opens the first menu of the window's menu bar. A line
  * longer than the longest shown line is shown in several, but sent and
- * copied whole. Only the last kScrollbackLines shown lines are kept. Lives
- * on the GUI thread.
+ * copied whole. Only the last kScrollbackLines shown lines are kept.
+ *
+ * The output and error streams read as on a terminal: a carriage return sends
+ * the next text to the start of the last line, over what is there (a progress
+ * bar keeps one line), a backspace one character back; the common colour and
+ * bold sequences show as styles over the stream's own colour, and the other
+ * escape sequences are left out. Copying gives the text as shown. Lives on the
+ * GUI thread.
  */
 class ConsoleTextView : public QPlainTextEdit {
   public:
@@ -114,24 +121,33 @@ class ConsoleTextView : public QPlainTextEdit {
         int fd = -1;
         QSocketNotifier* notifier = nullptr;
         nuvik::Utf8Decoder decoder;
+        nuvik::TerminalParser terminal;
     };
 
-    // Text read from the pipes and not yet shown, in the order to show it.
+    // Text read from the pipes and not yet shown, in the order to show it, in
+    // its stream's format and its style, or a move of where text goes.
     struct Piece {
         QString text;
         const QTextCharFormat* format;
+        nuvik::TerminalStep step = nuvik::TerminalStep::text;
+        nuvik::TerminalStyle style;
     };
 
     void watch(PipeReader& reader, int fd);
     bool readPipe(PipeReader& reader, const QTextCharFormat& format);
     void addPiece(PipeReader& reader, const char* bytes, std::size_t count,
                   const QTextCharFormat& format);
-    void addDecoded(std::u16string& text, const QTextCharFormat& format);
+    void addDecoded(PipeReader& reader, std::u16string& text, const QTextCharFormat& format);
     void showPieces();
     void skipPiecesPastScrollback();
     // Inserts text at the cursor, each start-own-line mark as a line end
     // where the last line is open and as nothing where it is not.
-    void insertMarked(QTextCursor& cursor, const QString& text, const QTextCharFormat& format);
+    void insertMarked(QTextCursor& cursor, QStringView text, const QTextCharFormat& format);
+    void insertOutput(QTextCursor& cursor, QStringView text, const QTextCharFormat& format);
+    void overwriteLine(QTextCursor& cursor, QStringView part, const QTextCharFormat& format);
+    void returnToLineStart();
+    void stepBack();
+    int lastLineStart() const;
     void showAfterInsert(const QTextCursor& cursor);
     bool readOrdered(std::size_t limit);
     void gotOrderedData();
@@ -168,6 +184,9 @@ class ConsoleTextView : public QPlainTextEdit {
     std::optional<nuvik::OrderedStreamReader> _ordered;
     std::vector<Piece> _pieces;
     int _commitedLen = 0;
+    // Where the next output goes, over the text there, after a carriage return
+    // or a backspace; -1 for the end of the text.
+    int _overwriteAt = -1;
     bool _studentProgramCompleted = false;
     std::function<void()> _quit;
 };

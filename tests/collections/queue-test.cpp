@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "collection-inspector.h"
 #include "error-detail.h"
@@ -213,4 +214,18 @@ TEST_F(QueueTest, PrintsAndWalksFromFrontToBack) {
     EXPECT_EQ(q.size(), 5) << "walking leaves the queue as it was";
     EXPECT_EQ(Queue<int>().toString(), "{}");
     EXPECT_EQ(nuvik::collections::textOf(Queue<std::string>{"a b", "\t"}), "{\"a b\", \"\\t\"}");
+}
+
+TEST_F(QueueTest, StandardNamesAliasEnqueueDequeueAndPeek) {
+    Queue<std::string> q;
+    q.push("first");
+    q.enqueue("second");
+    q.front() += "!";
+    EXPECT_EQ(std::as_const(q).front(), "first!");
+    EXPECT_EQ(q.pop(), "first!");
+    EXPECT_EQ(q.dequeue(), "second");
+    EXPECT_EQ(errorReportOf([&] { q.pop(); }),
+              "pop: Attempting to pop an empty queue (the queue is empty)");
+    EXPECT_EQ(errorReportOf([&] { q.front(); }),
+              "front: Attempting to read the front of an empty queue (the queue is empty)");
 }

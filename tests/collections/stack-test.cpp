@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "coord-record.h"
 #include "error-detail.h"
@@ -100,4 +101,14 @@ TEST_F(StackTest, PrintsAndWalksFromBottomToTop) {
         walked += std::to_string(level.size());
     EXPECT_EQ(walked, "102");
     EXPECT_EQ(s.size(), 3) << "walking leaves the stack as it was";
+}
+
+TEST_F(StackTest, TopIsPeekByReference) {
+    Stack<int> s = {1, 2};
+    s.top() = 5;
+    EXPECT_EQ(s.pop(), 5);
+    EXPECT_EQ(std::as_const(s).top(), 1);
+    s.pop();
+    EXPECT_EQ(errorReportOf([&] { s.top(); }),
+              "top: Attempting to read the top of an empty stack (the stack is empty)");
 }

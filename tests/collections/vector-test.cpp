@@ -11,6 +11,7 @@
 #include <ranges>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "collection-inspector.h"
@@ -431,3 +432,21 @@ static_assert(WritableThroughIteration<Vector<int>>);
 static_assert(!WritableThroughIteration<const Vector<int>>,
               "a const Vector must not be changed through its iterators");
 static_assert(!std::is_assignable_v<std::iter_reference_t<Vector<int>::const_iterator>, int>);
+
+TEST_F(VectorTest, FrontAndBackAreTheEndsAndReportAnEmptyVector) {
+    Vector<std::string> words = {"ant", "bee", "cat"};
+    words.front() = "asp";
+    words.back() += "s";
+    EXPECT_EQ(words, (Vector<std::string>{"asp", "bee", "cats"}));
+    const Vector<std::string>& view = words;
+    EXPECT_EQ(&view.front(), &words[0]);
+    EXPECT_EQ(&view.back(), &words[2]);
+    Vector<int> one = {7};
+    EXPECT_EQ(&one.front(), &one.back());
+    Vector<int> none;
+    EXPECT_EQ(
+        errorReportOf([&] { none.front(); }),
+        "front: Attempting to read the first element of an empty vector (the vector is empty)");
+    EXPECT_EQ(errorReportOf([&] { std::as_const(none).back(); }),
+              "back: Attempting to read the last element of an empty vector (the vector is empty)");
+}

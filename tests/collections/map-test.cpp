@@ -15,6 +15,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "errortest.h"
@@ -423,6 +425,71 @@ TEST(Map, WalksTheKeysInOrderWithRangeForAndForEach) {
         visits++;
     }
     EXPECT_EQ(visits, 0);
+}
+
+// Keys that split by themselves still do in a plain walk: an aggregate into
+// its members, a pair into its parts.
+TEST(Map, KeysThatSplitByThemselvesStillBindInAPlainWalk) {
+    struct Cell {
+        int row;
+        int col;
+        bool operator<(const Cell& other) const {
+            return row != other.row ? row < other.row : col < other.col;
+        }
+    };
+    Map<Cell, int> cells;
+    cells[Cell{2, 5}] = 1;
+    Map<std::pair<int, int>, int> pairs;
+    pairs[{7, 8}] = 1;
+    std::string walked;
+    for (auto [row, col] : cells)
+        walked += std::to_string(row) + "," + std::to_string(col) + " ";
+    for (const auto& [first, second] : pairs)
+        walked += std::to_string(first) + "," + std::to_string(second);
+    EXPECT_EQ(walked, "2,5 7,8");
+}
+
+TEST(Map, EntriesWalkEachKeyWithItsOwnValue) {
+    Map<std::string, int> scores = {{"kim", 3}, {"ada", 1}};
+    for (auto& [name, score] : scores.entries())
+        score += static_cast<int>(name.size());
+    std::string walked;
+    for (const auto& [name, score] : std::as_const(scores).entries())
+        walked += name + "=" + std::to_string(score) + " ";
+    EXPECT_EQ(walked, "ada=4 kim=6 ");
+    static_assert(
+        std::is_same_v<decltype(std::as_const(scores).entries().begin()->value), const int&>);
+
+    int visits = 0;
+    for (auto entry : Map<int, int>().entries())
+        visits += entry.value + 1;
+    EXPECT_EQ(visits, 0);
+    auto made = [] { return Map<std::string, int>{{"x", 1}, {"y", 2}}; };
+    for (const auto& [key, value] : made().entries())
+        walked += key + std::to_string(value);
+    EXPECT_EQ(walked, "ada=4 kim=6 x1y2");
+}
+
+// A walk's string key is a string to the learner: members, comparisons,
+// lookups, copies and the standard algorithms' iterator checks all hold.
+TEST(Map, WalkedKeysBehaveAsTheKeysThemselves) {
+    Map<std::string, int> counts = {{"bb", 2}, {"a", 1}};
+    std::string longest;
+    for (auto word : counts) {
+        if (word.size() > longest.size()) longest = word;
+        EXPECT_TRUE(word == "a" || word < std::string("bb") || word == "bb");
+        EXPECT_EQ(counts[word], static_cast<int>(word.size()));
+        word = "changed";  // a copy: the map keeps its key
+    }
+    EXPECT_EQ(longest, "bb");
+    EXPECT_TRUE(counts.containsKey("a"));
+    EXPECT_EQ(counts.toString(), "{\"a\":1, \"bb\":2}");
+    static_assert(std::forward_iterator<Map<std::string, int>::iterator>);
+
+    // A set's members are not pairs: a binding over them is the member's own.
+    Set<coord> cells = {{1, 2}};
+    for (auto [row, col] : cells)
+        EXPECT_EQ(row * 10 + col, 12);
 }
 
 class MapWalk : public CatchableErrors {};

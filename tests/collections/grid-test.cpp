@@ -85,6 +85,29 @@ TEST_F(GridTest, RowIsCheckedOnlyWhenTheColumnIsApplied) {
     EXPECT_EQ(errorMessageOf([&] { g.get(0, 3); }), "get: Grid indices out of bounds");
 }
 
+// A learner passes grids by constant reference: g[r][c] must read through it,
+// checked as the writable form, and must not be assignable.
+static int countLive(const Grid<bool>& g) {
+    int live = 0;
+    for (int r = 0; r < g.numRows(); r++)
+        for (int c = 0; c < g.numCols(); c++)
+            live += g[r][c] ? 1 : 0;
+    return live;
+}
+
+TEST_F(GridTest, ConstantGridIsIndexedForReading) {
+    Grid<bool> g(2, 3);
+    g[1][2] = true;
+    g[0][0] = true;
+    EXPECT_EQ(countLive(g), 2);
+    const Grid<bool>& view = g;
+    EXPECT_EQ(&view[1][2], &g[1][2]);
+    EXPECT_EQ(errorMessageOf([&] { view[2][0]; }), "Grid index values out of range");
+    EXPECT_EQ(errorReportOf([&] { view[0][-1]; }),
+              "Grid index values out of range (row 0, column -1, grid of 2 by 3)");
+    static_assert(std::is_same_v<decltype(view[0][0]), const bool&>);
+}
+
 TEST_F(GridTest, CopiesAreDeepAndIndependent) {
     Grid<std::string> g(2, 2);
     g[0][1] = "a";
