@@ -1,4 +1,4 @@
-// web-sound: playNamedSound returns once its sound (0.3 seconds) has played;
+// web-sound: playNamedSound returns once its sound (1.5 seconds) has played;
 // startNamedSound returns while its sound plays; a missing sound is reported.
 #include <chrono>
 #include <iostream>

@@ -266,13 +266,13 @@ def check_sound(browser, server):
     text = browser.evaluate(CONSOLE)
     played = float(text.split("played for ", 1)[1].split()[0])
     started = float(text.split("started in ", 1)[1].split()[0])
-    if played < 250:
-        raise Failure(f"playNamedSound returned after {played} ms, before its 300 ms sound ended")
-    if started >= 250:
-        raise Failure(f"startNamedSound took {started} ms, as long as its sound")
+    if played < 1450:
+        raise Failure(f"playNamedSound returned after {played} ms, before its 1.5 s sound ended")
+    if started >= 750:
+        raise Failure(f"startNamedSound took {started} ms, half as long as its sound")
     if "Cannot find sound named missing.wav." not in text:
         raise Failure(f"a missing sound is not reported: {text!r}")
-    print(f"ok: playNamedSound waits for its sound ({played:.0f} ms for 300), startNamedSound"
+    print(f"ok: playNamedSound waits for its sound ({played:.0f} ms for 1500), startNamedSound"
           f" does not ({started:.0f} ms), a missing sound is reported")
 
 
