@@ -31,10 +31,19 @@ ErrorException::ErrorException(std::string message, std::string detail)
 ErrorException::~ErrorException() = default;
 
 #if defined(__EMSCRIPTEN__)
-// A WebAssembly program cannot walk its own stack: the browser's reports name
-// the functions instead.
-NotedStackEnds nuvik::noteStackEnds(void**, std::size_t, void**, std::size_t, std::uintptr_t) {
-    return {};
+namespace nuvik::webstack {
+// The web back end's (foundation/web/webstack-web.cpp): the program's functions
+// as the browser names them.
+std::size_t noteFunctions(void** into, std::size_t capacity);
+}  // namespace nuvik::webstack
+
+// A WebAssembly program cannot walk its own stack: it notes the functions the
+// browser names, innermost first, up to Main.
+NotedStackEnds nuvik::noteStackEnds(void** innermost, std::size_t innermostCapacity, void**,
+                                    std::size_t, std::uintptr_t) {
+    NotedStackEnds counts;
+    counts.innermost = webstack::noteFunctions(innermost, innermostCapacity);
+    return counts;
 }
 #else
 namespace {

@@ -13,7 +13,8 @@ Usage: web-test.py SOURCE_DIR WEB_BUILD_DIR DESKTOP_BUILD_DIR
 - A line typed into the console while the program reads reaches std::cin,
   one typed before is dropped; timer ticks, keys and clicks reach the event
   queue; playNamedSound waits for its sound, startNamedSound does not.
-- An uncaught error and a trap are reported in the console.
+- An uncaught error and a trap are reported in the console, with the
+  functions the browser names.
 Prints one line per check; exit status 0 when all pass.
 """
 import os
@@ -134,8 +135,11 @@ def check_puzzle(browser, server, desktop, folder):
         "(() => { const r = document.getElementById('nuvik-window').getBoundingClientRect();"
         " return [r.left, r.top, r.width, r.height]; })()")
     browser.click(left + width / 2, top + height / 2)
-    browser.wait_for(f"{CONSOLE}.includes('[Program finished -- Hit RETURN to exit]')", 120,
-                     "the search and the replay")
+    try:
+        browser.wait_for(f"{CONSOLE}.includes('[Program finished -- Hit RETURN to exit]')", 120,
+                         "the search and the replay")
+    except Failure as failure:
+        raise Failure(f"{failure}; the console shows {browser.evaluate(CONSOLE)!r}") from None
     text = browser.evaluate(CONSOLE)
     if "A solution was found.  Watch!\n\n" + TARGET + "\n" not in text:
         raise Failure(f"the console does not show the solution: {text!r}")
@@ -280,9 +284,9 @@ def check_failures(browser, server):
     open_page(browser, server.url + "tests/web/web-failing-error.html")
     browser.wait_for(f"{CONSOLE}.includes('[Program finished')", 30, "the error's report")
     text = browser.evaluate(CONSOLE)
-    report = "Error: checkCell: the cell -3 is off the board"
+    report = "Error: checkCell: the cell -3 is off the board\n  (anonymous namespace)::checkCell(int)\n  Main()\n"
     if report not in text:
-        raise Failure(f"the uncaught error is not reported: {text!r}")
+        raise Failure(f"the uncaught error is not reported with its functions: {text!r}")
     colour = browser.evaluate("getComputedStyle([...document.querySelectorAll("
                               "'#nuvik-console .error')].pop()).color")
     if colour != "rgb(255, 0, 0)":
@@ -299,8 +303,8 @@ def check_failures(browser, server):
     if not ("Error: the program crashed: " in text and "divide by zero" in text
             and "cellsPerRow" in text and "[Program crashed -- Hit RETURN to exit]" in text):
         raise Failure(f"the trap is not reported with its function: {text!r}")
-    print("ok: an uncaught error is reported in the console and the run ends with 1, a trap"
-          " is reported with its function")
+    print("ok: an uncaught error is reported in the console with its functions and the run"
+          " ends with 1, a trap is reported with its function")
 
 
 def main():

@@ -5,6 +5,9 @@
 // NUVIK_ settings into the environment and shows every failure in the console.
 // In a worker it only passes a trap's stack on to the page.
 
+// The stacks reports name functions from reach Main under the library's own.
+Error.stackTraceLimit = 64;
+
 if (Module['ENVIRONMENT_IS_PTHREAD']) {  // set by the worker's script before it loads this one
   // A trap or an error thrown on the program's thread: the page sees only its
   // message, so the stack, with the program's functions, is sent along.
@@ -259,10 +262,16 @@ if (Module['ENVIRONMENT_IS_PTHREAD']) {  // set by the worker's script before it
       document.getElementById('nuvik-title').textContent = title;
     }
 
+    // The browser also sends a move, without any movement, when what lies
+    // under the pointer changes: it would break a click in two.
+    let lastPixel = null;
+
     function onMouse(kind, event) {
       const view = canvas();
       const x = Math.floor(event.offsetX), y = Math.floor(event.offsetY);
       if (x < 0 || y < 0 || x >= view.width || y >= view.height) return;
+      if (kind === 5 && lastPixel !== null && lastPixel[0] === x && lastPixel[1] === y) return;
+      lastPixel = [x, y];
       if (kind === 1) view.focus();
       if (kind === 5 && event.buttons !== 0) kind = 6;
       _nuvik_web_mouse(kind, x, y, modifiers(event));
