@@ -22,6 +22,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Chromium, Failure, PageServer, TIME_FACTOR  # noqa: E402
@@ -118,9 +119,11 @@ def run_desktop(program, folder, seed=None):
 
 
 def open_page(browser, url):
+    # The page before answers until the new one replaces it: it is marked.
+    browser.evaluate("window.nuvikPageBefore = true")
     browser.open(url)
-    browser.wait_for("typeof Module !== 'undefined' && Module.nuvik !== undefined", 20,
-                     f"the page {url}")
+    browser.wait_for("window.nuvikPageBefore === undefined && typeof Module !== 'undefined' &&"
+                     " Module.nuvik !== undefined", 20, f"the page {url}")
 
 
 def check_puzzle(browser, server, desktop, folder):
@@ -129,8 +132,16 @@ def check_puzzle(browser, server, desktop, folder):
     board = read_ppm(os.path.join(folder, "board.ppm"))
     open_page(browser, server.url + "zintu-puzzle/zintu-puzzle.html?NUVIK_PAUSE_SCALE=0")
     browser.wait_for(f"{CONSOLE}.includes('Click the mouse anywhere to begin!')", 30, "the prompt")
-    browser.wait_for("Module.nuvik.page.framesShown > 0", 10, "the board's first frame")
-    ink_change = compare_text(board, browser.canvas_pixels(), "the board", BLACK)
+    # The board reaches the canvas at the flush of the wait for the click.
+    until = time.monotonic() + 20 * TIME_FACTOR
+    while True:
+        try:
+            ink_change = compare_text(board, browser.canvas_pixels(), "the board", BLACK)
+            break
+        except Failure:
+            if time.monotonic() > until:
+                raise
+            time.sleep(0.05)
     left, top, width, height = browser.evaluate(
         "(() => { const r = document.getElementById('nuvik-window').getBoundingClientRect();"
         " return [r.left, r.top, r.width, r.height]; })()")
