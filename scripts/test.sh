@@ -5,14 +5,14 @@
 # ThreadSanitizer, and the fuzz regressions. Fails when any check fails; every
 # test gets one try.
 #
-# NUVIK_TEST_STAGES picks stages (default: "format docs tests release asan tsan fuzz").
+# NUVIK_TEST_STAGES picks stages (default: "format docs tests release asan tsan fuzz web").
 # NUVIK_TEST_TIME_FACTOR, the factor of every deadline in the tests, is chosen
 # here from the machine's cores (2 or fewer: 3; 4 or fewer: 2; else 1) unless
 # it is set, and multiplied for the sanitizer builds.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
-stages=${NUVIK_TEST_STAGES:-format docs tests release asan tsan fuzz}
+stages=${NUVIK_TEST_STAGES:-format docs tests release asan tsan fuzz web}
 want() { [[ " $stages " == *" $1 "* ]]; }
 
 if [[ -n "${NUVIK_TEST_TIME_FACTOR:-}" ]]; then
@@ -146,4 +146,25 @@ if want fuzz && [[ -f "$root/fuzz/CMakeLists.txt" ]]; then
     begin_stage fuzz
     echo "== fuzz regressions"
     bash "$root/scripts/fuzz.sh" regress
+fi
+
+# The web build's pages in headless Chromium, against the desktop build's
+# pictures; where Emscripten or Chromium is missing, the stage says so and passes.
+if want web; then
+    begin_stage web
+    if command -v emcmake >/dev/null && command -v chromium >/dev/null; then
+        echo "== web build"
+        [[ -x "$root/build/tests/web/web-drawing" ]] || bash "$root/scripts/build.sh" "$root/build" -DNUVIK_WERROR=ON
+        cmake --build "$root/build" -j "$jobs" --target web-drawing web-board
+        JOBS=$jobs bash "$root/scripts/build-web.sh" "$root/build-web" -DNUVIK_WERROR=ON
+        echo "== a learner's program from the template, for the web"
+        rm -rf "$root/build-web/template-source"
+        cp -r "$root/examples/template" "$root/build-web/template-source"
+        JOBS=$jobs bash "$root/scripts/build-web.sh" --program "$root/build-web/template-source" \
+            "$root/build-web/template"
+        echo "== pages in headless Chromium"
+        python3 "$root/tests/web/web-test.py" "$root" "$root/build-web" "$root/build"
+    else
+        echo "== web stage skipped: emcmake (emscripten) or chromium is not installed"
+    fi
 fi

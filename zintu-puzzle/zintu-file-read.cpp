@@ -6,12 +6,38 @@
 #include <unistd.h>
 
 #include <climits>
-#include <ext/stdio_filebuf.h>
 #include <istream>
 #include <limits>
 #include <string>
 
 #include "error.h"
+
+#if defined(__GLIBCXX__)
+#include <ext/stdio_filebuf.h>
+using DescriptorBuffer = __gnu_cxx::stdio_filebuf<char>;
+#else
+#include <streambuf>
+// LLVM's C++ library (the web build) has no stream buffer on a descriptor:
+// this one reads it in blocks and closes it.
+class DescriptorBuffer : public std::streambuf {
+  public:
+    DescriptorBuffer(int fd, std::ios::openmode) : fd(fd) {}
+    ~DescriptorBuffer() override { close(fd); }
+
+  protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        const ssize_t count = read(fd, block, sizeof block);
+        if (count <= 0) return traits_type::eof();
+        setg(block, block, block + count);
+        return traits_type::to_int_type(*gptr());
+    }
+
+  private:
+    int fd;
+    char block[4096];
+};
+#endif
 
 namespace {
 
@@ -76,7 +102,7 @@ void readGridRow(std::istream& in, Grid<char>& grid, int row) {
 void readMaze(Grid<char>& grid, coord& start, const std::string& filename) {
     // The buffer owns the descriptor and closes it.
     PuzzleFile opened = openRegularFile(filename);
-    __gnu_cxx::stdio_filebuf<char> file(opened.fd, std::ios::in);
+    DescriptorBuffer file(opened.fd, std::ios::in);
     std::istream in(&file);
 
     int nCols = 0;

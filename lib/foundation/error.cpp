@@ -1,7 +1,9 @@
 // error: fatal-error reporting, by exception under the wrapper, by exit before it.
 #include "error.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <unwind.h>  // _Unwind_Backtrace: where an ErrorException is made
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,6 +31,22 @@ ErrorException::ErrorException(std::string message, std::string detail)
 
 ErrorException::~ErrorException() = default;
 
+#if defined(__EMSCRIPTEN__)
+namespace nuvik::webstack {
+// The web back end's (foundation/web/webstack-web.cpp): the program's functions
+// as the browser names them.
+std::size_t noteFunctions(void** into, std::size_t capacity);
+}  // namespace nuvik::webstack
+
+// A WebAssembly program cannot walk its own stack: it notes the functions the
+// browser names, innermost first, up to Main.
+NotedStackEnds nuvik::noteStackEnds(void** innermost, std::size_t innermostCapacity, void**,
+                                    std::size_t, std::uintptr_t) {
+    NotedStackEnds counts;
+    counts.innermost = webstack::noteFunctions(innermost, innermostCapacity);
+    return counts;
+}
+#else
 namespace {
 
 // A walk that has gone this far is on a broken stack, not a deep one (a
@@ -101,6 +119,7 @@ void putRingInOrder(void** ring, std::size_t capacity, std::size_t written) {
     if (outermostCapacity > 0) putRingInOrder(outermost, outermostCapacity, past);
     return counts;
 }
+#endif
 
 // Only the addresses, which is cheap: an error the program catches never
 // needs them resolved. Each frame unwound costs about as much as a frame a

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <initializer_list>  // the loop over the signals
 #include <iostream>
 
 namespace {

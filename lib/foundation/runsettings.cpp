@@ -5,6 +5,7 @@
 #include "foundationstate.h"
 
 #include <atomic>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -26,6 +27,23 @@ std::optional<T> wholeNumber(const char* text) {
     if (failure != std::errc() || stop != end || stop == text) return std::nullopt;
     return value;
 }
+
+#if !defined(__cpp_lib_to_chars)
+// LLVM's C++ library (the web build) reads no floating-point numbers with
+// from_chars yet: strtod reads the same texts once it is refused the blanks,
+// the plus sign and the hexadecimal form that from_chars refuses.
+template <>
+std::optional<double> wholeNumber<double>(const char* text) {
+    if (*text == '\0' || std::isspace(static_cast<unsigned char>(*text)) || *text == '+' ||
+        std::strpbrk(text, "xX") != nullptr) {
+        return std::nullopt;
+    }
+    char* stop = nullptr;
+    const double value = std::strtod(text, &stop);
+    if (*stop != '\0') return std::nullopt;
+    return value;
+}
+#endif
 
 void notePause(Settings& settings, const char* text) {
     const std::optional<double> scale = wholeNumber<double>(text);

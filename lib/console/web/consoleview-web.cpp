@@ -1,0 +1,62 @@
+// consoleview-web: the console window in the browser, the page's element
+// #nuvik-console, which the page's script keeps; this side hands it its
+// settings and the program's end, on the page's main thread.
+#include <emscripten/em_asm.h>  // the page's console, on the main thread
+
+#include <atomic>
+
+#include "consoleview-web.h"
+#include "consoleview.h"
+#include "guithread.h"
+
+namespace nuvik::consoleview {
+
+namespace {
+
+std::atomic<bool> completed{false};
+
+}  // namespace
+
+bool exists() {
+    return true;
+}
+
+// The page's console reads no pipes: its streams are the runtime's descriptors.
+void attachPipes(int, int, int, int) {}
+
+void detachPipes() {}
+
+void setProps(int pointSize, int width, int height) {
+    runOnGuiThread([pointSize, width, height] {
+        // clang-format off
+        EM_ASM({ Module.nuvik.console.setProps($0, $1, $2); }, pointSize, width, height);
+        // clang-format on
+    });
+}
+
+// The page lays its elements out itself.
+void setFrame(int, int, int, int) {}
+
+void bringToFront(bool focus) {
+    if (!focus) return;
+    runOnGuiThread([] {
+        // clang-format off
+        EM_ASM({ Module.nuvik.console.focus(); });
+        // clang-format on
+    });
+}
+
+void programCompleted() {
+    completed = true;
+    runOnGuiThread([] {
+        // clang-format off
+        EM_ASM({ Module.nuvik.console.programCompleted(); });
+        // clang-format on
+    });
+}
+
+bool programHasCompleted() {
+    return completed;
+}
+
+}  // namespace nuvik::consoleview

@@ -1,0 +1,103 @@
+// shell-web: the application shell in the browser. Main already runs on a
+// pthread beside the page's event loop (the runtime's PROXY_TO_PTHREAD), so
+// the shell runs it on the calling thread, with the page's console as the
+// standard streams; the run's settings come from the page's URL query, which
+// the page's script puts into the environment before the program starts.
+// Crashes are traps of the page's WebAssembly, which the page reports.
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+#include "consolepriv.h"  // ConnectConsoleToStdio
+#include "consoleview.h"
+#include "crashhandler.h"
+#include "eventhooks.h"
+#include "exceptionreport.h"
+#include "gwindow.h"  // repaint() after Main returns
+#include "mainwrapper.h"
+#include "mainwrapperpriv.h"
+#include "runsettings.h"
+#include "shell.h"
+#include "stackframes.h"
+#include "startup.h"
+#include "startuppriv.h"
+#include "threadstart.h"
+
+using namespace nuvik;
+
+namespace {
+
+// The end of the run, which the page's Return after the closing line asks for.
+struct Quitting {
+    std::mutex lock;
+    std::condition_variable asked;
+    bool wanted = false;
+};
+
+Quitting& quitting() {
+    static Quitting& state = *new Quitting;  // used until the process ends
+    return state;
+}
+
+// Main thread, the shell's termination hook: the program sees the flag at its
+// next window check and ends there; after its closing line it waits for this.
+void askToQuit() {
+    gAppTerminating = true;
+    {
+        std::lock_guard<std::mutex> hold(quitting().lock);
+        quitting().wanted = true;
+    }
+    quitting().asked.notify_all();
+}
+
+void waitUntilAskedToQuit() {
+    std::unique_lock<std::mutex> hold(quitting().lock);
+    quitting().asked.wait(hold, [] { return quitting().wanted; });
+}
+
+// A mistyped setting would make a grader's run differ from the one asked for.
+void refuseUnusableSettings() {
+    const std::string problem = runsettings::problem();
+    if (problem.empty()) return;
+    std::fputs(("Error: " + problem + "\n").c_str(), stderr);
+    std::exit(1);
+}
+
+// Main under the wrapper; any other exception that leaves it is named in the
+// console's error colour. Returns the run's exit status.
+int runMainInConsole() {
+    try {
+        mainWrapper();
+        if (_mainFlags & 2) repaint();
+        return gMainEndedByError ? 1 : 0;
+    } catch (...) {
+        std::cerr << lineEndBeforeReport() + uncaughtExceptionReport() << std::flush;
+        return 1;
+    }
+}
+
+GWindow* theCurrentWindow() {
+    return currentWindow;
+}
+
+}  // namespace
+
+void startupMain(int, char**) {
+    refuseUnusableSettings();
+    exceptionreport::installErrorReports();
+    registerShellHooks();
+    setTerminationHook(askToQuit);
+    ConnectConsoleToStdio();
+    const int status = runMainInConsole();
+    std::cout << "\n\n[Program finished -- Hit RETURN to exit] " << std::flush;
+    consoleview::programCompleted();
+    waitUntilAskedToQuit();
+    std::exit(status);
+}
+
+void nuvik::connectWindowToEvents() {
+    setEventWindowHooks(theCurrentWindow, repaint);
+}
