@@ -148,11 +148,6 @@ void hookStandardStreams(int recordFd) {
 
 }  // namespace
 
-nuvik::console::ConsoleState& nuvik::console::state() {
-    static ConsoleState& s = *new ConsoleState;
-    return s;
-}
-
 void nuvik::setBeforeReadHook(void (*hook)()) {
     console::state().beforeReadHook = hook;
 }

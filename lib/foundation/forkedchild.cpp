@@ -36,17 +36,21 @@ void takeEndingSignalsBack() {
 // first of those: the parent's (Qt's among them, which wait for threads of
 // the parent's, such as QtDBus's) would wait for ever here. Handlers the
 // child itself registers still run before it.
+#if defined(__GLIBC__)
 void endChild(int status, void*) {
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
     _exit(status);
 }
+#endif
 
 void childStarts() {
     nuvik::foundation::state().forked = true;
     takeEndingSignalsBack();
+#if defined(__GLIBC__)  // a browser's C library has neither fork nor on_exit
     on_exit(endChild, nullptr);
+#endif
 }
 
 }  // namespace

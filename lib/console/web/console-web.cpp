@@ -17,7 +17,7 @@
 #include "consolepriv.h"
 #include "consoleview.h"
 #include "consoleview-web.h"
-#include "termination.h"  // TerminateApp
+#include "termination.h"  // terminateApp
 
 using namespace nuvik;
 
@@ -69,8 +69,6 @@ class ConsoleInputBuffer : public std::streambuf {
 
 }  // namespace
 
-std::array<int, 4> nuvik::gPipesToClose{-1, -1, -1, -1};
-
 void nuvik::setBeforeReadHook(void (*hook)()) {
     beforeReadHook = hook;
 }
@@ -86,7 +84,7 @@ std::size_t nuvik::takeUntilEndOfInput(std::string& unread, char* buf, std::size
     return count;
 }
 
-bool nuvik::ConnectConsoleToStdio() {
+bool nuvik::connectConsoleToStdio() {
     // Line-buffered like a terminal, so each finished line shows at once.
     std::fflush(stdout);
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
@@ -129,7 +127,7 @@ void nuvik::applyConsoleFontFile() {}
 /// has finished and the Return ends the run.
 extern "C" int nuvik_web_console_line(const char* line) {
     if (nuvik::consoleview::programHasCompleted()) {
-        TerminateApp();
+        terminateApp();
         return 2;
     }
     if (!nuvik::programIsReading()) return 0;

@@ -1,6 +1,7 @@
 // consoleview-web: the console window in the browser, the page's element
 // #nuvik-console, which the page's script keeps; this side hands it its
 // settings and the program's end, on the page's main thread.
+#include <iostream>
 #include <emscripten/em_asm.h>  // the page's console, on the main thread
 
 #include <atomic>
@@ -46,8 +47,11 @@ void bringToFront(bool focus) {
     });
 }
 
-void programCompleted() {
+// Finished first, so a Return typed as the line appears ends the run
+// rather than being taken for input nobody reads.
+void programCompleted(const std::string& closingLine) {
     completed = true;
+    std::cout << closingLine << std::flush;
     runOnGuiThread([] {
         // clang-format off
         EM_ASM({ Module.nuvik.console.programCompleted(); });

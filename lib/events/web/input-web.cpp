@@ -10,16 +10,16 @@ using namespace nuvik;
 extern "C" void nuvik_web_mouse(int kind, int x, int y, int modifiers) {
     switch (kind) {
         case 1:
-            MouseEventHandler(MouseKind::DOWN, x, y, modifiers);
+            mouseEventHandler(MouseKind::DOWN, x, y, modifiers);
             break;
         case 2:
-            MouseEventHandler(MouseKind::UP, x, y, modifiers);
+            mouseEventHandler(MouseKind::UP, x, y, modifiers);
             break;
         case 5:
-            MouseEventHandler(MouseKind::MOVED, x, y, modifiers);
+            mouseEventHandler(MouseKind::MOVED, x, y, modifiers);
             break;
         case 6:
-            MouseEventHandler(MouseKind::DRAGGED, x, y, modifiers);
+            mouseEventHandler(MouseKind::DRAGGED, x, y, modifiers);
             break;
         default:
             break;
@@ -39,7 +39,7 @@ extern "C" void nuvik_web_key(int pressed, int key, int typesCharacter, unsigned
     } else if (int pressedCode = keyWentUp(physicalKey, autoRepeat != 0); pressedCode >= 0) {
         key = pressedCode;  // the release reports what its press typed
     }
-    KeyEventHandler(pressed != 0, key, typesCharacter != 0, modifiers);
+    keyEventHandler(pressed != 0, key, typesCharacter != 0, modifiers);
 }
 
 /// The canvas lost the focus: its keys' releases go elsewhere.

@@ -1,5 +1,5 @@
 // intervaltimer-web: the interval timer's back end in the browser, one of the
-// page's interval timers per started timer, each reporting to TimerTicked on
+// page's interval timers per started timer, each reporting to timerTicked on
 // the main thread.
 #include <emscripten/em_asm.h>  // the page's timers, on the main thread
 
@@ -26,5 +26,5 @@ void nuvik::removePlatformTimer(TimerId id) {
 
 /// Main thread: a firing of timer `id` (a whole number below 2 to the 53rd).
 extern "C" void nuvik_web_timer_ticked(double id) {
-    TimerTicked(static_cast<TimerId>(id));
+    timerTicked(static_cast<TimerId>(id));
 }

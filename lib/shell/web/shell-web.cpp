@@ -11,7 +11,8 @@
 #include <mutex>
 #include <string>
 
-#include "consolepriv.h"  // ConnectConsoleToStdio
+#include "foundationstate.h"
+#include "consolepriv.h"  // connectConsoleToStdio
 #include "consoleview.h"
 #include "crashhandler.h"
 #include "eventhooks.h"
@@ -45,7 +46,7 @@ Quitting& quitting() {
 // Main thread, the shell's termination hook: the program sees the flag at its
 // next window check and ends there; after its closing line it waits for this.
 void askToQuit() {
-    gAppTerminating = true;
+    nuvik::foundation::state().appTerminating = true;
     {
         std::lock_guard<std::mutex> hold(quitting().lock);
         quitting().wanted = true;
@@ -72,7 +73,7 @@ int runMainInConsole() {
     try {
         mainWrapper();
         if (_mainFlags & 2) repaint();
-        return gMainEndedByError ? 1 : 0;
+        return mainEndedByError() ? 1 : 0;
     } catch (...) {
         std::cerr << lineEndBeforeReport() + uncaughtExceptionReport() << std::flush;
         return 1;
@@ -90,10 +91,9 @@ void startupMain(int, char**) {
     exceptionreport::installErrorReports();
     registerShellHooks();
     setTerminationHook(askToQuit);
-    ConnectConsoleToStdio();
+    connectConsoleToStdio();
     const int status = runMainInConsole();
-    std::cout << "\n\n[Program finished -- Hit RETURN to exit] " << std::flush;
-    consoleview::programCompleted();
+    consoleview::programCompleted("\n\n[Program finished -- Hit RETURN to exit] ");
     waitUntilAskedToQuit();
     std::exit(status);
 }
