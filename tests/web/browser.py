@@ -128,8 +128,17 @@ class Chromium:
             if value:
                 return value
             if time.monotonic() > until:
-                raise Failure(f"timed out waiting for {what}")
+                raise Failure(f"timed out waiting for {what}; the page's console ends: "
+                              f"{self.console_end()!r}")
             time.sleep(0.05)
+
+    def console_end(self):
+        """The last lines of the page's console, for a failure's message."""
+        try:
+            return self.evaluate("(document.getElementById('nuvik-console') || {innerText: ''})"
+                                 ".innerText.slice(-400)")
+        except Failure:
+            return ""
 
     def click(self, x, y):
         """A press and a release at the page's (x, y), as a mouse makes them."""

@@ -87,6 +87,7 @@ GWindow* theCurrentWindow() {
 }  // namespace
 
 void startupMain(int, char**) {
+    nuvik::foundation::state().mainEntered = true;  // the program's static initialisation is over
     refuseUnusableSettings();
     exceptionreport::installErrorReports();
     registerShellHooks();
