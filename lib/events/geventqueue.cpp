@@ -237,7 +237,9 @@ void waitForEvent(GEvent& e) {
         lock.unlock();
         const bool ticked = skipToNextTick();
         lock.lock();
-        if (ticked) continue;
+        // The lock was let go: an event posted meanwhile found no waiter to
+        // wake, so the queue is looked at again before the wait.
+        if (ticked || !state().eventQueue.isEmpty()) continue;
         state().waitingForQueue = true;
         lock.unlock();
         state().eventQueueSema.wait();

@@ -8,11 +8,13 @@
 
 #include "errortest.h"
 #include "eventtexts.h"
+#include "testtime.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>  // setenv
 #include <map>
 #include <string>
 #include <thread>
@@ -132,6 +134,41 @@ TEST(EventQueueWakeUp, NoEventIsLostOrReorderedBetweenTwoThreads) {
     poster.join();
     EXPECT_EQ(expected, kEvents);
     EXPECT_TRUE(drainQueue().empty());
+}
+
+// On the program's clock the waiter lets the lock go to look for a tick before
+// it sleeps: an event posted just then must still wake it. Each event is posted
+// the moment the one before is taken, so the posts fall on that step; a lost
+// wake-up shows as an event that waits until the next post frees it.
+TEST(EventQueueWakeUp, EventPostedWhileTheWaiterLooksForATickWakesIt) {
+    setenv("NUVIK_PAUSE_SCALE", "0", 1);
+    constexpr int kEvents = 20000;
+    const auto patience = std::chrono::seconds(5 * testtime::factor());
+    std::atomic<int> taken{0};
+    int lost = 0;
+    std::thread poster([&] {
+        for (int i = 0; i < kEvents; i++) {
+            postEvent(GMouseEvent(MOUSE_MOVED, nullptr, i, 0));
+            const auto until = std::chrono::steady_clock::now() + patience;
+            while (lost == 0 && taken.load() <= i) {  // after a loss, the rest go at once
+                if (std::chrono::steady_clock::now() > until) {
+                    lost++;
+                    postEvent(GMouseEvent(MOUSE_MOVED, nullptr, -1, 0));  // frees the waiter
+                    break;
+                }
+                std::this_thread::yield();
+            }
+        }
+    });
+    while (taken.load() < kEvents) {
+        GMouseEvent e;
+        waitForEvent(e);
+        if (e.getX() >= 0) taken++;
+    }
+    poster.join();
+    unsetenv("NUVIK_PAUSE_SCALE");
+    EXPECT_EQ(lost, 0) << "events that woke nobody";
+    drainQueue();
 }
 
 TEST(EventQueueWakeUp, WaitForClickDropsEverythingElseAndKeepsWaiting) {
