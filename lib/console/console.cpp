@@ -148,21 +148,6 @@ void hookStandardStreams(int recordFd) {
 
 }  // namespace
 
-void nuvik::setBeforeReadHook(void (*hook)()) {
-    console::state().beforeReadHook = hook;
-}
-
-std::size_t nuvik::takeUntilEndOfInput(std::string& unread, char* buf, std::size_t n) {
-    if (!unread.empty() && unread.front() == kEndOfInputByte) {
-        unread.erase(0, 1);
-        return 0;
-    }
-    const std::size_t count = std::min({n, unread.find(kEndOfInputByte), unread.size()});
-    unread.copy(buf, count);
-    unread.erase(0, count);
-    return count;
-}
-
 FILE* nuvik::openHookedInput(int fd) {
     auto* input = new HookedInput{fd, {}};
     console::state().hookedInput = input;

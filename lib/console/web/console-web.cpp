@@ -15,6 +15,7 @@
 #include "console.h"
 #include "consolehandoff.h"
 #include "consolepriv.h"
+#include "consolestate.h"
 #include "consoleview.h"
 #include "consoleview-web.h"
 #include "termination.h"  // terminateApp
@@ -22,9 +23,6 @@
 using namespace nuvik;
 
 namespace {
-
-// Set by the shell at start-up: it repaints the graphics window.
-std::atomic<void (*)()> beforeReadHook{nullptr};
 
 // The lines the page's console sent while a read waited, oldest first; an
 // end-of-input byte stands for Ctrl+D.
@@ -45,7 +43,7 @@ std::size_t readTypedInput(char* buf, std::size_t n) {
     nuvik::ReadWaiting waiting;  // before the prompt shows, so an answer to it is never dropped
     std::fflush(stdout);         // a prompt without a line end must be visible before we block
     nuvik::consoleview::bringToFront(true);
-    if (auto hook = beforeReadHook.load()) hook();
+    if (auto hook = console::state().beforeReadHook.load()) hook();
     std::unique_lock<std::mutex> hold(typed().lock);
     typed().arrived.wait(hold, [] { return !typed().unread.empty(); });
     return takeUntilEndOfInput(typed().unread, buf, n);
@@ -68,21 +66,6 @@ class ConsoleInputBuffer : public std::streambuf {
 };
 
 }  // namespace
-
-void nuvik::setBeforeReadHook(void (*hook)()) {
-    beforeReadHook = hook;
-}
-
-std::size_t nuvik::takeUntilEndOfInput(std::string& unread, char* buf, std::size_t n) {
-    if (!unread.empty() && unread.front() == kEndOfInputByte) {
-        unread.erase(0, 1);
-        return 0;
-    }
-    const std::size_t count = std::min({n, unread.find(kEndOfInputByte), unread.size()});
-    unread.copy(buf, count);
-    unread.erase(0, count);
-    return count;
-}
 
 bool nuvik::connectConsoleToStdio() {
     // Line-buffered like a terminal, so each finished line shows at once.
