@@ -10,6 +10,14 @@ XVFB_PID=
 # Text is drawn with the fonts the project installs, whatever else the machine has.
 export FONTCONFIG_FILE="${BUILD_DIR}/share/nuvik/fonts.conf"
 
+# No program under test reaches for a session bus it was not given: with
+# dbus-x11 installed, Qt's accessibility bridge autolaunches a bus per display,
+# and with displays coming and going under load a program's start can stall
+# for the bus's 25 s timeout. The accessibility test brings a bus of its own.
+if [[ "${NUVIK_TEST_SESSION_BUS:-}" != 1 ]]; then
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK_DIR/no-session-bus"
+fi
+
 # Every deadline is scaled by NUVIK_TEST_TIME_FACTOR (default 1), which the
 # test command raises for slow builds and small machines.
 TIME_FACTOR=${NUVIK_TEST_TIME_FACTOR:-1}

@@ -24,7 +24,7 @@ check_every_flush() {
     local pid=$!
     exec 3>"$WORK_DIR/commands" 4<"$WORK_DIR/answers"
     local line flushes=0
-    while read -r -t 30 line <&4; do
+    while read -r -t "$(scaled 30)" line <&4; do
         [[ "$line" == done ]] && break
         [[ "$line" == flushed* ]] || fail "unexpected answer '$line'"
         flushes=$((flushes + 1))
