@@ -145,6 +145,19 @@ left=$(cat "$WORK_DIR/left.pid")
 [[ "$left" =~ ^[0-9]+$ ]] && ((left > 1)) || fail "the process left: \"$left\""
 for _ in $(seq 100); do kill -0 "$left" 2>/dev/null || break; sleep 0.1; done
 ! kill -0 "$left" 2>/dev/null || fail "the process the program left, $left, still runs"
+# A program that writes to a data file of its folder writes to its run's
+# copy: the original stays as it was, so every round grades the same.
+mkdir -p "$WORK_DIR/scores"
+printf 'ada 3\n' >"$WORK_DIR/scores/scores.txt"
+printf '#!/bin/sh\necho "bob 5" >>scores.txt\ncat scores.txt\n' >"$WORK_DIR/scores/scores"
+chmod +x "$WORK_DIR/scores/scores"
+printf 'ada 3\nbob 5\n' >"$WORK_DIR/scores.expected"
+for _ in 1 2; do
+    expect 0 "PASSED: the output matches scores.expected (2 lines)" \
+        "$grade_output" "$WORK_DIR/scores/scores" "$WORK_DIR/scores.expected"
+done
+[[ $(cat "$WORK_DIR/scores/scores.txt") == "ada 3" ]] ||
+    fail "a run changed its folder's scores.txt: $(cat "$WORK_DIR/scores/scores.txt")"
 # A NUL byte in the last line of a time-out.
 mkdir -p "$WORK_DIR/nul-hangs"
 printf '#!/bin/sh\nprintf "a\\000b\\n"\nexec sleep 600\n' >"$WORK_DIR/nul-hangs/nul-hangs"

@@ -21,9 +21,10 @@ grade_last_line() {
 }
 
 # Makes the folder the program runs in, $GRADE_WORK: private to this run,
-# beside the program, with the program's own folder's files linked in (its
-# images/, Sounds/, data files), so that runs of programs that share a folder
-# never share a file they write. Removed at exit unless kept.
+# beside the program, with the program's own folder's files in it: its data
+# files copied, so that what a run writes into one (a table of scores, a log)
+# changes neither the original nor another run's copy; its folders (images/,
+# Sounds/) and programs linked. Removed at exit unless kept.
 grade_prepare() {
     local program=$1 entry
     GRADE_FOLDER=$(dirname "$program")
@@ -34,7 +35,11 @@ grade_prepare() {
     trap 'rm -rf "$GRADE_WORK"' EXIT
     for entry in "$GRADE_FOLDER"/* "$GRADE_FOLDER"/.[!.]*; do
         [[ -e "$entry" && "$entry" != "$program.grading"* ]] || continue
-        ln -s "$entry" "$GRADE_WORK/${entry##*/}"
+        if [[ -f "$entry" && ! -x "$entry" ]]; then
+            cp -p -- "$entry" "$GRADE_WORK/"
+        else
+            ln -s "$entry" "$GRADE_WORK/${entry##*/}"
+        fi
     done
     mkfifo "$GRADE_WORK/.out.fifo" "$GRADE_WORK/.err.fifo"
 }
