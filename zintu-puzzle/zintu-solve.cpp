@@ -70,6 +70,11 @@ std::vector<coord> walkOf(Stack<coord> path) {
     return walk;
 }
 
+// "1 row", "2 rows".
+std::string countOf(int count, const std::string& thing) {
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
 // A start cell off the board makes the file unusable: no walk could begin there.
 void checkStartCell(const Grid<char>& grid, coord start, const std::string& file) {
     if (start.row >= 0 && start.col >= 0 && start.row < grid.numRows() &&
@@ -78,8 +83,8 @@ void checkStartCell(const Grid<char>& grid, coord start, const std::string& file
     }
     error("zintu-solve: The start cell (row " + std::to_string(start.row) + ", column " +
           std::to_string(start.col) + ") lies outside the board of " +
-          std::to_string(grid.numRows()) + " rows and " + std::to_string(grid.numCols()) +
-          " columns (" + file + ")");
+          countOf(grid.numRows(), "row") + " and " + countOf(grid.numCols(), "column") + " (" +
+          file + ")");
 }
 
 // Runs the search and writes the outcome lines to `out`; returns the exit status.

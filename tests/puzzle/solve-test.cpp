@@ -151,6 +151,9 @@ TEST(ZintuSolve, StartCellsOffTheBoardAndHugeBoardsAreUnusable) {
         {"3 2\n2 0\nXIV\nIVX\n",
          "zintu-solve: The start cell (row 2, column 0) lies outside the board of 2 rows and 3 "
          "columns"},
+        {"1 1\n0 1\nI\n",
+         "zintu-solve: The start cell (row 0, column 1) lies outside the board of 1 row and 1 "
+         "column"},
         {"100000 100000\n0 0\n",
          "readMaze: Cannot read a board of 100000 columns and 100000 rows from a puzzle file of 18 "
          "bytes"},
