@@ -151,14 +151,28 @@ nuvik::PlayOutcome notMedia(GQuark domain, int code, const char* said = nullptr)
     return outcome;
 }
 
+// The decoder's general error for streams that all ended before any data:
+// what its parser would have reported had it got to the file first, a race
+// between GStreamer's threads (an unknown codec in a WAV file gives either).
+bool isStreamsWithoutData(const GError* gerror, const gchar* debug) {
+    return gerror->domain == GST_STREAM_ERROR && gerror->code == GST_STREAM_ERROR_FAILED &&
+           debug != nullptr && std::strstr(debug, "all streams without buffers") != nullptr;
+}
+
 // What the error `message` means: a fault of the output, or of the file.
 nuvik::PlayOutcome outcomeOfError(GstMessage* message, GstElement* pipeline) {
     GError* gerror = nullptr;
-    gst_message_parse_error(message, &gerror, nullptr);
-    nuvik::PlayOutcome outcome =
-        isFromOutput(GST_MESSAGE_SRC(message), pipeline)
-            ? failedPlayback(std::string("the audio output failed: ") + gerror->message)
-            : notMedia(gerror->domain, gerror->code, gerror->message);
+    gchar* debug = nullptr;
+    gst_message_parse_error(message, &gerror, &debug);
+    nuvik::PlayOutcome outcome;
+    if (isFromOutput(GST_MESSAGE_SRC(message), pipeline)) {
+        outcome = failedPlayback(std::string("the audio output failed: ") + gerror->message);
+    } else if (isStreamsWithoutData(gerror, debug)) {
+        outcome = notMedia(GST_STREAM_ERROR, GST_STREAM_ERROR_TYPE_NOT_FOUND);
+    } else {
+        outcome = notMedia(gerror->domain, gerror->code, gerror->message);
+    }
+    g_free(debug);
     g_error_free(gerror);
     return outcome;
 }
