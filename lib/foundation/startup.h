@@ -4,6 +4,10 @@
 /// The program's body, defined by each program.
 int Main();
 
+/// The program's body as a program may define it instead of `Main()`: it
+/// gets the command line, as `main` would.
+int Main(int argc, char** argv);
+
 /**
  * Runs `Main` with errors turned into `ErrorException`.
  *

@@ -118,6 +118,25 @@ int Main() {
     return 0;
 }
 CPP
+# Main may take the command line; a program without Main says so as it runs,
+# and one with a main of its own does not link.
+cat >"$consumer/src/with-arguments.cpp" <<'CPP'
+#include <iostream>
+
+int Main(int argc, char** argv) {
+    std::cout << argc << " " << argv[1] << std::endl;
+    return 0;
+}
+CPP
+echo 'int helper() { return 1; }' >"$consumer/src/no-main.cpp"
+cat >"$consumer/src/own-main.cpp" <<'CPP'
+#include "gwindow.h"
+
+int main() {
+    GWindow window(100, 100);
+    return 0;
+}
+CPP
 cat >"$consumer/src/CMakeLists.txt" <<'CMAKE'
 cmake_minimum_required(VERSION 3.25)
 project(nuvik-consumer LANGUAGES CXX)
@@ -126,6 +145,12 @@ add_executable(system-headers system-headers.cpp)
 target_link_libraries(system-headers PRIVATE Nuvik::main Nuvik::nuvik)
 add_executable(with-stubs with-stubs.cpp)
 target_link_libraries(with-stubs PRIVATE Nuvik::console-stubs Nuvik::main Nuvik::nuvik)
+foreach(program with-arguments no-main)
+  add_executable(${program} ${program}.cpp)
+  target_link_libraries(${program} PRIVATE Nuvik::main Nuvik::nuvik)
+endforeach()
+add_executable(own-main EXCLUDE_FROM_ALL own-main.cpp)
+target_link_libraries(own-main PRIVATE Nuvik::main Nuvik::nuvik)
 CMAKE
 { cmake -S "$consumer/src" -B "$consumer/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" "${cmake_sanitize[@]}" &&
     cmake --build "$consumer/build"; } >"$WORK_DIR/consumer.log" 2>&1 ||
@@ -139,6 +164,17 @@ expect_output() {
 }
 expect_output "$consumer/build/system-headers" "$consumer/build/system-headers: glibc's error"$'\n42'
 expect_output "$consumer/build/with-stubs" "stubs linked"
+out=$(NOCONSOLE=1 QT_QPA_PLATFORM=offscreen "$consumer/build/with-arguments" first second 2>&1) ||
+    fail "Main(int, char**) failed: $out"
+[[ "$out" == "3 first" ]] || fail "Main(int, char**) wrote: $out"
+status=0
+out=$(NOCONSOLE=1 QT_QPA_PLATFORM=offscreen "$consumer/build/no-main" 2>&1) || status=$?
+[[ "$status" == 1 && "$out" == "Error: the program has no Main: write int Main() { ... }"* ]] ||
+    fail "a program without Main: status $status: $out"
+! cmake --build "$consumer/build" --target own-main >"$WORK_DIR/own-main.log" 2>&1 ||
+    fail "a program with a main of its own linked"
+grep -q "multiple definition of .main'" "$WORK_DIR/own-main.log" ||
+    fail "a program with a main of its own: $(tail -5 "$WORK_DIR/own-main.log")"
 
 # Every example builds from the installed copy as well.
 examples="$WORK_DIR/examples"
@@ -227,6 +263,10 @@ grep -q 'Nuvik needs C++20 or later: compile with -std=c++20' "$WORK_DIR/pc17.lo
 c++ -std=c++20 $sanitize_flags "$consumer/src/system-headers.cpp" $pc_flags -o "$WORK_DIR/system-headers-pc" \
     >"$WORK_DIR/pc.log" 2>&1 || fail "pkg-config build with <error.h> fails: $(tail -20 "$WORK_DIR/pc.log")"
 expect_output "$WORK_DIR/system-headers-pc" "$WORK_DIR/system-headers-pc: glibc's error"$'\n42'
+c++ -std=c++20 $sanitize_flags "$consumer/src/own-main.cpp" $pc_flags -o "$WORK_DIR/own-main-pc" \
+    >"$WORK_DIR/pc.log" 2>&1 && fail "a program with a main of its own linked through pkg-config"
+grep -q "multiple definition of .main'" "$WORK_DIR/pc.log" ||
+    fail "a program with a main of its own, through pkg-config: $(tail -5 "$WORK_DIR/pc.log")"
 
 # Waits until the window WINDOW's icon property has an icon of SIZE ("Icon (16
 # x 16)"); says so when it came only after the window had drawn.
