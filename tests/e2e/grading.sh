@@ -12,7 +12,8 @@ grade_output="$SOURCE_DIR/tools/grading/nuvik-grade-output"
 program="$BUILD_DIR/tests/events/scripted-program"
 [[ -x "$program" ]] || fail "missing $program"
 sanitize=$(sed -n 's/^NUVIK_SANITIZE:STRING=//p' "$BUILD_DIR/CMakeCache.txt")
-limit=$((2 * ${NUVIK_TEST_TIME_FACTOR:-1}))
+# Long enough for a drawing to be saved on a loaded machine; each time-out case waits it out.
+limit=$((5 * ${NUVIK_TEST_TIME_FACTOR:-1}))
 source_line() {
     grep -n "$1" "$SOURCE_DIR/tests/events/scripted-program.cpp" | head -n 1 | cut -d: -f1
 }
@@ -145,6 +146,13 @@ left=$(cat "$WORK_DIR/left.pid")
 [[ "$left" =~ ^[0-9]+$ ]] && ((left > 1)) || fail "the process left: \"$left\""
 for _ in $(seq 100); do kill -0 "$left" 2>/dev/null || break; sleep 0.1; done
 ! kill -0 "$left" 2>/dev/null || fail "the process the program left, $left, still runs"
+# A time-out past the cap quotes the last line printed, not the line at the cut.
+mkdir -p "$WORK_DIR/flood-hangs"
+printf '#!/bin/sh\nyes %s | head -n 20000\necho "the end"\nexec sleep 600\n' "$(printf 'x%.0s' {1..99})" \
+    >"$WORK_DIR/flood-hangs/flood-hangs"
+chmod +x "$WORK_DIR/flood-hangs/flood-hangs"
+expect 1 "FAILED: line 1 differs: expected \"hi\", got \"$(printf 'x%.0s' {1..99})\", but the program did not end within $limit s (its last line: \"the end\") (standard output cut at 1 MB)" \
+    "$grade_output" -t "$limit" "$WORK_DIR/flood-hangs/flood-hangs" "$WORK_DIR/leaves.expected"
 # A program that writes to a data file of its folder writes to its run's
 # copy: the original stays as it was, so every round grades the same.
 mkdir -p "$WORK_DIR/scores"

@@ -13,11 +13,14 @@ grade_quote() {
     printf '"%s"' "$line"
 }
 
-# The last line FILE holds (its unfinished line too), or nothing; without
-# NUL bytes, which bash would warn of as it takes the line.
+# The last line the stream kept in FILE ended with (its unfinished line too),
+# or nothing; without NUL bytes, which bash would warn of as it takes the
+# line. Past the cap, the stream's end is in FILE.cut.
 grade_last_line() {
-    [[ -s "$1" ]] || return 0
-    tail -n 1 "$1" | tr -d '\0'
+    local kept=$1
+    [[ -s "$1.cut" ]] && kept="$1.cut"
+    [[ -s "$kept" ]] || return 0
+    tail -n 1 "$kept" | tr -d '\0'
 }
 
 # Makes the folder the program runs in, $GRADE_WORK: private to this run,
@@ -46,13 +49,13 @@ grade_prepare() {
 
 # Keeps at most GRADE_CAP bytes of its input in FILE and reads the rest away,
 # so that the program is neither stopped nor slowed by the cap; FILE.cut
-# marks that bytes were left out.
+# marks that bytes were left out, and holds the input's last 4 KB.
 grade_capped() {
     head -c $((GRADE_CAP + 1)) >"$1"
     if (($(stat -c %s "$1") > GRADE_CAP)); then
         truncate -s "$GRADE_CAP" "$1"
         : >"$1.cut"
-        cat >/dev/null
+        tail -c 4096 >"$1.cut"
     fi
 }
 
