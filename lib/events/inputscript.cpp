@@ -131,10 +131,31 @@ double readCoordinate(std::string_view& rest, const char* axis) {
     return *value;
 }
 
+// The code of one character written in UTF-8, as scripts are, or -1 for
+// anything else: "é" is 0xE9, "€" 0x20AC.
+int characterCodeOf(std::string_view text) {
+    if (text.size() < 2 || text.size() > 4) return -1;
+    const auto lead = static_cast<unsigned char>(text.front());
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length != text.size()) return -1;
+    int code = lead & (0x7F >> length);
+    for (const char c : text.substr(1)) {
+        const auto next = static_cast<unsigned char>(c);
+        if ((next & 0xC0) != 0x80) return -1;
+        code = (code << 6) | (next & 0x3F);
+    }
+    return code;
+}
+
 int readKey(std::string_view& rest) {
     const std::string_view word = nextWord(rest);
     if (word.empty()) throw LineFault("the key is missing (a character, or a name such as LEFT)");
     const int code = keyCodeNamed(word);
+    if (code < 0 && characterCodeOf(word) > 0xFF) {
+        throw LineFault("\"" + std::string(word) +
+                        "\" is a character no key types here (keys type the characters of "
+                        "Latin-1, such as é or ß)");
+    }
     if (code < 0) {
         throw LineFault("no key is named \"" + std::string(word) +
                         "\" (a key is one character, SPACE, or a name such as LEFT, RETURN "
@@ -212,6 +233,9 @@ std::string quoted(std::string_view line) {
 }  // namespace
 
 int keyCodeNamed(std::string_view name) {
+    // Keys type the characters of Latin-1, as a keyboard's key records carry
+    // them; U+00A0 is a blank, as the space is, which a key names SPACE.
+    if (const int code = characterCodeOf(name); code > 0xA0 && code <= 0xFF) return code;
     if (name.size() == 1) {
         const auto c = static_cast<unsigned char>(name.front());
         return std::isgraph(c) ? c : -1;

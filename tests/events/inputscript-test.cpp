@@ -83,6 +83,8 @@ TEST(InputScript, ReadsEachStepOrNamesTheFileAndLineAtFault) {
          "# a script\n\n   \r\n10 mouse click 1 1   # the start\r\n  # done\n",
          "10 click 1,1 @4\n"},
         {"no line end after the last step", "7 key type x", "7 key-type 120 @1\n"},
+        {"characters of Latin-1 beyond ASCII, in UTF-8", "0 key type \u00e9\n1 key press \u00df\n",
+         "0 key-type 233 @1\n1 key-press 223 @2\n"},
         {"a UTF-8 byte order mark before the first step",
          "\xEF\xBB\xBF"
          "5 key type x\n",
@@ -118,6 +120,9 @@ TEST(InputScript, ReadsEachStepOrNamesTheFileAndLineAtFault) {
         {"a function key beyond F15", "0 key type F16\n",
          "script.txt:1: no key is named \"F16\" (a key is one character, SPACE, or a name such as "
          "LEFT, RETURN or F1), in \"0 key type F16\""},
+        {"a character beyond Latin-1", "0 key type \u20ac\n",
+         "script.txt:1: \"\u20ac\" is a character no key types here (keys type the characters "
+         "of Latin-1, such as \u00e9 or \u00df), in \"0 key type \u20ac\""},
         {"a missing key", "0 key press\n",
          "script.txt:1: the key is missing (a character, or a name such as LEFT), in \"0 key "
          "press\""},
