@@ -12,7 +12,8 @@ Usage: web-test.py SOURCE_DIR WEB_BUILD_DIR DESKTOP_BUILD_DIR
 - The template's web build (WEB_BUILD_DIR/template) runs its program.
 - A line typed into the console while the program reads reaches std::cin,
   one typed before is dropped; timer ticks, keys and clicks reach the event
-  queue; playNamedSound waits for its sound, startNamedSound does not.
+  queue; playNamedSound waits for its sound, startNamedSound does not; a
+  saved picture is offered for download and reads back as drawn.
 - An uncaught error and a trap are reported in the console, with the
   functions the browser names.
 Prints one line per check; exit status 0 when all pass.
@@ -291,6 +292,32 @@ def check_sound(browser, server):
           f" does not ({started:.0f} ms), a missing sound is reported")
 
 
+def check_saving(browser, server):
+    open_page(browser, server.url + "tests/web/web-save.html")
+    browser.wait_for(f"{CONSOLE}.includes('saved')", 30, "the saves")
+    refused = ("saveWindowImage: Cannot write square.tiff (no image files of that suffix can be"
+               " written; the formats written are png, bmp, tga, jpg)")
+    if refused not in browser.evaluate(CONSOLE):
+        raise Failure(f"a suffix the page cannot write is not reported: {browser.evaluate(CONSOLE)!r}")
+    names = browser.evaluate("[...document.querySelectorAll('#nuvik-files a')]"
+                             ".map((a) => a.download).join(' ')")
+    if names != "square.png square.bmp":
+        raise Failure(f"the page offers {names!r} for download, not square.png and square.bmp")
+    # The browser's own decoder reads the download: red inside the square, white outside.
+    seen = browser.evaluate("""(async () => {
+        const link = document.querySelector('#nuvik-files a[download="square.png"]');
+        const bitmap = await createImageBitmap(await (await fetch(link.href)).blob());
+        const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        const at = (x, y) => Array.from(context.getImageData(x, y, 1, 1).data.slice(0, 3));
+        return [bitmap.width, bitmap.height, at(20, 15), at(2, 2)].join(' ');
+    })()""")
+    if seen != "40 30 255,0,0 255,255,255":
+        raise Failure(f"the downloaded square.png reads as {seen!r}")
+    print("ok: a saved picture is offered for download and reads back as drawn; a suffix the"
+          " page cannot write is reported")
+
+
 def check_failures(browser, server):
     open_page(browser, server.url + "tests/web/web-failing-error.html")
     browser.wait_for(f"{CONSOLE}.includes('[Program finished')", 30, "the error's report")
@@ -336,6 +363,7 @@ def main():
                       lambda: check_console_input(browser, server),
                       lambda: check_events(browser, server),
                       lambda: check_sound(browser, server),
+                      lambda: check_saving(browser, server),
                       lambda: check_failures(browser, server)):
             try:
                 check()

@@ -14,6 +14,7 @@
 
 #include "gbackend.h"
 #include "guithread.h"
+#include "imagefiles-web.h"
 #include "rastercanvas.h"
 #include "rasterfonts.h"
 #include "rasterimage.h"
@@ -144,8 +145,8 @@ class WebGraphicsBackend final : public GraphicsBackend {
                                              std::vector<std::uint8_t>(pixels, pixels + bytes));
     }
 
-    std::string writeImageFile(const GImageData&, const std::string&) override {
-        return "the browser's page cannot save image files";
+    std::string writeImageFile(const GImageData& image, const std::string& path) override {
+        return writeWebImageFile(image, path);
     }
 
     void runOnGuiThread(std::function<void()> fn) override { nuvik::runOnGuiThread(std::move(fn)); }

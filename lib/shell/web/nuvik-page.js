@@ -31,6 +31,7 @@ if (Module['ENVIRONMENT_IS_PTHREAD']) {  // set by the worker's script before it
     const page = {
       firstFrameAt: 0,  // performance.now() when the window's first frame was drawn
       framesShown: 0,
+      filesSaved: 0,  // the saves offered as downloads
       exitStatus: null,  // the run's status once it has ended
       failure: null,  // the text of the failure report, once one is shown
       failureStack: null,  // the browser's stack it was made from
@@ -257,6 +258,29 @@ if (Module['ENVIRONMENT_IS_PTHREAD']) {  // set by the worker's script before it
       if (page.firstFrameAt === 0) page.firstFrameAt = performance.now();
     }
 
+    // ---- Files the program saves (its pictures), offered as downloads: one
+    // link a name, the latest save's bytes behind it.
+    const offered = new Map();  // name to the link's object URL
+
+    function offerFile(name, pointer, size) {
+      const bytes = heap().slice(pointer, pointer + size);  // out of the shared memory
+      const files = document.getElementById('nuvik-files');
+      let link = [...files.querySelectorAll('a')].find((a) => a.download === name);
+      if (link === undefined) {
+        link = document.createElement('a');
+        link.download = name;
+        link.textContent = name;
+        files.appendChild(link);
+      } else {
+        URL.revokeObjectURL(offered.get(name));
+      }
+      const url = URL.createObjectURL(new Blob([bytes]));
+      offered.set(name, url);
+      link.href = url;
+      files.hidden = false;
+      page.filesSaved++;
+    }
+
     function setTitle(title) {
       document.title = title;
       document.getElementById('nuvik-title').textContent = title;
@@ -422,6 +446,7 @@ if (Module['ENVIRONMENT_IS_PTHREAD']) {  // set by the worker's script before it
       showWindow: showWindow,
       showPixels: showPixels,
       setTitle: setTitle,
+      offerFile: offerFile,
       startTimer: startTimer,
       stopTimer: stopTimer,
       playSound: playSound,
