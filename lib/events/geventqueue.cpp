@@ -174,35 +174,39 @@ void waitForEventOfClass(T& e, int eventClass) {
     }
 }
 
-// Program thread: a poll of the queue, which posts the ticks due first.
+// Program thread: one poll of the queue, which posts the ticks due first.
 // Only a program polling in a loop lets the real time pass on the program
 // clock: between one poll that found nothing and the next.
-template <typename Take>
-bool poll(Take take) {
-    const bool onClock = onClockOrScripted();
-    if (onClock) nuvik::programclock::pollStarts();
-    postDueTicks();
-    bool found;
-    {
-        std::lock_guard<std::mutex> lock(state().eventQueueLock);
-        found = take();
+class Poll {
+  public:
+    Poll() : onClock(onClockOrScripted()) {
+        if (onClock) nuvik::programclock::pollStarts();
+        postDueTicks();
     }
-    if (onClock && !found) nuvik::programclock::pollFoundNothing();
-    return found;
-}
+
+    /// Ends the poll with whether it found an event, which it returns.
+    bool found(bool any) const {
+        if (onClock && !any) nuvik::programclock::pollFoundNothing();
+        return any;
+    }
+
+  private:
+    bool onClock;
+};
 
 template <typename T>
 bool getNextEventOfClass(T& e, int eventClass) {
-    return poll([&] {
-        while (!state().eventQueue.isEmpty()) {
-            GEvent next = takeQueuedEvent();
-            if (next.getEventClass() == eventClass) {
-                e = T(next);
-                return true;
-            }
+    Poll poll;
+    std::unique_lock<std::mutex> lock(state().eventQueueLock);
+    while (!state().eventQueue.isEmpty()) {
+        GEvent next = takeQueuedEvent();
+        if (next.getEventClass() == eventClass) {
+            e = T(next);
+            return poll.found(true);
         }
-        return false;
-    });
+    }
+    lock.unlock();
+    return poll.found(false);
 }
 
 }  // namespace
@@ -263,11 +267,14 @@ void waitForEvent(GWindowEvent& e) {
 }
 
 bool getNextEvent(GEvent& e) {
-    return poll([&] {
-        if (state().eventQueue.isEmpty()) return false;
-        e = takeQueuedEvent();
-        return true;
-    });
+    Poll poll;
+    std::unique_lock<std::mutex> lock(state().eventQueueLock);
+    if (state().eventQueue.isEmpty()) {
+        lock.unlock();
+        return poll.found(false);
+    }
+    e = takeQueuedEvent();
+    return poll.found(true);
 }
 
 bool getNextEvent(GMouseEvent& e) {

@@ -269,14 +269,14 @@ std::string convertRGBToColor(int rgb) {
     return out.str();
 }
 
-int GPlatform::getColor(int id) {
-    nuvik::gplatform::initCheck(id);
+int nuvik::graphics::Surface::getColor() const {
+    check();
     std::lock_guard<std::recursive_timed_mutex> lock(nuvik::graphics::state().osLock);
     return nuvik::graphics::state().penColor;
 }
 
-void GPlatform::setColor(int id, int rgb) {
-    nuvik::gplatform::initCheck(id);
+void nuvik::graphics::Surface::setColor(int rgb) const {
+    check();
     std::lock_guard<std::recursive_timed_mutex> lock(nuvik::graphics::state().osLock);
     nuvik::graphics::state().penColor = rgb;
 }

@@ -1,5 +1,5 @@
-// gplatform-drawing: the drawing bracket around every operation on the
-// buffer, whole pixels from window coordinates, clearing, and pause.
+// gplatform-drawing: the drawing around every operation on the buffer and the
+// screen, noting what changes, whole pixels from window coordinates, clearing, and pause.
 
 #include <cmath>
 #include <limits>
@@ -44,59 +44,48 @@ GPixelBox pixelBox(double x, double y, double width, double height) {
     return {left, top, left + Round(width) + 1, top + Round(height) + 1};
 }
 
-bool beginDrawing() {
+Drawing::Drawing(const graphics::Surface& surface) : asksForFlush(!surface.isPainterView()) {
+    if (foundation::beforeMain()) surface.check();  // no window can exist yet
     state().osLock.lock();
-    state().savedTargets.push_back(state().currentTarget);
-    state().currentTarget = state().buffer;
-    return true;
+    target = !asksForFlush && state().screen != nullptr ? state().screen : state().buffer;
 }
 
-void endDrawing() {
-    state().needsFlush = true;
-    state().currentTarget = state().savedTargets.back();
-    state().savedTargets.pop_back();
-    state().osLock.unlock();
-}
-
-DrawingBracket::DrawingBracket(int id) : bracketed(id >= 0), held(true) {
-    if (foundation::beforeMain()) initCheck(id);  // no window can exist yet
-    if (bracketed) {
-        beginDrawing();
-    } else {
-        state().osLock.lock();
-    }
-}
-
-DrawingBracket::~DrawingBracket() {
+Drawing::~Drawing() {
     leave();
 }
 
-GCanvas* DrawingBracket::target() const {
-    return held ? state().currentTarget : nullptr;
-}
-
-void DrawingBracket::leave() {
+void Drawing::leave() {
     if (!held) return;
     held = false;
-    if (bracketed) {
-        endDrawing();
-    } else {
-        state().osLock.unlock();
-    }
+    if (asksForFlush) state().needsFlush = true;
+    state().osLock.unlock();
+}
+
+// Rare: the first drawing after a flush, whose back end may have taken the buffer's pixels.
+void Drawing::catchUp(bool erasing) {
+    state().bufferMayBeBehind = false;
+    graphicsBackend().catchUpBuffer(erasing);
+}
+
+void Drawing::erases() {
+    if (!onBuffer()) return;
+    if (state().bufferMayBeBehind) catchUp(true);  // every pixel is overwritten
+    state().changed.addWhole();
+    state().visibleText.erased();
 }
 
 }  // namespace nuvik::gplatform
 
 using namespace nuvik::gplatform;
 
-void GPlatform::clear(int id) {
-    initCheck(id);
+void nuvik::graphics::Surface::clear() const {
+    check();
     state().needsFlush = true;
     eraseWindow();
 }
 
-void GPlatform::pause(double milliseconds) {
-    initCheck(1);
+void pause(double milliseconds) {
+    initCheck();
     if (milliseconds < 0) error("Cannot call pause() with a negative value");
     // Its sleep would serve the next flush, which calls the painter again, for ever.
     if (graphicsBackend().isGuiThread() && state().flushing)
@@ -113,6 +102,9 @@ void GPlatform::pause(double milliseconds) {
 }
 
 void eraseWindow() {
-    DrawingBracket bracket(1);
-    if (nuvik::GCanvas* canvas = bracket.target()) canvas->erase();
+    Drawing drawing(nuvik::graphics::Surface::window());
+    if (nuvik::GCanvas* canvas = drawing.canvas()) {
+        drawing.erases();
+        canvas->erase();
+    }
 }

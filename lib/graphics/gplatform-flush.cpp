@@ -29,11 +29,11 @@ constexpr auto kCrashCheckInterval = std::chrono::milliseconds(20);
 class ScreenTarget {
   public:
     ScreenTarget(GCanvas* screen, const std::vector<GPixelBox>& boxes)
-        : saved(state().currentTarget), shown(boxes) {
-        state().currentTarget = screen;
+        : saved(state().screen), shown(boxes) {
+        state().screen = screen;
     }
     ~ScreenTarget() {
-        state().currentTarget = saved;
+        state().screen = saved;
         graphicsBackend().showWindowBoxes(shown);
     }
     ScreenTarget(const ScreenTarget&) = delete;
@@ -117,6 +117,7 @@ void copyBitsOnscreen() {
         state().changed.addWhole();  // no window yet: its first flush copies everything
         return;
     }
+    state().bufferMayBeBehind = true;
     state().needsFlush = false;
     state().flushesCopied++;
     if (state().visibleText.version() != state().textVersionShown) {
@@ -144,11 +145,11 @@ void requestFlush() {
 
 using namespace nuvik::gplatform;
 
-void GPlatform::repaint(int) {
+void nuvik::graphics::Surface::repaint() const {
     requestFlush();
 }
 
-void GPlatform::setPainter(GPainter* p) {
+void nuvik::graphics::setPainter(GPainter* p) {
     std::lock_guard<std::recursive_timed_mutex> lock(state().osLock);
     delete state().painter;
     state().painter = p;

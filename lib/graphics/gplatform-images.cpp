@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "error.h"
@@ -123,13 +124,6 @@ ImagePtr getPictHandle(const std::string& name) {
     return picture;
 }
 
-void drawAt(int id, const GImageData& image, nuvik::GPixelPoint topLeft, int width, int height) {
-    DrawingBracket bracket(id);
-    GCanvas* canvas = bracket.target();
-    if (canvas == nullptr) return;
-    canvas->drawImage(image, topLeft, width, height);
-}
-
 }  // namespace
 
 namespace nuvik::gplatform {
@@ -140,70 +134,64 @@ std::shared_ptr<const GImageData> loadNamedImage(const std::string& name) {
 
 }  // namespace nuvik::gplatform
 
-int GPlatform::openImage(std::string name) {
-    return addImageId(*loadImage(name));
+using nuvik::graphics::Surface;
+
+void Surface::drawImageAt(const GImageData& image, nuvik::GPixelPoint topLeft, int width,
+                          int height) const {
+    Drawing drawing(*this);
+    GCanvas* canvas = drawing.canvas();
+    if (canvas == nullptr) return;
+    drawing.covers({topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + height});
+    canvas->drawImage(image, topLeft, width, height);
 }
 
-int GPlatform::getImageWidth(int imageId) {
-    return runOfId(imageId).width;
-}
-
-int GPlatform::getImageHeight(int imageId) {
-    return runOfId(imageId).height;
-}
-
-GDimension GPlatform::getImageSize(std::string name) {
+GDimension nuvik::graphics::imageSize(std::string name) {
     ImagePtr image = loadImage(name);
     return GDimension(image->width(), image->height());
 }
 
-void GPlatform::closeImage(int) {}
-
-void GPlatform::drawImage(int id, std::string name, double x, double y) {
+void Surface::drawImage(std::string name, double x, double y) const {
     nuvik::GPixelPoint topLeft{Round(x), Round(y)};
-    // Loaded before the bracket, so a bad file is reported without the lock
+    // Loaded before the drawing, so a bad file is reported without the lock
     // held; by name, so the draw takes no image id.
     ImagePtr image = loadImageOfFrame(name);
-    drawAt(id, *image, topLeft, image->width(), image->height());
+    drawImageAt(*image, topLeft, image->width(), image->height());
 }
 
-void GPlatform::drawImage(int id, std::string name, double x, double y, double width,
-                          double height) {
+void Surface::drawImage(std::string name, double x, double y, double width, double height) const {
     nuvik::GPixelPoint topLeft{Round(x), Round(y)};
     ImagePtr image = loadImageOfFrame(name);
     int w = Round(width);
     int h = Round(height);
     if (w <= 0 || h <= 0) return;
-    drawAt(id, *image, topLeft, w, h);
+    drawImageAt(*image, topLeft, w, h);
 }
 
-void GPlatform::drawImageData(int id, const GImageData& image, double x, double y) {
-    drawAt(id, image, {Round(x), Round(y)}, image.width(), image.height());
+void Surface::drawImageData(const GImageData& image, double x, double y) const {
+    drawImageAt(image, {Round(x), Round(y)}, image.width(), image.height());
 }
 
-void GPlatform::drawImageData(int id, const GImageData& image, double x, double y, double width,
-                              double height) {
+void Surface::drawImageData(const GImageData& image, double x, double y, double width,
+                            double height) const {
     int w = Round(width);
     int h = Round(height);
     if (w <= 0 || h <= 0) return;
-    drawAt(id, image, {Round(x), Round(y)}, w, h);
+    drawImageAt(image, {Round(x), Round(y)}, w, h);
 }
 
 int openImage(std::string name) {
-    return GPlatform().openImage(name);
+    return addImageId(*loadImage(name));
 }
 
 int getImageWidth(int imageId) {
-    return GPlatform().getImageWidth(imageId);
+    return runOfId(imageId).width;
 }
 
 int getImageHeight(int imageId) {
-    return GPlatform().getImageHeight(imageId);
+    return runOfId(imageId).height;
 }
 
-void closeImage(int imageId) {
-    GPlatform().closeImage(imageId);
-}
+void closeImage(int) {}
 
 double getPictureWidth(std::string name) {
     return getPictHandle(name)->width();
@@ -214,13 +202,19 @@ double getPictureHeight(std::string name) {
 }
 
 void drawNamedPicture(int id, std::string name) {
-    ImagePtr picture = getPictHandle(name);  // before the bracket: errors without the lock
-    DrawingBracket bracket(id);
-    GCanvas* canvas = bracket.target();
+    Surface::ofHandle(id).drawNamedPicture(std::move(name));
+}
+
+void Surface::drawNamedPicture(std::string name) const {
+    ImagePtr picture = getPictHandle(name);  // before the drawing: errors without the lock
+    Drawing drawing(*this);
+    GCanvas* canvas = drawing.canvas();
     if (canvas == nullptr) return;
     applyPenColor(*canvas);
     const PlatformState& s = state();
     nuvik::GPixelPoint penPosition{static_cast<int>(std::trunc(s.cx)),
                                    static_cast<int>(std::trunc(s.cy))};
+    drawing.covers({penPosition.x, penPosition.y, penPosition.x + picture->width(),
+                    penPosition.y + picture->height()});
     canvas->drawImage(*picture, penPosition, picture->width(), picture->height());
 }

@@ -22,16 +22,16 @@ std::shared_ptr<const GImageData> copyOfBuffer() {
 
 }  // namespace nuvik::gplatform
 
-void GPlatform::saveWindowImage(int id, std::string filename) {
-    initCheck(id);
+void nuvik::graphics::Surface::saveWindowImage(std::string filename) const {
+    check();
     std::shared_ptr<const nuvik::GImageData> image = copyOfBuffer();
     const std::string reason = nuvik::graphicsBackend().writeImageFile(*image, filename);
     if (!reason.empty()) error("saveWindowImage: Cannot write " + filename + " (" + reason + ")");
 }
 
-int GPlatform::getPixel(int id, double x, double y) {
-    const int width = static_cast<int>(getWindowWidth(id));  // runs the window check
-    const int height = static_cast<int>(getWindowHeight(id));
+int nuvik::graphics::Surface::getPixel(double x, double y) const {
+    const int width = static_cast<int>(getWindowWidth());  // runs the window check
+    const int height = static_cast<int>(getWindowHeight());
     // The pixel that holds the point: pixel (i, j) covers i <= x < i + 1, j <= y < j + 1.
     if (!(x >= 0 && y >= 0 && x < width && y < height)) {
         error("getPixel: (" + realToString(x) + ", " + realToString(y) +

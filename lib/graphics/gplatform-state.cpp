@@ -37,9 +37,10 @@ void initGraphicsState() {
 }  // namespace nuvik::gplatform
 
 using namespace nuvik::gplatform;
+using nuvik::graphics::Surface;
 
-void GPlatform::saveGraphicsState(int id) {
-    initCheck(id);
+void Surface::saveGraphicsState() const {
+    check();
     std::lock_guard<std::recursive_timed_mutex> lock(state().osLock);
     GState saved;
     saved.savedColor = state().penColor;
@@ -48,17 +49,17 @@ void GPlatform::saveGraphicsState(int id) {
     state().stateStack.push(saved);
 }
 
-void GPlatform::restoreGraphicsState(int id) {
-    initCheck(id);
+void Surface::restoreGraphicsState() const {
+    check();
     std::lock_guard<std::recursive_timed_mutex> lock(state().osLock);
     GState saved = state().stateStack.pop();
-    setColor(id, saved.savedColor);
-    setFont(id, saved.savedFont);  // a bare family: style and size stay
+    setColor(saved.savedColor);
+    setFont(saved.savedFont);  // a bare family: style and size stay
     state().lineWidth = saved.savedLineWidth;
 }
 
-void GPlatform::setLineWidth(int id, int width) {
-    initCheck(id);
+void Surface::setLineWidth(int width) const {
+    check();
     if (width < 1 || width > kMaxLineWidth) {
         error("setLineWidth: Line width must be from 1 to " + integerToString(kMaxLineWidth) +
               " pixels (" + integerToString(width) + ")");
@@ -67,42 +68,42 @@ void GPlatform::setLineWidth(int id, int width) {
     state().lineWidth = width;
 }
 
-int GPlatform::getLineWidth(int id) {
-    initCheck(id);
+int Surface::getLineWidth() const {
+    check();
     std::lock_guard<std::recursive_timed_mutex> lock(state().osLock);
     return state().lineWidth;
 }
 
 int getStyle() {
-    initCheck(1);
+    initCheck();
     std::lock_guard<std::recursive_timed_mutex> lock(state().osLock);
     return state().textStyle;
 }
 
 void setStyle(int style) {
-    initCheck(1);
+    initCheck();
     std::lock_guard<std::recursive_timed_mutex> lock(state().osLock);
     state().textStyle = style;
 }
 
 int getPointSize() {
-    initCheck(1);
+    initCheck();
     std::lock_guard<std::recursive_timed_mutex> lock(state().osLock);
     return state().pointSize;
 }
 
 void setPointSize(int size) {
-    initCheck(1);
+    initCheck();
     std::lock_guard<std::recursive_timed_mutex> lock(state().osLock);
     state().pointSize = size;
 }
 
 double getCurrentX() {
-    initCheck(1);
+    initCheck();
     return state().cx;
 }
 
 double getCurrentY() {
-    initCheck(1);
+    initCheck();
     return state().cy;
 }

@@ -105,12 +105,13 @@ void setFontFromList(const std::string& font) {
     error("Unknown font " + list);
 }
 
-double fontMetric(int id, int GFontInfo::*field, bool withLeading) {
-    initCheck(id);
-    DrawingBracket bracket(1);  // metrics enter the bracket whatever the id
-    GCanvas* canvas = bracket.target();
+double fontMetric(const graphics::Surface& surface, int GFontInfo::*field, bool withLeading) {
+    surface.check();
+    // Measured on the buffer, whatever the surface.
+    Drawing drawing(graphics::Surface::window());
+    GCanvas* canvas = drawing.canvas();
     if (canvas == nullptr) return 0;
-    prepareToDrawText(*canvas, bracket);
+    prepareToDrawText(*canvas, drawing);
     GFontInfo info = canvas->fontInfo();
     if (withLeading) return info.ascent + info.descent + info.leading;
     return info.*field;
@@ -172,12 +173,12 @@ int getFontNumber(std::string family) {
     return lookUpPlatformFont(family);
 }
 
-void prepareToDrawText(GCanvas& canvas, DrawingBracket& bracket) {
+void prepareToDrawText(GCanvas& canvas, Drawing& drawing) {
     applyPenColor(canvas);
     if (state().textFont != state().lastTextFont || state().lastFamily.empty()) {
         int number = getFontNumber(state().textFont);
         if (number == -1) {
-            bracket.leave();
+            drawing.leave();
             error("Internal error: illegal font");
         }
         state().lastFamily = familyOfNumber(number);
@@ -194,9 +195,10 @@ void prepareToDrawText(GCanvas& canvas, DrawingBracket& bracket) {
 }  // namespace nuvik::gplatform
 
 using namespace nuvik::gplatform;
+using nuvik::graphics::Surface;
 
-void GPlatform::setFont(int id, std::string font) {
-    initCheck(id);
+void Surface::setFont(std::string font) const {
+    check();
     std::lock_guard<std::recursive_timed_mutex> lock(state().osLock);
     if (font.find('-') == std::string::npos) {
         // A bare family name: taken as written when known, else ignored.
@@ -206,8 +208,8 @@ void GPlatform::setFont(int id, std::string font) {
     setFontFromList(font);
 }
 
-std::string GPlatform::getFont(int id) {
-    initCheck(id);
+std::string Surface::getFont() const {
+    check();
     std::lock_guard<std::recursive_timed_mutex> lock(state().osLock);
     std::string style = styleText(state().textStyle);
     std::string font = state().textFont;
@@ -215,36 +217,41 @@ std::string GPlatform::getFont(int id) {
     return font + "-" + integerToString(state().pointSize);
 }
 
-void GPlatform::drawString(int id, std::string text, double x, double y) {
-    DrawingBracket bracket(id);
-    nuvik::GCanvas* canvas = bracket.target();
+void Surface::drawString(std::string text, double x, double y) const {
+    Drawing drawing(*this);
+    nuvik::GCanvas* canvas = drawing.canvas();
     if (canvas == nullptr) return;
-    prepareToDrawText(*canvas, bracket);
-    canvas->drawText({Round(x), Round(y)}, text);
+    prepareToDrawText(*canvas, drawing);
+    const nuvik::GPixelPoint origin{Round(x), Round(y)};
+    if (drawing.onBuffer()) {
+        const nuvik::GPixelBox box = canvas->textBox(origin, text);
+        drawing.changes(box);
+        state().visibleText.drawn(box, text);
+    }
+    canvas->drawText(origin, text);
 }
 
-double GPlatform::getStringWidth(int id, std::string text) {
-    initCheck(1);  // a closed window still measures
-    DrawingBracket bracket(id);
-    nuvik::GCanvas* canvas = bracket.target();
+double Surface::getStringWidth(std::string text) const {
+    initCheck();  // a closed window still measures
+    Drawing drawing(*this);
+    nuvik::GCanvas* canvas = drawing.canvas();
     if (canvas == nullptr) return 0;
-    prepareToDrawText(*canvas, bracket);
+    prepareToDrawText(*canvas, drawing);
     return canvas->textWidth(text);
 }
 
-double GPlatform::getFontAscent(int id) {
-    return fontMetric(id, &nuvik::GFontInfo::ascent, false);
+double Surface::getFontAscent() const {
+    return fontMetric(*this, &nuvik::GFontInfo::ascent, false);
 }
 
-double GPlatform::getFontDescent(int id) {
-    return fontMetric(id, &nuvik::GFontInfo::descent, false);
+double Surface::getFontDescent() const {
+    return fontMetric(*this, &nuvik::GFontInfo::descent, false);
 }
 
-double GPlatform::getFontHeight(int id) {
-    return fontMetric(id, &nuvik::GFontInfo::ascent, true);
+double Surface::getFontHeight() const {
+    return fontMetric(*this, &nuvik::GFontInfo::ascent, true);
 }
 
 double textStringWidth(int id, std::string text) {
-    GPlatform platform;
-    return platform.getStringWidth(id, text);
+    return Surface::ofHandle(id).getStringWidth(text);
 }

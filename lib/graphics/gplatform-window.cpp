@@ -16,7 +16,6 @@
 #include "gplatform.h"
 #include "gwindow.h"
 #include "termination.h"  // the termination flag, terminateApp
-#include "trackingcanvas.h"
 #include "windowhooks.h"
 
 using namespace nuvik;
@@ -143,7 +142,7 @@ void checkCreatableSize(double width, double height) {
     }
 }
 
-void createWindow() {
+void makeWindowAndBuffer() {
     GCanvas* made = graphicsBackend().createBuffer(static_cast<int>(state().windowWidth),
                                                    static_cast<int>(state().windowHeight));
     if (made == nullptr) error("initGraphics: Can't create buffer for window");
@@ -152,9 +151,7 @@ void createWindow() {
     graphicsBackend().eraseNewBuffer();
     {
         std::lock_guard<std::recursive_timed_mutex> lock(state().osLock);
-        state().buffer = new TrackingCanvas(made, &state().changed,
-                                            &state().visibleText);  // lives until the process ends
-        state().currentTarget = state().buffer;
+        state().buffer = made;
         state().changed.resize(static_cast<int>(state().windowWidth),
                                static_cast<int>(state().windowHeight));
     }
@@ -167,19 +164,8 @@ void windowCloseRequested() {
     terminateApp();
 }
 
-void initCheck(int id) {
-    if (!state().initialized && state().windowAskedBeforeMain && foundation::beforeMain()) {
-        error(
-            "the graphics window is made when the program starts: draw in Main or in the "
-            "functions it calls, not in the making of a global object");
-    }
-    if (!state().initialized) error("initGraphics has not been called");
-    if (id == 0) error("Graphics window has been closed");
-    if (nuvik::foundation::state().appTerminating) {
-        std::cout.flush();
-        std::fflush(nullptr);
-        std::_Exit(0);
-    }
+void initCheck() {
+    graphics::Surface::window().check();
 }
 
 }  // namespace nuvik::gplatform
@@ -192,22 +178,60 @@ void nuvik::setConsolePlacer(void (*place)(int x, int y, int width, int height))
 
 void nuvik::makeWindowAskedForBeforeMain() {
     if (!state().windowAskedBeforeMain || state().initialized) return;
-    GPlatform().createGWindow(state().windowWidth, state().windowHeight);
+    graphics::createWindow(state().windowWidth, state().windowHeight);
 }
 
-int GPlatform::createGWindow(double width, double height) {
-    if (state().initialized) return 1;
+namespace nuvik::graphics {
+
+namespace {
+
+constexpr Surface kWindow(Surface::Kind::Window);
+constexpr Surface kPainterView(Surface::Kind::PainterView);
+constexpr Surface kClosed(Surface::Kind::Closed);
+
+}  // namespace
+
+const Surface& Surface::window() {
+    return kWindow;
+}
+
+const Surface& Surface::painterView() {
+    return kPainterView;
+}
+
+const Surface& Surface::ofHandle(int windowId) {
+    if (windowId == 0) return kClosed;
+    return windowId < 0 ? kPainterView : kWindow;
+}
+
+void Surface::check() const {
+    if (!state().initialized && state().windowAskedBeforeMain && foundation::beforeMain()) {
+        error(
+            "the graphics window is made when the program starts: draw in Main or in the "
+            "functions it calls, not in the making of a global object");
+    }
+    if (!state().initialized) error("initGraphics has not been called");
+    if (kind == Kind::Closed) error("Graphics window has been closed");
+    if (nuvik::foundation::state().appTerminating) {
+        std::cout.flush();
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+}
+
+void createWindow(double width, double height) {
+    if (state().initialized) return;
     // Before anything is set up: a refused size leaves no window behind, so
     // a program that catches the error can still make one.
     checkCreatableSize(width, height);
     // Before main there is no GUI to show a window yet: the shell makes it
     // just before Main, as if Main had made it first.
     if (nuvik::foundation::beforeMain()) {
-        if (state().windowAskedBeforeMain) return 1;
+        if (state().windowAskedBeforeMain) return;
         state().windowWidth = width;
         state().windowHeight = height;
         state().windowAskedBeforeMain = true;
-        return 1;
+        return;
     }
     state().windowWidth = width;
     state().windowHeight = height;
@@ -215,24 +239,15 @@ int GPlatform::createGWindow(double width, double height) {
     state().xResolution = screen.xResolution;
     state().yResolution = screen.yResolution;
     state().initialized = true;
-    createWindow();
+    makeWindowAndBuffer();
     initGraphicsState();
-    return 1;
 }
 
-void GPlatform::closeGWindow(int) {}
-
-void GPlatform::setVisible(int, bool) {}
-
-bool GPlatform::isVisible(int) {
-    return true;
-}
-
-std::string GPlatform::getWindowTitle(int) {
+std::string Surface::getWindowTitle() const {
     return currentTitle(nullptr);
 }
 
-void GPlatform::setWindowTitle(int, std::string title) {
+void Surface::setWindowTitle(std::string title) const {
     {
         std::lock_guard<std::mutex> lock(state().titleMutex);
         state().windowTitle = std::move(title);
@@ -242,15 +257,17 @@ void GPlatform::setWindowTitle(int, std::string title) {
     if (state().initialized) graphicsBackend().runOnGuiThread(updateTitle);
 }
 
-double GPlatform::getWindowWidth(int id) {
-    initCheck(id);
+double Surface::getWindowWidth() const {
+    check();
     return state().windowWidth;
 }
 
-double GPlatform::getWindowHeight(int id) {
-    initCheck(id);
+double Surface::getWindowHeight() const {
+    check();
     return state().windowHeight;
 }
+
+}  // namespace nuvik::graphics
 
 void setWindowSize(double width, double height) {
     if (state().initialized) return;

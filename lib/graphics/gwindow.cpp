@@ -1,5 +1,5 @@
-// gwindow: the GWindow facade, the painter holder and the free repaint and pause.
-// Every operation forwards to the platform layer with the window id it holds.
+// gwindow: the GWindow facade and the painter holder. Every operation goes to
+// the surface its handle's id names: the window, the painter's view, or closed.
 #include "gwindow.h"
 
 #include <utility>  // std::move: a name handed on without a copy
@@ -9,13 +9,9 @@
 
 GWindow* currentWindow = nullptr;
 
-namespace {
+using nuvik::graphics::Surface;
 
-// The platform layer holds no data of its own (its state is graphics::state()):
-// a handle made for each call costs nothing.
-GPlatform gp() {
-    return {};
-}
+namespace {
 
 constexpr double kDefaultWidth = 500;
 constexpr double kDefaultHeight = 300;
@@ -29,7 +25,8 @@ GWindow::GWindow(bool visible) : GWindow(kDefaultWidth, kDefaultHeight, visible)
 GWindow::GWindow(double width, double height) : GWindow(width, height, true) {}
 
 GWindow::GWindow(double width, double height, bool visible) : windowId(0) {
-    windowId = gp().createGWindow(width, height);
+    nuvik::graphics::createWindow(width, height);
+    windowId = 1;
     currentWindow = this;
     setVisible(visible);
 }
@@ -41,115 +38,112 @@ GWindow::~GWindow() {
 }
 
 void GWindow::close() {
-    gp().closeGWindow(windowId);
     windowId = 0;
 }
 
 double GWindow::getWidth() const {
-    return gp().getWindowWidth(windowId);
+    return Surface::ofHandle(windowId).getWindowWidth();
 }
 
 double GWindow::getHeight() const {
-    return gp().getWindowHeight(windowId);
+    return Surface::ofHandle(windowId).getWindowHeight();
 }
 
 std::string GWindow::getWindowTitle() const {
-    return gp().getWindowTitle(windowId);
+    return Surface::ofHandle(windowId).getWindowTitle();
 }
 
 void GWindow::setWindowTitle(std::string title) {
-    gp().setWindowTitle(windowId, title);
+    Surface::ofHandle(windowId).setWindowTitle(title);
 }
 
 bool GWindow::isVisible() const {
-    return gp().isVisible(windowId);
+    return true;
 }
 
-void GWindow::setVisible(bool flag) {
-    gp().setVisible(windowId, flag);
-}
+void GWindow::setVisible(bool) {}
 
 void GWindow::repaint() {
-    gp().repaint(windowId);
+    Surface::ofHandle(windowId).repaint();
 }
 
 void GWindow::clear() {
-    gp().clear(windowId);
+    Surface::ofHandle(windowId).clear();
 }
 
 void GWindow::setPainter(void (*fn)(GWindow&)) {
-    gp().setPainter(fn == nullptr ? nullptr : new GPainter(fn));
+    nuvik::graphics::setPainter(fn == nullptr ? nullptr : new GPainter(fn));
 }
 
 void GWindow::saveGraphicsState() {
-    gp().saveGraphicsState(windowId);
+    Surface::ofHandle(windowId).saveGraphicsState();
 }
 
 void GWindow::restoreGraphicsState() {
-    gp().restoreGraphicsState(windowId);
+    Surface::ofHandle(windowId).restoreGraphicsState();
 }
 
 void GWindow::setColor(std::string color) {
     int rgb = convertColorToRGB(color);  // a bad text fails before anything changes
-    gp().setColor(windowId, rgb);
+    Surface::ofHandle(windowId).setColor(rgb);
 }
 
 std::string GWindow::getColor() const {
-    return convertRGBToColor(gp().getColor(windowId));
+    return convertRGBToColor(Surface::ofHandle(windowId).getColor());
 }
 
 void GWindow::setLineWidth(int width) {
-    gp().setLineWidth(windowId, width);
+    Surface::ofHandle(windowId).setLineWidth(width);
 }
 
 int GWindow::getLineWidth() const {
-    return gp().getLineWidth(windowId);
+    return Surface::ofHandle(windowId).getLineWidth();
 }
 
 void GWindow::setFont(std::string font) {
-    gp().setFont(windowId, font);
+    Surface::ofHandle(windowId).setFont(font);
 }
 
 std::string GWindow::getFont() const {
-    return gp().getFont(windowId);
+    return Surface::ofHandle(windowId).getFont();
 }
 
 double GWindow::getStringWidth(std::string text) {
-    return gp().getStringWidth(windowId, text);
+    return Surface::ofHandle(windowId).getStringWidth(text);
 }
 
 double GWindow::getFontAscent() const {
-    return gp().getFontAscent(windowId);
+    return Surface::ofHandle(windowId).getFontAscent();
 }
 
 double GWindow::getFontDescent() const {
-    return gp().getFontDescent(windowId);
+    return Surface::ofHandle(windowId).getFontDescent();
 }
 
 double GWindow::getFontHeight() const {
-    return gp().getFontHeight(windowId);
+    return Surface::ofHandle(windowId).getFontHeight();
 }
 
 void GWindow::drawString(std::string text, double x, double y) {
-    gp().drawString(windowId, text, x, y);
+    Surface::ofHandle(windowId).drawString(text, x, y);
 }
 
 void GWindow::drawString(std::string text, const GPoint& pt) {
-    gp().drawString(windowId, text, pt.getX(), pt.getY());
+    Surface::ofHandle(windowId).drawString(text, pt.getX(), pt.getY());
 }
 
 void GWindow::drawLine(double x0, double y0, double x1, double y1) {
-    gp().drawLine(windowId, x0, y0, x1, y1);
+    Surface::ofHandle(windowId).drawLine(x0, y0, x1, y1);
 }
 
 void GWindow::drawLine(const GPoint& p0, const GPoint& p1) {
-    gp().drawLine(windowId, p0.getX(), p0.getY(), p1.getX(), p1.getY());
+    Surface::ofHandle(windowId).drawLine(p0.getX(), p0.getY(), p1.getX(), p1.getY());
 }
 
 GPoint GWindow::drawPolarLine(double x0, double y0, double r, double theta) {
     double x1 = x0 + r * cosDegrees(theta);
     double y1 = y0 - r * sinDegrees(theta);  // y grows downward
-    gp().drawLine(windowId, x0, y0, x1, y1);
+    Surface::ofHandle(windowId).drawLine(x0, y0, x1, y1);
     return GPoint(x1, y1);
 }
 
@@ -158,104 +152,106 @@ GPoint GWindow::drawPolarLine(const GPoint& p0, double r, double theta) {
 }
 
 void GWindow::drawRect(double x, double y, double width, double height) {
-    gp().drawRect(windowId, x, y, width, height);
+    Surface::ofHandle(windowId).drawRect(x, y, width, height);
 }
 
 void GWindow::drawRect(const GRectangle& r) {
-    gp().drawRect(windowId, r.getX(), r.getY(), r.getWidth(), r.getHeight());
+    Surface::ofHandle(windowId).drawRect(r.getX(), r.getY(), r.getWidth(), r.getHeight());
 }
 
 void GWindow::fillRect(double x, double y, double width, double height) {
-    gp().fillRect(windowId, x, y, width, height);
+    Surface::ofHandle(windowId).fillRect(x, y, width, height);
 }
 
 void GWindow::fillRect(const GRectangle& r) {
-    gp().fillRect(windowId, r.getX(), r.getY(), r.getWidth(), r.getHeight());
+    Surface::ofHandle(windowId).fillRect(r.getX(), r.getY(), r.getWidth(), r.getHeight());
 }
 
 void GWindow::drawOval(double x, double y, double width, double height) {
-    gp().drawOval(windowId, x, y, width, height);
+    Surface::ofHandle(windowId).drawOval(x, y, width, height);
 }
 
 void GWindow::drawOval(const GRectangle& r) {
-    gp().drawOval(windowId, r.getX(), r.getY(), r.getWidth(), r.getHeight());
+    Surface::ofHandle(windowId).drawOval(r.getX(), r.getY(), r.getWidth(), r.getHeight());
 }
 
 void GWindow::fillOval(double x, double y, double width, double height) {
-    gp().fillOval(windowId, x, y, width, height);
+    Surface::ofHandle(windowId).fillOval(x, y, width, height);
 }
 
 void GWindow::fillOval(const GRectangle& r) {
-    gp().fillOval(windowId, r.getX(), r.getY(), r.getWidth(), r.getHeight());
+    Surface::ofHandle(windowId).fillOval(r.getX(), r.getY(), r.getWidth(), r.getHeight());
 }
 
 void GWindow::drawArc(double x, double y, double width, double height, double start, double sweep) {
-    gp().drawArc(windowId, x, y, width, height, start, sweep);
+    Surface::ofHandle(windowId).drawArc(x, y, width, height, start, sweep);
 }
 
 void GWindow::drawArc(const GRectangle& r, double start, double sweep) {
-    gp().drawArc(windowId, r.getX(), r.getY(), r.getWidth(), r.getHeight(), start, sweep);
+    Surface::ofHandle(windowId).drawArc(r.getX(), r.getY(), r.getWidth(), r.getHeight(), start,
+                                        sweep);
 }
 
 void GWindow::fillArc(double x, double y, double width, double height, double start, double sweep) {
-    gp().fillArc(windowId, x, y, width, height, start, sweep);
+    Surface::ofHandle(windowId).fillArc(x, y, width, height, start, sweep);
 }
 
 void GWindow::fillArc(const GRectangle& r, double start, double sweep) {
-    gp().fillArc(windowId, r.getX(), r.getY(), r.getWidth(), r.getHeight(), start, sweep);
+    Surface::ofHandle(windowId).fillArc(r.getX(), r.getY(), r.getWidth(), r.getHeight(), start,
+                                        sweep);
 }
 
 void GWindow::drawPolygon(const Vector<GPoint>& points, double dx, double dy) {
-    gp().drawPolygon(windowId, points, dx, dy);
+    Surface::ofHandle(windowId).drawPolygon(points, dx, dy);
 }
 
 void GWindow::drawPolygon(const Vector<GPoint>& points, const GPoint& offset) {
-    gp().drawPolygon(windowId, points, offset.getX(), offset.getY());
+    Surface::ofHandle(windowId).drawPolygon(points, offset.getX(), offset.getY());
 }
 
 void GWindow::drawPolygon(const Vector<GPoint>& points) {
-    gp().drawPolygon(windowId, points, 0, 0);
+    Surface::ofHandle(windowId).drawPolygon(points, 0, 0);
 }
 
 void GWindow::fillPolygon(const Vector<GPoint>& points, double dx, double dy) {
-    gp().fillPolygon(windowId, points, dx, dy);
+    Surface::ofHandle(windowId).fillPolygon(points, dx, dy);
 }
 
 void GWindow::fillPolygon(const Vector<GPoint>& points, const GPoint& offset) {
-    gp().fillPolygon(windowId, points, offset.getX(), offset.getY());
+    Surface::ofHandle(windowId).fillPolygon(points, offset.getX(), offset.getY());
 }
 
 void GWindow::fillPolygon(const Vector<GPoint>& points) {
-    gp().fillPolygon(windowId, points, 0, 0);
+    Surface::ofHandle(windowId).fillPolygon(points, 0, 0);
 }
 
 void GWindow::drawImage(std::string name, double x, double y) {
-    gp().drawImage(windowId, std::move(name), x, y);
+    Surface::ofHandle(windowId).drawImage(std::move(name), x, y);
 }
 
 void GWindow::drawImage(std::string name, const GPoint& pt) {
-    gp().drawImage(windowId, std::move(name), pt.getX(), pt.getY());
+    Surface::ofHandle(windowId).drawImage(std::move(name), pt.getX(), pt.getY());
 }
 
 void GWindow::drawImage(std::string name, double x, double y, double width, double height) {
-    gp().drawImage(windowId, name, x, y, width, height);
+    Surface::ofHandle(windowId).drawImage(name, x, y, width, height);
 }
 
 void GWindow::drawImage(std::string name, const GRectangle& r) {
-    gp().drawImage(windowId, name, r.getX(), r.getY(), r.getWidth(), r.getHeight());
+    Surface::ofHandle(windowId).drawImage(name, r.getX(), r.getY(), r.getWidth(), r.getHeight());
 }
 
 void GWindow::drawPicture(const GPicture& picture, double x, double y) {
-    gp().drawImageData(windowId, picture.backendImage(), x, y);
+    Surface::ofHandle(windowId).drawImageData(picture.backendImage(), x, y);
 }
 
 void GWindow::drawPicture(const GPicture& picture, double x, double y, double width,
                           double height) {
-    gp().drawImageData(windowId, picture.backendImage(), x, y, width, height);
+    Surface::ofHandle(windowId).drawImageData(picture.backendImage(), x, y, width, height);
 }
 
 GRectangle GWindow::getImageBounds(std::string name) {
-    GDimension size = gp().getImageSize(name);
+    GDimension size = nuvik::graphics::imageSize(name);
     return GRectangle(0, 0, size.getWidth(), size.getHeight());
 }
 
@@ -266,18 +262,14 @@ void GPainter::repaint(GWindow& gw) {
 }
 
 void repaint() {
-    // The platform's flush needs no window object: currentWindow may be gone.
-    if (currentWindow != nullptr) gp().repaint(1);
-}
-
-void pause(double milliseconds) {
-    gp().pause(milliseconds);
+    // The flush needs no window object: currentWindow may be gone.
+    if (currentWindow != nullptr) Surface::window().repaint();
 }
 
 void GWindow::saveWindowImage(std::string filename) {
-    gp().saveWindowImage(windowId, filename);
+    Surface::ofHandle(windowId).saveWindowImage(filename);
 }
 
 int GWindow::getPixel(double x, double y) const {
-    return gp().getPixel(windowId, x, y);
+    return Surface::ofHandle(windowId).getPixel(x, y);
 }

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "changedboxes.h"
 #include "dirtyregion.h"
 #include "gpenwidth.h"
-#include "trackingcanvas.h"
 
 // The boxes print as the dirty region's test prints them (PrintTo there).
 namespace {
@@ -83,93 +83,45 @@ TEST(PenWidthTest, SpreadingIsTheUnionOfTheShiftedCopies) {
     }
 }
 
-// Passes every drawing on to nothing.
-class NullCanvas : public nuvik::GCanvas {
-  public:
-    void setPenColor(int) override {}
-    void setLineWidth(int) override {}
-    void drawLine(GPixelPoint, GPixelPoint) override {}
-    void frameRect(const GPixelBox&) override {}
-    void fillRect(const GPixelBox&) override {}
-    void frameOval(const GPixelBox&) override {}
-    void fillOval(const GPixelBox&) override {}
-    void frameArc(const GPixelBox&, int, int) override {}
-    void fillArc(const GPixelBox&, int, int) override {}
-    void paintPolygon(const std::vector<GPixelPoint>&, bool) override {}
-    void erase() override {}
-    void setFont(const nuvik::GFontChoice&) override {}
-    void drawText(GPixelPoint, const std::string&) override {}
-    GPixelBox textBox(GPixelPoint, const std::string&) override { return {0, 0, 0, 0}; }
-    int textWidth(const std::string&) override { return 0; }
-    nuvik::GFontInfo fontInfo() override { return {}; }
-    void drawImage(const nuvik::GImageData&, GPixelPoint, int, int) override {}
-};
-
 // An outline's box grows by exactly the pen's reach; a fill's stays.
 TEST(PenWidthTest, ThickOutlinesWidenTheirChangedBoxByThePensReach) {
     struct Case {
         const char* name;
-        void (*draw)(nuvik::GCanvas&);
+        GPixelBox (*changed)(int width);
         GPixelBox onePixel;  // the box at width 1
         bool outline;
     };
     const Case cases[] = {
         {"line",
-         [](nuvik::GCanvas& c) {
-             c.drawLine({60, 50}, {40, 55});
+         [](int width) {
+             return nuvik::lineChange({60, 50}, {40, 55}, width);
          },
          {39, 49, 62, 57},
          true},
-        {"rectangle",
-         [](nuvik::GCanvas& c) {
-             c.frameRect({40, 50, 60, 70});
-         },
-         {40, 50, 60, 70},
-         true},
-        {"oval",
-         [](nuvik::GCanvas& c) {
-             c.frameOval({40, 50, 60, 70});
-         },
-         {40, 50, 60, 70},
-         true},
-        {"arc",
-         [](nuvik::GCanvas& c) {
-             c.frameArc({40, 50, 60, 70}, 0, 90);
+        {"rectangle, oval or arc",
+         [](int width) {
+             return nuvik::outlineChange({40, 50, 60, 70}, width);
          },
          {40, 50, 60, 70},
          true},
         {"polygon",
-         [](nuvik::GCanvas& c) {
-             c.paintPolygon({{40, 60}, {50, 50}, {60, 70}}, false);
+         [](int width) {
+             return nuvik::polygonChange({{40, 60}, {50, 50}, {60, 70}}, false, width);
          },
          {40, 50, 60, 70},
          true},
         {"filled polygon",
-         [](nuvik::GCanvas& c) {
-             c.paintPolygon({{40, 60}, {50, 50}, {60, 70}}, true);
-         },
-         {40, 50, 60, 70},
-         false},
-        {"filled oval",
-         [](nuvik::GCanvas& c) {
-             c.fillOval({40, 50, 60, 70});
+         [](int width) {
+             return nuvik::polygonChange({{40, 60}, {50, 50}, {60, 70}}, true, width);
          },
          {40, 50, 60, 70},
          false},
     };
-    NullCanvas inner;
     for (const Case& c : cases) {
         for (int width = 1; width <= 4; width++) {
-            nuvik::DirtyRegion region;
-            region.resize(200, 200);
-            region.take();
-            nuvik::TrackingCanvas canvas(&inner, &region);
-            canvas.setLineWidth(width);
-            c.draw(canvas);
             const GPixelBox expected =
                 c.outline ? nuvik::widenedBox(c.onePixel, width) : c.onePixel;
-            EXPECT_EQ(region.take(), std::vector<GPixelBox>{expected})
-                << c.name << ", width " << width;
+            EXPECT_EQ(c.changed(width), expected) << c.name << ", width " << width;
         }
     }
 }

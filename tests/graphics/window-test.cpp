@@ -25,7 +25,7 @@ namespace {
 using WindowTest = GraphicsTest;
 
 TEST_F(WindowTest, BeforeAnyWindowChecksFailAndRepaintDoesNothing) {
-    EXPECT_EQ(errorMessageOf([] { GPlatform().getWindowHeight(1); }),
+    EXPECT_EQ(errorMessageOf([] { graphics::Surface::window().getWindowHeight(); }),
               "initGraphics has not been called");
     EXPECT_EQ(errorMessageOf([] { getStyle(); }), "initGraphics has not been called");
     EXPECT_EQ(errorMessageOf([] { pause(10); }), "initGraphics has not been called");
@@ -34,7 +34,7 @@ TEST_F(WindowTest, BeforeAnyWindowChecksFailAndRepaintDoesNothing) {
     EXPECT_GT(getYResolution(), 0);
     EXPECT_GT(getScreenWidth(), 0);
     EXPECT_GT(getScreenHeight(), 0);
-    EXPECT_EQ(GPlatform().getWindowTitle(1), "Graphics Window");
+    EXPECT_EQ(graphics::Surface::window().getWindowTitle(), "Graphics Window");
     EXPECT_EQ(nuvik::flushCount(), 0);
 }
 
@@ -52,7 +52,8 @@ TEST_F(WindowTest, LaterWindowsShareTheFirstSizeAndState) {
     GWindow second(800, 600);
     EXPECT_EQ(second.getWidth(), 400);
     EXPECT_EQ(second.getHeight(), 200);
-    EXPECT_EQ(GPlatform().createGWindow(300, 100), 1);
+    graphics::createWindow(300, 100);  // keeps the first window
+    EXPECT_EQ(second.getWidth(), 400);
     first.setColor("#2222aa");
     EXPECT_EQ(second.getColor(), "#2222AA");
     EXPECT_EQ(currentWindow, &second);
@@ -201,7 +202,7 @@ TEST_F(WindowTest, RequestsBeforeTheFlushRunsMergeIntoOne) {
 }
 
 TEST_F(WindowTest, TitleSetBeforeTheWindowReachesItWhenShown) {
-    GPlatform().setWindowTitle(1, "Early");
+    graphics::Surface::window().setWindowTitle("Early");
     GWindow window(100, 80);
     EXPECT_TRUE(guitest::waitUntil([] {
         return nuvik::graphicsWidget() != nullptr &&

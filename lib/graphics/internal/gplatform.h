@@ -1,5 +1,6 @@
-// gplatform: the platform layer behind GWindow: the one window and its buffer,
-// shapes, text, colours, images and the graphics state. Portable: no Qt here.
+// gplatform: the window's implementation behind GWindow: the one window and its
+// buffer, the painter's view of the screen, shapes, text, colours, images and
+// the graphics state. Portable: no Qt here.
 #pragma once
 
 #include <memory>
@@ -14,81 +15,114 @@
 class GWindow;
 class GPainter;
 
+namespace nuvik::graphics {
+
 /**
- * The platform layer's operations. The class holds no data: every method works
- * on the process-wide state of the platform layer, passing the facade's window
- * id (1 the window, 0 closed, -1 the painter's view of the screen).
+ * What a GWindow handle draws on and asks about. The window draws on the
+ * buffer, which the next flush shows. The painter's view draws on the screen
+ * while a painter runs, over the buffer's copy (on the buffer otherwise,
+ * asking for no flush). A closed handle draws as the window does, and reports
+ * "Graphics window has been closed" where the window is asked for.
+ * The three are constants: every one works on `graphics::state()`.
  */
-class GPlatform {
+class Surface {
   public:
-    // Window (gplatform-window.cpp; repaint and the painter in gplatform-flush.cpp,
-    // clear and pause in gplatform-drawing.cpp)
-    int createGWindow(double width, double height);
-    void closeGWindow(int id);
-    void setVisible(int id, bool flag);
-    bool isVisible(int id);
-    std::string getWindowTitle(int id);
-    void setWindowTitle(int id, std::string title);
-    double getWindowWidth(int id);
-    double getWindowHeight(int id);
-    void repaint(int id);
-    void clear(int id);
-    void pause(double milliseconds);
-    void setPainter(GPainter* p);
+    enum class Kind { Window, PainterView, Closed };
+
+    constexpr explicit Surface(Kind what) : kind(what) {}
+
+    /// The window.
+    static const Surface& window();
+
+    /// The painter's view of the screen.
+    static const Surface& painterView();
+
+    /// The surface of a GWindow handle's id: 0 a closed handle, negative the
+    /// painter's view, positive the window.
+    static const Surface& ofHandle(int windowId);
+
+    /// True for the painter's view: it draws where the painter's flush points it.
+    bool isPainterView() const { return kind == Kind::PainterView; }
+
+    /**
+     * Guards what needs a window: "initGraphics has not been called" before it
+     * exists, "Graphics window has been closed" for a closed handle, and ends
+     * the process with status 0 when the application is terminating.
+     */
+    void check() const;
+
+    // Window (gplatform-window.cpp; repaint in gplatform-flush.cpp, clear in gplatform-drawing.cpp)
+    std::string getWindowTitle() const;
+    void setWindowTitle(std::string title) const;
+    double getWindowWidth() const;
+    double getWindowHeight() const;
+    void repaint() const;
+    void clear() const;
 
     // Colour (gplatform-color.cpp)
-    int getColor(int id);
-    void setColor(int id, int rgb);
+    int getColor() const;
+    void setColor(int rgb) const;
 
     // Shapes (gplatform-shapes.cpp)
-    void drawLine(int id, double x0, double y0, double x1, double y1);
-    void drawRect(int id, double x, double y, double width, double height);
-    void fillRect(int id, double x, double y, double width, double height);
-    void drawOval(int id, double x, double y, double width, double height);
-    void fillOval(int id, double x, double y, double width, double height);
-    void drawArc(int id, double x, double y, double width, double height, double start,
-                 double sweep);
-    void fillArc(int id, double x, double y, double width, double height, double start,
-                 double sweep);
-    void drawPolygon(int id, const Vector<GPoint>& points, double dx, double dy);
-    void fillPolygon(int id, const Vector<GPoint>& points, double dx, double dy);
+    void drawLine(double x0, double y0, double x1, double y1) const;
+    void drawRect(double x, double y, double width, double height) const;
+    void fillRect(double x, double y, double width, double height) const;
+    void drawOval(double x, double y, double width, double height) const;
+    void fillOval(double x, double y, double width, double height) const;
+    void drawArc(double x, double y, double width, double height, double start, double sweep) const;
+    void fillArc(double x, double y, double width, double height, double start, double sweep) const;
+    void drawPolygon(const Vector<GPoint>& points, double dx, double dy) const;
+    void fillPolygon(const Vector<GPoint>& points, double dx, double dy) const;
 
     // Text (gplatform-text.cpp)
-    void setFont(int id, std::string font);
-    std::string getFont(int id);
-    void drawString(int id, std::string text, double x, double y);
-    double getStringWidth(int id, std::string text);
-    double getFontAscent(int id);
-    double getFontDescent(int id);
-    double getFontHeight(int id);
+    void setFont(std::string font) const;
+    std::string getFont() const;
+    void drawString(std::string text, double x, double y) const;
+    double getStringWidth(std::string text) const;
+    double getFontAscent() const;
+    double getFontDescent() const;
+    double getFontHeight() const;
 
     // Graphics state (gplatform-state.cpp)
-    void saveGraphicsState(int id);
-    void restoreGraphicsState(int id);
-
-    // Line width (gplatform-state.cpp)
-    void setLineWidth(int id, int width);
-    int getLineWidth(int id);
+    void saveGraphicsState() const;
+    void restoreGraphicsState() const;
+    void setLineWidth(int width) const;
+    int getLineWidth() const;
 
     // Images (gplatform-images.cpp)
-    int openImage(std::string name);
-    int getImageWidth(int imageId);
-    int getImageHeight(int imageId);
-    void closeImage(int imageId);
-    GDimension getImageSize(std::string name);  // by name, taking no image id
-    void drawImage(int id, std::string name, double x, double y);
-    void drawImage(int id, std::string name, double x, double y, double width, double height);
+    void drawImage(std::string name, double x, double y) const;
+    void drawImage(std::string name, double x, double y, double width, double height) const;
     /// Draws `image` with its top left at (x, y), scaled to width by height when they are given.
-    void drawImageData(int id, const nuvik::GImageData& image, double x, double y);
-    void drawImageData(int id, const nuvik::GImageData& image, double x, double y, double width,
-                       double height);
+    void drawImageData(const GImageData& image, double x, double y) const;
+    void drawImageData(const GImageData& image, double x, double y, double width,
+                       double height) const;
+    /// Draws the picture file `name` with its top left at the pen position.
+    void drawNamedPicture(std::string name) const;
 
     // Reading the buffer back (gplatform-pixels.cpp)
-    void saveWindowImage(int id, std::string filename);
-    int getPixel(int id, double x, double y);
+    void saveWindowImage(std::string filename) const;
+    int getPixel(double x, double y) const;
+
+  private:
+    void paintPolygon(const Vector<GPoint>& points, double dx, double dy, bool fill) const;
+    void drawImageAt(const GImageData& image, GPixelPoint topLeft, int width, int height) const;
+
+    Kind kind;
 };
 
-/// The platform layer's shared helpers and state, used across its files.
+/// Makes the window, `width` by `height`, the first time; later calls keep the
+/// first window. Before main, the shell makes it just before Main.
+void createWindow(double width, double height);
+
+/// Installs `painter` (null for none), which draws over every flush from now on.
+void setPainter(GPainter* painter);
+
+/// The size of the image file `name`, loaded as `GWindow::drawImage` loads it.
+GDimension imageSize(std::string name);
+
+}  // namespace nuvik::graphics
+
+/// The window implementation's shared helpers, used across its files.
 namespace nuvik::gplatform {
 
 /// Rounds half up to a whole pixel: floor(v + 0.5); NaN gives 0, huge values are clamped.
@@ -98,41 +132,55 @@ int Round(double v);
 /// and columns included, so a width of 20 spans 21 columns.
 GPixelBox pixelBox(double x, double y, double width, double height);
 
-/**
- * Guards the operations that need a window: "initGraphics has not been called"
- * before it exists, "Graphics window has been closed" for id 0, and ends the
- * process with status 0 when the application is terminating.
- */
-void initCheck(int id);
-
-/// Enters the offscreen lock (`graphics::state().osLock`) and makes the buffer the drawing target;
-/// always true.
-bool beginDrawing();
-
-/// Marks the buffer as changed, brings back the previous target and leaves the lock.
-void endDrawing();
+/// The window's check (`Surface::check`), for what works on the window alone.
+void initCheck();
 
 /**
- * The drawing bracket of one operation: for ids 0 and up, `beginDrawing` and
- * `endDrawing`; for negative ids, the offscreen lock alone (re-entered by a
- * painter, whose flush holds it) and whatever target is current.
+ * One operation on a surface, under the offscreen lock (`graphics::state().osLock`,
+ * re-entered by a painter, whose flush holds it). The window and a closed
+ * handle draw on the buffer and ask for a flush at the end; the painter's view
+ * draws on the screen while a painter runs, else on the buffer. What changes
+ * on the buffer is noted here, for the flush: the canvases only draw.
  */
-class DrawingBracket {
+class Drawing {
   public:
-    explicit DrawingBracket(int id);
-    ~DrawingBracket();
-    DrawingBracket(const DrawingBracket&) = delete;
-    DrawingBracket& operator=(const DrawingBracket&) = delete;
+    explicit Drawing(const graphics::Surface& surface);
+    ~Drawing();
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
 
-    /// The current drawing target, or null before the window exists.
-    GCanvas* target() const;
+    /// The canvas drawn on, or null before the window exists (and after `leave`).
+    GCanvas* canvas() const { return held ? target : nullptr; }
 
-    /// Leaves the bracket early, so an error can be reported without the lock.
+    /// True when the drawing goes to the buffer, so its changes need noting.
+    bool onBuffer() const { return target != nullptr && target == graphics::state().buffer; }
+
+    /// Notes that the pixels of `box` change on the buffer; brings the buffer
+    /// level first if a flush took its pixels.
+    void changes(const GPixelBox& box) {
+        if (!onBuffer()) return;
+        if (graphics::state().bufferMayBeBehind) catchUp(false);
+        graphics::state().changed.add(box);
+    }
+
+    /// As `changes`, for an opaque drawing that hides the strings under it.
+    void covers(const GPixelBox& box) {
+        changes(box);
+        if (onBuffer()) graphics::state().visibleText.covered(box);
+    }
+
+    /// Notes that every pixel of the buffer is overwritten.
+    void erases();
+
+    /// Leaves the operation early, so an error can be reported without the lock.
     void leave();
 
   private:
-    bool bracketed;
-    bool held;
+    void catchUp(bool erasing);
+
+    GCanvas* target;
+    bool asksForFlush;
+    bool held = true;
 };
 
 /// GUI thread: the window manager asks to close the graphics window (its
@@ -174,7 +222,7 @@ std::shared_ptr<const GImageData> copyOfBuffer();
 void parseFont(std::string font, std::string& family, int& style, int& size);
 
 /// Sets the pen colour and the current font on `canvas`; reports an unknown stored family.
-/// Caller is inside a drawing bracket, so holds osLock.
-void prepareToDrawText(GCanvas& canvas, DrawingBracket& bracket);
+/// Caller is inside a drawing, so holds osLock.
+void prepareToDrawText(GCanvas& canvas, Drawing& drawing);
 
 }  // namespace nuvik::gplatform

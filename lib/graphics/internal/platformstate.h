@@ -73,16 +73,19 @@ struct PlatformState {
     /// The shell's placing of the console, set at start-up.
     std::atomic<void (*)(int, int, int, int)> consolePlacer{nullptr};
 
-    // Drawing (gplatform-drawing.cpp), guarded by osLock. The buffer's canvas
-    // notes what each drawing changes.
+    // Drawing (gplatform-drawing.cpp), guarded by osLock. Each drawing on the
+    // buffer notes what it changes in `changed`.
     GCanvas* buffer = nullptr;
     DirtyRegion changed;
+    /// Set by every flush: the back end may have taken the buffer's pixels, and
+    /// the next drawing brings them level first (`catchUpBuffer`).
+    bool bufferMayBeBehind = false;
     /// The strings the buffer shows, for assistive technology; the version
     /// the window was last given is `textVersionShown`.
     VisibleText visibleText;
     unsigned textVersionShown = 0;
-    GCanvas* currentTarget = nullptr;
-    std::vector<GCanvas*> savedTargets;
+    /// The window's image while a painter draws on it; the painter's view draws there.
+    GCanvas* screen = nullptr;
 
     // The flush (gplatform-flush.cpp).
     GPainter* painter = nullptr;  ///< guarded by osLock

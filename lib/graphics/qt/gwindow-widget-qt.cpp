@@ -32,18 +32,6 @@ constexpr int kWindowTop = 60;
 
 using graphics::qtState;
 
-void passMouseOn(QWidget* content, QMouseEvent* event) {
-    if (qtState().inputSink.mouse != nullptr) qtState().inputSink.mouse(content, event);
-}
-
-void passKeyOn(QKeyEvent* event) {
-    if (qtState().inputSink.key != nullptr) qtState().inputSink.key(event);
-}
-
-void passFocusLossOn() {
-    if (qtState().inputSink.focusLoss != nullptr) qtState().inputSink.focusLoss();
-}
-
 /// The graphics window: shows the image of the last flush and passes input on.
 class GraphicsWidget : public QWidget {
   public:
@@ -74,20 +62,30 @@ class GraphicsWidget : public QWidget {
         }
         qtState().paints++;
     }
-    void mousePressEvent(QMouseEvent* event) override { passMouseOn(this, event); }
-    void mouseReleaseEvent(QMouseEvent* event) override { passMouseOn(this, event); }
-    void mouseMoveEvent(QMouseEvent* event) override { passMouseOn(this, event); }
-    void keyPressEvent(QKeyEvent* event) override { passKeyOn(event); }
-    void keyReleaseEvent(QKeyEvent* event) override { passKeyOn(event); }
+    // Input goes straight to the sink the shell installed (until then, nowhere).
+    void mousePressEvent(QMouseEvent* event) override { passMouseOn(event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { passMouseOn(event); }
+    void mouseMoveEvent(QMouseEvent* event) override { passMouseOn(event); }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (auto key = qtState().inputSink.key) key(event);
+    }
+    void keyReleaseEvent(QKeyEvent* event) override {
+        if (auto key = qtState().inputSink.key) key(event);
+    }
     // Keys let go in another window send their releases there.
     void focusOutEvent(QFocusEvent* event) override {
-        passFocusLossOn();
+        if (auto focusLoss = qtState().inputSink.focusLoss) focusLoss();
         QWidget::focusOutEvent(event);
     }
     // The window stays; closing it quits the application, as Quit does.
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         gplatform::windowCloseRequested();
+    }
+
+  private:
+    void passMouseOn(QMouseEvent* event) {
+        if (auto mouse = qtState().inputSink.mouse) mouse(this, event);
     }
 };
 

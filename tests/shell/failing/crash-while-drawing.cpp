@@ -5,7 +5,7 @@
 #include <iostream>
 #include <thread>
 
-#include "gplatform.h"  // DrawingBracket
+#include "gplatform.h"  // Drawing
 #include "gwindow.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 int* counter = nullptr;
 
 int drawFrame() {
-    nuvik::gplatform::DrawingBracket bracket(1);
+    nuvik::gplatform::Drawing drawing(nuvik::graphics::Surface::window());
     repaint();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the flush now waits
     return ++*counter;                                            // reported
