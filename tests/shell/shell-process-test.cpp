@@ -91,6 +91,8 @@ ProgramRun runProgram(const std::vector<std::string>& extraEnv, const fs::path& 
         if (std::chrono::steady_clock::now() > deadline) {
             childprocess::signalChild(pid, SIGKILL);
             childprocess::waitForChild(pid, &wstatus, 0);
+            run.out = slurp(outFile);  // what it wrote before it stopped, for the failure's message
+            run.err = slurp(errFile);
             return run;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -218,9 +220,14 @@ TEST_F(ShellProcess, ForkedChildEndsWithItsOwnStatusInEveryMode) {
             env.push_back("NUVIK_TEST_OUT=" + report.string());
             // A forked child's leaks cannot be judged: what the parent's other
             // threads held (Qt's state, on the GUI thread) looks lost in a child
-            // that has only the thread that forked.
-            if (const char* asan = std::getenv("ASAN_OPTIONS"))
-                env.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
+            // that has only the thread that forked. And AddressSanitizer keeps
+            // each allocation's stack under a spin lock that fork does not hand
+            // over: a child forked while the GUI thread records one would wait
+            // for it for ever. With no allocation stacks kept, nothing takes it.
+            if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+                env.push_back(std::string("ASAN_OPTIONS=") + asan +
+                              ":detect_leaks=0:malloc_context_size=0");
+            }
             ProgramRun run = runProgram(env, dir);
             const std::string where = mode[0] + " " + c.mode;
             EXPECT_EQ(run.status, 0) << where << ": " << run.err;
