@@ -29,6 +29,7 @@
 #include "pictureatend.h"   // the window saved before the process ends
 #include "runtimefolder.h"  // removed before the process ends
 #include "shell.h"          // the termination flag
+#include "shellstate.h"
 #include "stackframes.h"
 #include "threadstart.h"
 
@@ -37,6 +38,11 @@ using namespace nuvik;
 namespace nuvik::crashhandler {
 
 namespace {
+
+// Made by the installing functions before any handler can read it.
+shell::CrashHandlerState& handlerState() {
+    return shell::state().crashHandler;
+}
 
 // When standard output and standard error are one file or pipe but not a
 // terminal (a run with 2>&1), a printed line would wait in the output's
@@ -97,16 +103,14 @@ void finishEndedRuns(int wakeFd) {
     raise(number);
 }
 
-pid_t endedRunsProcess = 0;
-int endedRunsWakeFd = -1;
-
 // Async-signal-safe: it only hands the signal to the finishing thread. In a
 // child the program forked, which has no such thread, the signal ends the
 // process at once, as it would without the library.
 void onEndingSignal(int number) {
     const int savedErrno = errno;
-    if (getpid() == endedRunsProcess) {
-        [[maybe_unused]] ssize_t ignored = ::write(endedRunsWakeFd, &number, sizeof number);
+    const shell::CrashHandlerState& s = handlerState();
+    if (getpid() == s.endedRunsProcess) {
+        [[maybe_unused]] ssize_t ignored = ::write(s.endedRunsWakeFd, &number, sizeof number);
     } else {
         struct sigaction defaults {};
         defaults.sa_handler = SIG_DFL;
@@ -128,13 +132,15 @@ sigset_t endingSignals() {
 }  // namespace
 
 void keepOutputWhenEnded() {
+    shell::CrashHandlerState& s = handlerState();
     int wake[2];
-    if (endedRunsWakeFd >= 0 || pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    if (s.endedRunsWakeFd >= 0 || pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) return;
     // The reading end waits; the handler's end never blocks.
     fcntl(wake[0], F_SETFL, fcntl(wake[0], F_GETFL) & ~O_NONBLOCK);
-    endedRunsProcess = getpid();
-    endedRunsWakeFd = wake[1];
+    s.endedRunsProcess = getpid();
+    s.endedRunsWakeFd = wake[1];
     std::thread(finishEndedRuns, wake[0]).detach();
+    // The state the handler reads exists from here on: it never makes it.
     struct sigaction handler {};
     handler.sa_handler = onEndingSignal;
     handler.sa_flags = SA_RESTART;
@@ -169,12 +175,10 @@ namespace nuvik::crashhandler {
 namespace {
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kMaxFrames = 256;
-// Of a deeper stack (a stack overflow), the outermost frames noted too, so
-// that the report reaches Main.
-constexpr int kOutermostFrames = 32;
-// Above the fault, the walk sees the handler and the kernel's signal frame.
-constexpr int kHandlerFrames = 4;
+using shell::CrashRecord;
+constexpr int kMaxFrames = CrashRecord::kMaxFrames;
+constexpr int kOutermostFrames = CrashRecord::kOutermostFrames;
+constexpr int kHandlerFrames = CrashRecord::kHandlerFrames;
 // A fault this far below the lowest address of a thread's stack is an overflow.
 constexpr std::uintptr_t kOverflowReach = 1024 * 1024;
 // How long a crash that ends the process waits for its report to be written:
@@ -182,33 +186,6 @@ constexpr std::uintptr_t kOverflowReach = 1024 * 1024;
 constexpr int kReportTimeoutMs = 15000;
 // How often a crash that waits for another's report looks again.
 constexpr long kRecordPollNs = 10'000'000;
-
-// Written by the thread whose crash is reported, before it wakes the
-// reporter; read by the reporter afterwards. One crash at a time holds it.
-struct CrashRecord {
-    int signal = 0;
-    int code = 0;
-    bool nearStackEnd = false;
-    bool toSink = false;
-    int firstFrame = 0;  // the frame where the fault happened
-    int frameCount = 0;
-    void* frames[kHandlerFrames + kMaxFrames];
-    std::size_t framesBetween = 0;  // walked past, between frames and outermost
-    int outermostCount = 0;
-    void* outermost[kOutermostFrames];
-};
-
-CrashRecord record;
-std::atomic<bool> recordTaken{false};
-// Set once the console shows a crash of the program's: later ones of the
-// program's threads are not reported, since the program has ended for the user.
-std::atomic<bool> programCrashShown{false};
-pid_t installingProcess = 0;
-std::atomic<pid_t> reporterThread{0};
-std::atomic<ProgramCrashSink> programSink{nullptr};
-int terminalFd = -1;
-int wakePipe[2] = {-1, -1};  // handler to reporter: a crash is recorded
-int donePipe[2] = {-1, -1};  // reporter to handler: the report is written
 
 void writeAll(int fd, const char* text, std::size_t length) {
     while (length > 0) {
@@ -226,10 +203,11 @@ void writeText(int fd, const char* text) {
 
 // The first line alone, from the handler, when no full report can come.
 void writeCrashedLine(int signal) {
+    const int terminal = handlerState().terminalFd;
     const char* description = crashreport::signalDescription(signal);
-    writeText(terminalFd, "Error: the program crashed: ");
-    writeText(terminalFd, description != nullptr ? description : "a fatal signal");
-    writeText(terminalFd, "\n");
+    writeText(terminal, "Error: the program crashed: ");
+    writeText(terminal, description != nullptr ? description : "a fatal signal");
+    writeText(terminal, "\n");
 }
 
 std::uintptr_t faultCodeAddress(void* context) {
@@ -248,6 +226,7 @@ std::uintptr_t faultCodeAddress(void* context) {
 
 // The handler's own frames come first; the fault's code address marks the end of them.
 int faultFrameIndex(void* context) {
+    const CrashRecord& record = handlerState().record;
     const std::uintptr_t fault = faultCodeAddress(context);
     for (int i = 0; i < record.frameCount && i <= kHandlerFrames; ++i) {
         if (reinterpret_cast<std::uintptr_t>(record.frames[i]) == fault) return i;
@@ -280,20 +259,23 @@ void endBySignal(int signal) {
 // Waits while another thread's crash is being reported: two threads that
 // fault at once get one whole report, not two torn ones.
 void takeRecord() {
-    while (recordTaken.exchange(true, std::memory_order_acquire)) {
+    shell::CrashHandlerState& s = handlerState();
+    while (s.recordTaken.exchange(true, std::memory_order_acquire)) {
         const timespec interval{0, kRecordPollNs};
         nanosleep(&interval, nullptr);
     }
 }
 
 void waitForReport() {
-    pollfd done{donePipe[0], POLLIN, 0};
+    shell::CrashHandlerState& s = handlerState();
+    pollfd done{s.donePipe[0], POLLIN, 0};
     while (poll(&done, 1, kReportTimeoutMs) < 0 && errno == EINTR) {
     }
-    if (!(done.revents & POLLIN)) writeCrashedLine(record.signal);
+    if (!(done.revents & POLLIN)) writeCrashedLine(s.record.signal);
 }
 
 void recordCrash(int signal, const siginfo_t* info, void* context) {
+    CrashRecord& record = handlerState().record;
     record.signal = signal;
     record.code = info->si_code;
     record.nearStackEnd = nearStackEnd(info->si_addr);
@@ -306,12 +288,13 @@ void recordCrash(int signal, const siginfo_t* info, void* context) {
 }
 
 void onFatalSignal(int signal, siginfo_t* info, void* context) {
-    if (getpid() != installingProcess) {
+    shell::CrashHandlerState& s = handlerState();
+    if (getpid() != s.installingProcess) {
         // A child the program forked: the reporting thread is its parent's.
         endBySignal(signal);
         return;
     }
-    if (gettid() == reporterThread.load()) {
+    if (gettid() == s.reporterThread.load()) {
         // The report itself failed: nothing more can be trusted.
         writeCrashedLine(signal);
         endBySignal(signal);
@@ -323,22 +306,23 @@ void onFatalSignal(int signal, siginfo_t* info, void* context) {
     if (programThread) nuvik::foundation::state().programThreadCrashed = true;
     pictureatend::saveFromSignalHandler();
     takeRecord();
-    if (programThread && programCrashShown) {
-        recordTaken.store(false, std::memory_order_release);
+    if (programThread && s.programCrashShown) {
+        s.recordTaken.store(false, std::memory_order_release);
         parkForever();
     }
     recordCrash(signal, info, context);
-    record.toSink = programThread && programSink.load() != nullptr &&
-                    !nuvik::foundation::state().appTerminating;
+    s.record.toSink = programThread && s.programSink.load() != nullptr &&
+                      !nuvik::foundation::state().appTerminating;
     std::atomic_thread_fence(std::memory_order_release);
     const char wake = 1;
-    writeAll(wakePipe[1], &wake, 1);
-    if (record.toSink) parkForever();
+    writeAll(s.wakePipe[1], &wake, 1);
+    if (s.record.toSink) parkForever();
     waitForReport();
     endBySignal(signal);
 }
 
 CrashReportText reportOfRecord() {
+    const CrashRecord& record = handlerState().record;
     std::vector<std::uintptr_t> innermost, outermost;
     for (int i = record.firstFrame; i < record.frameCount; ++i)
         innermost.push_back(reinterpret_cast<std::uintptr_t>(record.frames[i]));
@@ -355,62 +339,65 @@ CrashReportText reportOfRecord() {
 // The terminal's width in columns; 0 for a file or a pipe, whose lines are not cut.
 std::size_t terminalColumns() {
     winsize size{};
-    return ioctl(terminalFd, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+    return ioctl(handlerState().terminalFd, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
 }
 
 void reportOnTerminal(const CrashReportText& report) {
+    shell::CrashHandlerState& s = handlerState();
     // Without a console, what the program had written but not yet flushed
     // goes out first, as its buffer would at a normal end.
     std::string text;
-    if (programSink.load() == nullptr) {
+    if (s.programSink.load() == nullptr) {
         if (outputLineOpenBeforeErrors()) text = "\n";
         writeUnflushedOutput(STDOUT_FILENO);
     }
     text += report(terminalColumns());
-    writeAll(terminalFd, text.data(), text.size());
+    writeAll(s.terminalFd, text.data(), text.size());
     const char done = 1;
-    writeAll(donePipe[1], &done, 1);
+    writeAll(s.donePipe[1], &done, 1);
 }
 
 // The reporting thread: one crash after another. A crash shown in the
 // console frees the record for a later one elsewhere (the GUI thread's),
 // which goes to the terminal and ends the process.
 void reportCrashes() {
-    reporterThread = gettid();
+    shell::CrashHandlerState& s = handlerState();
+    s.reporterThread = gettid();
     while (true) {
         char wake;
         ssize_t count;
-        while ((count = ::read(wakePipe[0], &wake, 1)) < 0 && errno == EINTR) {
+        while ((count = ::read(s.wakePipe[0], &wake, 1)) < 0 && errno == EINTR) {
         }
         if (count <= 0) return;
         std::atomic_thread_fence(std::memory_order_acquire);
         const CrashReportText report = reportOfRecord();
-        if (!record.toSink) {
+        if (!s.record.toSink) {
             reportOnTerminal(report);
             continue;
         }
-        programSink.load()(report, 128 + record.signal);
-        programCrashShown = true;
-        recordTaken.store(false, std::memory_order_release);
+        s.programSink.load()(report, 128 + s.record.signal);
+        s.programCrashShown = true;
+        s.recordTaken.store(false, std::memory_order_release);
     }
 }
 
 }  // namespace
 
 void installCrashHandlers() {
-    static bool installed = false;
-    if (installed) return;
-    if (pipe2(wakePipe, O_CLOEXEC) != 0) return;
-    if (pipe2(donePipe, O_CLOEXEC) != 0) return;
-    installed = true;
-    installingProcess = getpid();
+    shell::CrashHandlerState& s = handlerState();
+    if (s.installed) return;
+    if (pipe2(s.wakePipe, O_CLOEXEC) != 0) return;
+    if (pipe2(s.donePipe, O_CLOEXEC) != 0) return;
+    s.installed = true;
+    s.installingProcess = getpid();
     keepPrintedLinesBeforeErrors();
-    terminalFd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    s.terminalFd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     void* warmUp[1];
     // Runs the unwinder once now: the handler must not load or set up anything.
     noteStackEnds(warmUp, 1, nullptr, 0, 0);
     threadstart::prepareThisThread();
     std::thread(reportCrashes).detach();
+    // The state the handler reads exists from here on: it never makes it.
 
     struct sigaction handler {};
     handler.sa_sigaction = onFatalSignal;
@@ -426,7 +413,8 @@ void programThreadStarts() {
 }
 
 void setProgramCrashSink(ProgramCrashSink sink) {
-    programSink = sink;
+    shell::CrashHandlerState& s = handlerState();
+    s.programSink = sink;
 }
 
 }  // namespace nuvik::crashhandler

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 #include "framenames.h"
 #include "strlib.h"       // startsWith
@@ -132,12 +133,18 @@ bool isRuntimeCode(const StackFrame& frame) {
     return inCLibrary(frame) || inCxxRuntime(frame);
 }
 
-// The folder of the library's modules as its sources were compiled, which
-// the paths in its debug information begin with; or an installed copy's headers.
+// The folder of the library's modules as its sources were compiled (the
+// folder above this file's), which the paths in its debug information begin with.
+constexpr std::string_view librarySources() {
+    constexpr std::string_view thisFile = __FILE__;
+    const std::size_t folderEnd = thisFile.rfind('/');
+    const std::size_t modulesEnd = thisFile.rfind('/', folderEnd - 1);
+    return modulesEnd == std::string_view::npos ? "/" : thisFile.substr(0, modulesEnd + 1);
+}
+
+// The library's sources, or an installed copy's headers.
 bool isLibraryCode(const StackFrame& frame) {
-    static const std::string sources =
-        std::filesystem::path(__FILE__).parent_path().parent_path().string() + "/";
-    return startsWith(frame.file, sources) ||
+    return startsWith(frame.file, std::string(librarySources())) ||
            frame.file.find("/include/nuvik/") != std::string::npos;
 }
 

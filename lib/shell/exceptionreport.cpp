@@ -16,6 +16,7 @@
 #include "currentexception.h"
 #include "error.h"
 #include "errorpriv.h"
+#include "shellstate.h"
 #include "stackframes.h"
 #include "strlib.h"       // startsWith
 #include "threadstart.h"  // isProgramThread
@@ -57,9 +58,16 @@ namespace exceptionreport {
 
 namespace {
 
-std::atomic<std::size_t> reportColumns{0};
-
 using crashreport::StackFrame;
+
+// Made as the reports are installed, before the terminate handler can read it.
+shell::ExceptionReportState& reportState() {
+    return shell::state().exceptionReport;
+}
+
+std::size_t reportColumns() {
+    return reportState().reportColumns.load(std::memory_order_relaxed);
+}
 
 // The error functions and the library's namespace, known by name where the
 // code was built without debug information.
@@ -68,18 +76,18 @@ constexpr const char* kLibraryNames[] = {"error(", "errorOutOfLine(",
 
 // The installed report: cut to the console's width where there is one.
 std::string reportCutToConsole(const ErrorException& ex) {
-    return lineEndBeforeReport() +
-           uncaughtErrorReport(ex, reportColumns.load(std::memory_order_relaxed));
+    return lineEndBeforeReport() + uncaughtErrorReport(ex, reportColumns());
 }
-
-std::mutex terminateReportLock;
-std::terminate_handler terminateBefore = nullptr;
 
 [[noreturn]] void exitWithStatus1() {
     std::exit(1);
 }
 
-std::atomic<ProgramEnding> endAfterUncaughtException{exitWithStatus1};
+// How the program ends after an exception left Main.
+ProgramEnding endingAfterUncaughtException() {
+    const ProgramEnding ending = reportState().endAfterUncaughtException.load();
+    return ending != nullptr ? ending : exitWithStatus1;
+}
 
 bool isErrorException(const std::exception_ptr& current) {
     try {
@@ -112,20 +120,20 @@ bool exceptionLeftMain(const std::exception_ptr& current) {
     const std::exception_ptr current = std::current_exception();
     if (exceptionLeftMain(current)) {
         std::cerr << lineEndBeforeReport() + uncaughtExceptionReport() << std::flush;
-        endAfterUncaughtException.load()();
+        endingAfterUncaughtException()();
     }
     if (current != nullptr) {
         try {
             std::rethrow_exception(current);
         } catch (const ErrorException& ex) {
             // Threads that fail together report one after the other.
-            std::lock_guard<std::mutex> hold(terminateReportLock);
+            std::lock_guard<std::mutex> hold(reportState().terminateReportLock);
             std::cerr << reportCutToConsole(ex) << std::flush;
             std::abort();
         } catch (...) {
         }
     }
-    if (terminateBefore != nullptr) terminateBefore();
+    if (std::terminate_handler before = reportState().terminateBefore) before();
     std::abort();
 }
 
@@ -227,22 +235,22 @@ std::string thrownFrameLines() {
         stackframes::resolveEnds(addressesOf(innermost, noted.innermost), noted.between,
                                  addressesOf(outermost, noted.outermost), false);
     dropFramesThatThrew(stack.innermost);
-    return crashreport::stackLines(raisedFrames(stack),
-                                   reportColumns.load(std::memory_order_relaxed));
+    return crashreport::stackLines(raisedFrames(stack), reportColumns());
 }
 
 void setUncaughtExceptionEnding(ProgramEnding ending) {
-    endAfterUncaughtException = ending != nullptr ? ending : exitWithStatus1;
+    reportState().endAfterUncaughtException = ending;
 }
 
 void setReportColumns(std::size_t columns) {
-    reportColumns.store(columns, std::memory_order_relaxed);
+    reportState().reportColumns.store(columns, std::memory_order_relaxed);
 }
 
 void installErrorReports() {
+    shell::ExceptionReportState& s = reportState();
     setUncaughtErrorReport(reportCutToConsole);
     std::terminate_handler before = std::set_terminate(reportBeforeTerminating);
-    if (before != reportBeforeTerminating) terminateBefore = before;
+    if (before != reportBeforeTerminating) s.terminateBefore = before;
 }
 
 }  // namespace exceptionreport

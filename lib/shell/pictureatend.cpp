@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "forkedchild.h"
+#include "shellstate.h"
 #include "windowatend.h"
 
 namespace nuvik::pictureatend {
@@ -28,11 +29,10 @@ namespace {
 constexpr int kDrawingWaitMs = 1000;
 constexpr int kSaveWaitMs = 5000;
 
-const char* savePath = nullptr;  // set once, before any thread starts
-std::atomic<bool> saved{false};
-std::atomic<pid_t> saverThread{0};
-int wakePipe[2] = {-1, -1};  // handler to saver: save now
-int donePipe[2] = {-1, -1};  // saver to handler: saved
+// Made by prepare, before the signal handlers that read it are installed.
+shell::PictureAtEndState& saveState() {
+    return shell::state().pictureAtEnd;
+}
 
 void writeAll(int fd, const std::string& text) {
     std::size_t done = 0;
@@ -49,24 +49,26 @@ void saveWhenAsked() {
     sigset_t all;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
-    saverThread = gettid();
+    shell::PictureAtEndState& s = saveState();
+    s.saverThread = gettid();
     char wake;
     ssize_t count;
-    while ((count = ::read(wakePipe[0], &wake, 1)) < 0 && errno == EINTR) {
+    while ((count = ::read(s.wakePipe[0], &wake, 1)) < 0 && errno == EINTR) {
     }
     if (count <= 0) return;
     saveNow();
     const char done = 1;
-    [[maybe_unused]] ssize_t ignored = ::write(donePipe[1], &done, 1);
+    [[maybe_unused]] ssize_t ignored = ::write(s.donePipe[1], &done, 1);
 }
 
 }  // namespace
 
 void prepare() {
+    shell::PictureAtEndState& s = saveState();
     const char* path = std::getenv("NUVIK_SAVE_AT_EXIT");
     if (path == nullptr || *path == '\0') return;
-    if (pipe2(wakePipe, O_CLOEXEC) != 0 || pipe2(donePipe, O_CLOEXEC) != 0) return;
-    savePath = path;
+    if (pipe2(s.wakePipe, O_CLOEXEC) != 0 || pipe2(s.donePipe, O_CLOEXEC) != 0) return;
+    s.savePath = path;
     loadImageWritersAhead();
     std::thread(saveWhenAsked).detach();
 }
@@ -75,21 +77,24 @@ void prepare() {
 // crash, saves nothing (its word would wake the parent's saver, through the
 // pipe they share, mid-run).
 void saveNow() {
-    if (savePath == nullptr || inForkedChild() || saved.exchange(true)) return;
-    const std::string problem = saveWindowAtEnd(savePath, kDrawingWaitMs);
+    shell::PictureAtEndState& s = saveState();
+    if (s.savePath == nullptr || inForkedChild() || s.saved.exchange(true)) return;
+    const std::string problem = saveWindowAtEnd(s.savePath, kDrawingWaitMs);
     // Straight to the descriptor: the stream's lock may belong to a thread that will not return.
     if (!problem.empty()) {
-        writeAll(STDERR_FILENO, std::string("Error: NUVIK_SAVE_AT_EXIT: Cannot write ") + savePath +
-                                    " (" + problem + ")\n");
+        writeAll(STDERR_FILENO, std::string("Error: NUVIK_SAVE_AT_EXIT: Cannot write ") +
+                                    s.savePath + " (" + problem + ")\n");
     }
 }
 
 void saveFromSignalHandler() {
-    if (savePath == nullptr || inForkedChild() || saved.load() || gettid() == saverThread.load())
+    shell::PictureAtEndState& s = saveState();
+    if (s.savePath == nullptr || inForkedChild() || s.saved.load() ||
+        gettid() == s.saverThread.load())
         return;
     const char wake = 1;
-    if (::write(wakePipe[1], &wake, 1) != 1) return;
-    pollfd done{donePipe[0], POLLIN, 0};
+    if (::write(s.wakePipe[1], &wake, 1) != 1) return;
+    pollfd done{s.donePipe[0], POLLIN, 0};
     while (poll(&done, 1, kSaveWaitMs) < 0 && errno == EINTR) {
     }
 }

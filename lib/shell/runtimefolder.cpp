@@ -11,23 +11,30 @@
 #include <string>
 #include <system_error>
 
+#include "shellstate.h"
+
 namespace nuvik::runtimefolder {
 
 namespace {
 
-// The folder made, and the empty folders D-Bus makes in it, deepest first:
-// kept whole for the signal handler, which can neither allocate nor walk it.
+// Inside the folder made, the empty folders D-Bus makes, deepest first.
 constexpr const char* kMadeInside[] = {"/dbus-1/services", "/dbus-1", ""};
-char madeFolders[std::size(kMadeInside)][PATH_MAX] = {};
+static_assert(std::size(kMadeInside) == shell::RuntimeFolderState::kFolders);
+
+// Made as the folder is, before the signal handlers that remove it are installed.
+shell::RuntimeFolderState& folderState() {
+    return shell::state().runtimeFolder;
+}
 
 void removeAtExit() {
     std::error_code ignored;
-    std::filesystem::remove_all(madeFolders[std::size(kMadeInside) - 1], ignored);
+    std::filesystem::remove_all(folderState().madeFolders[std::size(kMadeInside) - 1], ignored);
 }
 
 }  // namespace
 
 void provideWhenUnset() {
+    shell::RuntimeFolderState& s = folderState();
     const char* session = std::getenv("XDG_RUNTIME_DIR");
     if (session != nullptr && *session != '\0') return;
     // A Wayland client finds its compositor's socket in that folder: the
@@ -44,13 +51,13 @@ void provideWhenUnset() {
     if (folder.size() + 32 >= PATH_MAX) return;
     if (mkdtemp(folder.data()) == nullptr) return;  // made 0700; without one Qt only warns
     for (std::size_t i = 0; i < std::size(kMadeInside); ++i)
-        std::strcpy(madeFolders[i], (folder + kMadeInside[i]).c_str());
+        std::strcpy(s.madeFolders[i], (folder + kMadeInside[i]).c_str());
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
     std::atexit(removeAtExit);
 }
 
 void removeNow() {
-    for (const char* made : madeFolders) {
+    for (const char* made : folderState().madeFolders) {
         if (made[0] != '\0') rmdir(made);
     }
 }

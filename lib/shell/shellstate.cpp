@@ -16,11 +16,6 @@
 
 using namespace nuvik;
 
-nuvik::shell::ShellState& nuvik::shell::state() {
-    static ShellState& s = *new ShellState;
-    return s;
-}
-
 namespace {
 
 using nuvik::shell::state;

@@ -307,9 +307,10 @@ class Session {
         return entry->second;
     }
 
-    static inline char* debuginfoPath = nullptr;
-    static inline const Dwfl_Callbacks callbacks = {
-        dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo, nullptr, &debuginfoPath};
+    // Read by libdwfl for as long as the session lasts: the default search path.
+    char* debuginfoPath = nullptr;
+    const Dwfl_Callbacks callbacks = {dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo,
+                                      nullptr, &debuginfoPath};
     Dwfl* dwfl;
     UnitFinder units;
     std::map<std::pair<std::uintptr_t, bool>, std::vector<StackFrame>> known;

@@ -8,10 +8,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <mutex>
 #include <new>
+
+#include "shellstate.h"
 
 namespace nuvik::threadstart {
 
@@ -20,27 +23,22 @@ namespace {
 constexpr std::size_t kAlternateStackSize = 128 * 1024;
 // Stacks kept for the next threads when theirs end: mapping and unmapping a
 // stack for each thread costs more than the thread's start (unmapping
-// stops every core that runs the process). A pool of threads reuses them;
-// at most this many wait, mapped, at 128 KiB of address space each.
-constexpr std::size_t kPooledStacks = 64;
+// stops every core that runs the process). A pool of threads reuses them.
+constexpr std::size_t kPooledStacks = shell::ThreadStartState::kPooledStacks;
 
 thread_local std::uintptr_t ownStackLowest = 0;
 thread_local bool runsProgramCode = false;
 
-// The stacks that ended threads left, for the threads that start next.
-struct StackPool {
-    std::mutex lock;
-    void* mappings[kPooledStacks];
-    std::size_t count = 0;
-};
-
-StackPool& stackPool() {
-    static StackPool pool;  // never destroyed: trivially destructible
+// The stacks that ended threads left, for the threads that start next. The
+// first thread made, even before main, makes the shell's state with it.
+shell::ThreadStartState& stackPool() {
+    shell::ThreadStartState& pool = shell::state().threadStart;
     // A child forked while another thread held the lock gets it free.
-    static const bool forkSafe =
-        pthread_atfork([] { pool.lock.lock(); }, [] { pool.lock.unlock(); },
-                       [] { pool.lock.unlock(); }) == 0;
-    (void)forkSafe;
+    std::call_once(pool.poolLockForkSafe, [] {
+        pthread_atfork([] { shell::state().threadStart.poolLock.lock(); },
+                       [] { shell::state().threadStart.poolLock.unlock(); },
+                       [] { shell::state().threadStart.poolLock.unlock(); });
+    });
     return pool;
 }
 
@@ -51,10 +49,10 @@ std::size_t mappingSize() {
 // A stack from the pool, else a new one. It has an inaccessible page below
 // it: a handler that overflows it faults instead of writing over other memory.
 void* takeStack() {
-    StackPool& pool = stackPool();
+    shell::ThreadStartState& pool = stackPool();
     {
-        std::lock_guard<std::mutex> hold(pool.lock);
-        if (pool.count > 0) return pool.mappings[--pool.count];
+        std::lock_guard<std::mutex> hold(pool.poolLock);
+        if (pool.pooledCount > 0) return pool.pooledStacks[--pool.pooledCount];
     }
     const std::size_t size = mappingSize();
     void* mapping =
@@ -66,11 +64,11 @@ void* takeStack() {
 
 // Back to the pool, or unmapped when the pool is full.
 void giveBackStack(void* mapping) {
-    StackPool& pool = stackPool();
+    shell::ThreadStartState& pool = stackPool();
     {
-        std::lock_guard<std::mutex> hold(pool.lock);
-        if (pool.count < kPooledStacks) {
-            pool.mappings[pool.count++] = mapping;
+        std::lock_guard<std::mutex> hold(pool.poolLock);
+        if (pool.pooledCount < kPooledStacks) {
+            pool.pooledStacks[pool.pooledCount++] = mapping;
             return;
         }
     }
@@ -171,14 +169,26 @@ extern "C" [[gnu::noinline]] void* nuvik_thread_entry(void* start) {
     return begin.routine(begin.argument);
 }
 
+// The C library's own pthread_create, looked up once. Threads that start at
+// once may both look it up: they find the same function.
+static nuvik::shell::ThreadStartState::CreateThread libcPthreadCreate() {
+    using CreateThread = nuvik::shell::ThreadStartState::CreateThread;
+    std::atomic<CreateThread>& known = nuvik::shell::state().threadStart.libcCreate;
+    CreateThread create = known.load(std::memory_order_acquire);
+    if (create == nullptr) {
+        create = reinterpret_cast<CreateThread>(dlsym(RTLD_NEXT, "pthread_create"));
+        known.store(create, std::memory_order_release);
+    }
+    return create;
+}
+
 // Stands in for the C library's pthread_create: an executable's definition
 // comes before a shared library's for every caller in the process. Weak, so
 // that a program's own definition (an instrumentation shim) links and takes
 // its place: its threads then start without the preparation above.
 extern "C" [[gnu::weak]] int pthread_create(pthread_t* thread, const pthread_attr_t* attributes,
                                             void* (*routine)(void*), void* argument) noexcept {
-    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
-    static const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    const auto create = libcPthreadCreate();
     if (create == nullptr) return EAGAIN;
     auto* start =
         new (std::nothrow) ThreadStart{routine, argument, nuvik::threadstart::runsProgramCode};

@@ -7,12 +7,7 @@
 #   `currentWindow`;
 # - objects that hold no state: the back-end objects of the graphics and
 #   sound seams, the window icon made once, the console view's read buffer;
-# - stb_image's own, and AddressSanitizer's;
-# - not yet moved: the failure reports' units (the crash handler, whose signal
-#   handlers read its state, the exception and crash reports, the frame
-#   resolver and the C++ runtime's stand-ins with their pool of signal
-#   stacks), and what those handlers read on the way out: the picture saved
-#   at the end and the private runtime folder.
+# - stb_image's own, and AddressSanitizer's.
 # Usage: loose-state.sh ARCHIVE; prints each stray object and fails if any.
 set -euo pipefail
 archive=$1
@@ -20,13 +15,12 @@ accessors='(^|::)(state|qtState|gstState)\(\)::s$'
 public='^(_mainFlags|_errorsAreCatchable|currentWindow)$'
 stateless='^nuvik::(qtGraphicsBackend|gstreamerSoundBackend)\(\)::backend$|^nuvik::setProgramIcon\(QWidget&\)::icon$|^nuvik::ConsoleTextView::readPipe\(.*\)::buffer$'
 foreign='^stbi__|^first_row_filter$|^__odr_asan\.'
-reports='^nuvik::(crashhandler|crashreport|exceptionreport|stackframes|threadstart|pictureatend|runtimefolder)::|^(__cxa_throw|pthread_create)::'
 toolchain='^(std::__ioinit|std::__detail::.*|guard variable for .*|(\.hidden )?DW\.ref\..*|\.(bss|data|data\.rel|data\.rel\.local))$'
 strays=$(objdump -t -C "$archive" |
   # address, flags, section, size, name: objects in writable, process-wide sections
   sed -nE 's/^[0-9a-f]+ [ a-zA-Z]{7} (\.bss|\.data)(\.[^ \t]*)?[ \t]+[0-9a-f]+ (.*)$/\1\2 \3/p' |
   grep -vE '^\.data\.rel\.ro' | cut -d' ' -f2- |
-  grep -vE "$accessors|$public|$stateless|$foreign|$reports|$toolchain" | sed -E '/^\s*$/d' | sort -u || true)
+  grep -vE "$accessors|$public|$stateless|$foreign|$toolchain" | sed -E '/^\s*$/d' | sort -u || true)
 if [[ -n "$strays" ]]; then
   echo "Mutable process-wide objects outside the modules' states:"
   echo "$strays"
