@@ -54,7 +54,13 @@ constexpr GstClockTime kGuiThreadSlice = 10 * GST_MSECOND;
 // never takes data, which stalls every time, or, under heavy load, a race in
 // sfdec's pull mode (VOC, 8SVX: up to one run in seven on a loaded machine), which a fresh
 // pipeline gets past.
+// A sanitizer's build runs the decoders' callbacks into this library several
+// times slower: under load a preroll there may take longer than a stall's bound.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr GstClockTime kPrerollTimeout = 8 * GST_SECOND;
+#else
 constexpr GstClockTime kPrerollTimeout = 2 * GST_SECOND;
+#endif
 constexpr int kPrerollAttempts = 3;
 constexpr const char* kNotReady = "GStreamer did not get ready to play it";
 
