@@ -1,5 +1,7 @@
 // shellstate: quitting, placing the console window for the graphics layer,
 // and the hooks through which the lower modules reach both.
+#include <unistd.h>  // pause
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,8 +27,16 @@ using nuvik::shell::state;
 // joining it or running static destructors under its feet.
 void terminateNow() {
     nuvik::foundation::state().appTerminating = true;
-    // An exit the program called ends the process itself, with its own status.
-    if (nuvik::programexit::releaseHeldExit()) return;
+    // An exit the program called ends the process itself, with its own status,
+    // and this thread serves nothing more: the exit's later handlers destroy
+    // Qt's global objects, which painting would use. What the program writes
+    // from here on has no console to show it, and fails rather than waits.
+    if (nuvik::programexit::exitHeld()) {
+        closeConsolePipes();
+        nuvik::programexit::releaseHeldExit();
+        while (true)
+            pause();
+    }
     endProcessNow(state().exitStatus);
 }
 
