@@ -78,8 +78,11 @@ wait_for_match "${WORK_DIR}/long-line.out" '^printed$' 60
 echo "print: 10000000 bytes in one line taken by the console $(($(now_ms) - started)) ms after the start"
 # A line sent before the program reads is dropped: on a loaded machine the
 # read may come late, so the answer is typed again until it arrives.
+# The window is looked up again each time: on a loaded X server the search
+# that followed the first program's end could still find its window.
 for _ in $(seq 6); do
-    xdotool windowfocus --sync "${window}" type --delay 20 "ok"
+    window=$(wait_for_window "Console Window")
+    xdotool windowfocus --sync "${window}" type --delay 20 "ok" || continue
     xdotool key Return
     deadline=$((SECONDS + $(scaled 5)))
     until grep -q '^got \[ok\]$' "${WORK_DIR}/long-line.out" || ((SECONDS >= deadline)); do
