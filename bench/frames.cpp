@@ -240,15 +240,17 @@ double framesPerSecond(XServer& server, const Contender& who, const std::string&
     return seconds > 0 ? frameCount / seconds : 0;
 }
 
-// Medians of both, and the median of the ratios of runs made one after the
-// other, which a machine's changing load disturbs less.
+// Medians of both, and the lowest, median and highest of the ratios of runs
+// made one after the other, which a machine's changing load disturbs less.
 void printRatio(const char* what, const std::vector<double>& nuvik, const std::vector<double>& qt,
                 const char* unit, const char* aim) {
     std::vector<double> paired;
     for (size_t i = 0; i < nuvik.size() && i < qt.size(); i++)
         paired.push_back(nuvik[i] / qt[i]);
-    std::printf("  %-19s %9.1f %s / %9.1f %s, run by run %5.2f   (aim: %s)\n", what, median(nuvik),
-                unit, median(qt), unit, median(paired), aim);
+    auto [lowest, highest] = std::minmax_element(paired.begin(), paired.end());
+    std::printf("  %-19s %9.1f %s / %9.1f %s, run by run %5.2f/%5.2f/%5.2f   (aim: %s)\n", what,
+                median(nuvik), unit, median(qt), unit, paired.empty() ? 0 : *lowest, median(paired),
+                paired.empty() ? 0 : *highest, aim);
 }
 
 void firstFrames(XServer& server, int runs) {
@@ -323,7 +325,8 @@ int main(int argc, char** argv) {
     LoadGenerator load(busy);
     if (only.empty() || only == "first") firstFrames(server, runs);
     if (only.empty() || only == "small")
-        scene(server, runs, "small", "one 20x20 square moved, 2000 frames", "at least 0.8");
+        scene(server, runs, "small", "one 20x20 square moved, 10000 frames",
+              busy > 0 ? "at least 1.0 under load" : "at least 0.8");
     if (only.empty() || only == "full")
         scene(server, runs, "full", "1000 filled circles and a text line, 300 frames",
               "at least 0.9");

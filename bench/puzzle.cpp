@@ -31,12 +31,15 @@ using Clock = std::chrono::steady_clock;
 
 // The display's pause without the sleep: ask for the flush and wait until the GUI
 // thread has copied the buffer onto the window, so a step's time holds its drawing
-// and its flush.
+// and its flush. The thread blocks meanwhile: spinning on sched_yield, it would
+// push its own turn back at every call and, on a loaded machine, wait long for busy threads.
 void flushWithoutSleeping(double) {
     int before = nuvik::flushCount();
     repaint();
-    while (nuvik::flushCount() == before)
-        std::this_thread::yield();
+    if (!nuvik::waitForFlushCount(before + 1, std::chrono::seconds(10))) {
+        std::fputs("bench-puzzle: a flush did not come within 10 s\n", stderr);
+        std::exit(1);
+    }
 }
 
 ZintuDisplay& display() {

@@ -9,7 +9,7 @@ namespace frames {
 
 constexpr int kWidth = 504;
 constexpr int kHeight = 504;
-constexpr int kSmallFrames = 2000;
+constexpr int kSmallFrames = 10000;
 constexpr int kFullFrames = 300;
 constexpr int kCircles = 1000;
 constexpr int kSquareSide = 20;

@@ -1,14 +1,16 @@
 // nuvik-frames: the Nuvik side of the frames benchmark, an ordinary program
 // whose scene (first, small or full) and result file come from the environment.
-#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <string>
-#include <thread>
 
 #include "frames-scenes.h"
-#include "guithread.h"   // runOnGuiThread; sleepMilliseconds serves events without a console
-#include "gwindow-qt.h"  // paintCount
+#include "guithread.h"   // runOnGuiThread
+#include "gwindow-qt.h"  // the flush and paint counts, and waits for them
 #include "gwindow.h"
 
 namespace {
@@ -22,32 +24,34 @@ bool waitForPaint() {
     return strict;
 }
 
-// While waiting: without a console the program serves the GUI's events itself;
-// beside the GUI thread it leaves the processor to it.
-void serveOrYield() {
-    if (nuvik::isGuiThread()) {
-        nuvik::sleepMilliseconds(0);
-    } else {
-        std::this_thread::yield();
-    }
+// How long a frame may take to be shown before the run gives up, with no result.
+constexpr std::chrono::milliseconds kFrameLimit{10000};
+
+void requireShown(bool shown) {
+    if (shown) return;
+    std::fputs("nuvik-frames: a frame was not shown within 10 s\n", stderr);
+    std::_Exit(1);
 }
 
-// Asks for a flush of this frame and waits until it has been taken.
+// Asks for a flush of this frame and waits until it has been taken. The
+// thread blocks meanwhile: a thread that spins with sched_yield pushes its own
+// turn back at every call, and on a loaded machine then waits for busy
+// threads for up to a tenth of a second.
 void showFrame() {
     int flushed = nuvik::flushCount();
     int painted = nuvik::paintCount();
     repaint();
-    while (nuvik::flushCount() == flushed || (waitForPaint() && nuvik::paintCount() == painted))
-        serveOrYield();
+    requireShown(nuvik::waitForFlushCount(flushed + 1, kFrameLimit));
+    if (waitForPaint()) requireShown(nuvik::waitForPaintCount(painted + 1, kFrameLimit));
 }
 
 // Waits until the last frame's paint is over: the GUI thread paints within
 // the flush, so a call posted after it runs after the paint.
 void finishPainting() {
-    std::atomic<bool> reached{false};
-    nuvik::runOnGuiThread([&reached] { reached = true; });
-    while (!reached)
-        serveOrYield();
+    auto reached = std::make_shared<std::promise<void>>();
+    std::future<void> done = reached->get_future();
+    nuvik::runOnGuiThread([reached] { reached->set_value(); });
+    requireShown(done.wait_for(kFrameLimit) == std::future_status::ready);
 }
 
 void firstFrame(GWindow& window) {

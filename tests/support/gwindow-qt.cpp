@@ -1,6 +1,8 @@
 // gwindow-qt: the tests' view of the Qt graphics window's pixels and counts.
 #include "gwindow-qt.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 #include "gbackend-qt.h"
@@ -30,6 +32,25 @@ int flushCount() {
 
 int paintCount() {
     return graphics::qtState().paints;
+}
+
+namespace {
+
+// Blocks until `count` reaches `atLeast`, up to `limit`; true if it did.
+bool waitForCount(const std::atomic<int>& count, std::condition_variable& changed, int atLeast,
+                  std::chrono::milliseconds limit) {
+    std::unique_lock<std::mutex> lock(graphics::qtState().countsMutex);
+    return changed.wait_for(lock, limit, [&] { return count >= atLeast; });
+}
+
+}  // namespace
+
+bool waitForFlushCount(int atLeast, std::chrono::milliseconds limit) {
+    return waitForCount(graphics::qtState().flushes, graphics::qtState().flushed, atLeast, limit);
+}
+
+bool waitForPaintCount(int atLeast, std::chrono::milliseconds limit) {
+    return waitForCount(graphics::qtState().paints, graphics::qtState().painted, atLeast, limit);
 }
 
 }  // namespace nuvik

@@ -3,6 +3,8 @@
 
 #include <QImage>
 
+#include <chrono>
+
 class QWidget;
 
 namespace nuvik {
@@ -21,5 +23,13 @@ int flushCount();
 
 /// The number of times the window's widget has painted (any thread).
 int paintCount();
+
+/// Blocks, off the GUI thread, until `atLeast` flushes have run, or for at
+/// most `limit`; true if they have. The thread sleeps meanwhile: it leaves the
+/// processor to the GUI thread and to other programs.
+bool waitForFlushCount(int atLeast, std::chrono::milliseconds limit);
+
+/// Blocks as waitForFlushCount does, until the widget has painted `atLeast` times.
+bool waitForPaintCount(int atLeast, std::chrono::milliseconds limit);
 
 }  // namespace nuvik

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,16 @@ constexpr int kWindowTop = 60;
 
 using graphics::qtState;
 
+// Counts a flush or a paint under the counts' mutex, so that a thread blocked
+// until the count moves cannot miss it.
+void countAndTell(std::atomic<int>& count, std::condition_variable& changed) {
+    {
+        std::lock_guard<std::mutex> lock(qtState().countsMutex);
+        count++;
+    }
+    changed.notify_all();
+}
+
 /// The graphics window: shows the image of the last flush and passes input on.
 class GraphicsWidget : public QWidget {
   public:
@@ -51,7 +62,7 @@ class GraphicsWidget : public QWidget {
         QPainter painter(this);
         if (!qtState().windowImageErased) {
             painter.fillRect(event->rect(), Qt::white);
-            qtState().paints++;
+            countAndTell(qtState().paints, qtState().painted);
             return;
         }
         qreal ratio = qtState().windowImage.devicePixelRatio();
@@ -60,7 +71,7 @@ class GraphicsWidget : public QWidget {
                           rect.height() * ratio);
             painter.drawImage(QPointF(rect.topLeft()), qtState().windowImage, source);
         }
-        qtState().paints++;
+        countAndTell(qtState().paints, qtState().painted);
     }
     // Input goes straight to the sink the shell installed (until then, nowhere).
     void mousePressEvent(QMouseEvent* event) override { passMouseOn(event); }
@@ -241,7 +252,7 @@ GCanvas* beginOverlay() {
 void showWindowBoxes(const std::vector<GPixelBox>& boxes) {
     delete qtState().windowCanvas;  // ends its painter, so the widget can paint the image
     qtState().windowCanvas = nullptr;
-    qtState().flushes++;
+    countAndTell(qtState().flushes, qtState().flushed);
     if (qtState().widget == nullptr) return;
     QRegion region;
     for (const GPixelBox& box : boxes)

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 #include "windowinput-qt.h"
@@ -45,6 +46,11 @@ struct QtWindowState {
     /// paint, the window is on the screen.
     std::atomic<int> flushes{0};
     std::atomic<int> paints{0};
+    /// Told at each flush and at each paint, for threads that block until one
+    /// has run: each count its own, so a paint wakes no thread waiting for a flush.
+    std::mutex countsMutex;
+    std::condition_variable flushed;
+    std::condition_variable painted;
 
     // Fonts (fonts-qt.cpp): Qt's font database is asked by one thread at a
     // time; the family unknown names fall back to, found at the first look-up.

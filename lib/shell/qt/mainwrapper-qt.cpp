@@ -50,6 +50,19 @@ namespace {
 
 using nuvik::shell::qtState;
 
+// Whether a child forked while other threads allocate can allocate safely.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kForkSafeAllocator = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kForkSafeAllocator = false;
+#else
+constexpr bool kForkSafeAllocator = true;
+#endif
+#else
+constexpr bool kForkSafeAllocator = true;
+#endif
+
 QString applicationName() {
     return QStringLiteral("Nuvik Project");
 }
@@ -232,30 +245,51 @@ void loadConsoleFont() {
     QFontMetricsF(ConsoleTextView::consoleFont(0)).horizontalAdvance(u' ');
 }
 
-// The menu bar asks the session bus whether the desktop shows menus itself;
-// without a bus, D-Bus first tries to start one. Qt keeps the connection.
+// The menu bar asks the session bus whether the desktop shows menus itself,
+// and the accessibility bridge whether a screen reader listens: the first to
+// ask waits for the connection. Qt keeps it.
 void connectSessionBus() {
     QDBusConnection::sessionBus().interface();
 }
 
-// The menu bar's plugins and bus take milliseconds each, and so do the
-// console's fonts: the first two come on helper threads meanwhile (the
-// plugins' files from `pluginFiles`, started before the application object),
-// done before the menu bar is made, so the program still starts after all of it.
-//
-// Without a bus address nothing asks for one (see makeMenuBar): D-Bus would
-// fork to start a bus, and a child forked while other threads allocate can
-// hang in an allocator that is not fork-safe (AddressSanitizer's).
+// True where the accessibility bridge asks for the session bus as the first
+// widget is made: on the platforms that have the bridge, unless the address of
+// its own bus is given.
+bool bridgeAsksForSessionBus() {
+    const QString platform = QGuiApplication::platformName();
+    const char* bridgeBus = std::getenv("AT_SPI_BUS_ADDRESS");
+    const bool bridged =
+        platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+    return bridged && (bridgeBus == nullptr || *bridgeBus == '\0');
+}
+
+// Connecting the bus takes milliseconds, and without a bus address D-Bus first
+// forks to start a bus (about 6 ms, which the accessibility bridge would spend
+// on the GUI thread as the first widgets are made): where something will ask
+// for the bus (the bridge, or a menu bar given a bus address), the connection
+// comes on a helper thread meanwhile, joined before the program goes on. A
+// child forked while other threads allocate can hang in an allocator that is
+// not fork-safe (AddressSanitizer's; the C library's is): in such a build,
+// without an address, nothing asks ahead, and the bridge forks with the GUI
+// thread alone at work.
+std::optional<std::thread> connectSessionBusAhead(bool menuBarAsks) {
+    const bool addressed = std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr;
+    if (!(menuBarAsks && addressed) && !bridgeAsksForSessionBus()) return std::nullopt;
+    if (!addressed && !kForkSafeAllocator) return std::nullopt;
+    return std::thread(connectSessionBus);
+}
+
+// The menu bar's plugins take milliseconds, and so do the console's fonts:
+// the plugins come on a helper thread meanwhile (their files from
+// `pluginFiles`, started before the application object), done before the menu
+// bar is made, so the program still starts after all of it.
 void loadWhatTheWindowsNeed(std::thread& pluginFiles) {
     std::thread imagePlugins([&pluginFiles] {
         pluginFiles.join();
         loadImagePlugins();
     });
-    std::optional<std::thread> sessionBus;
-    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) sessionBus.emplace(connectSessionBus);
     loadConsoleFont();
     imagePlugins.join();
-    if (sessionBus) sessionBus->join();
 }
 
 // Paints window once into an image (see warmUpPainting).
@@ -265,9 +299,8 @@ void paintOnce(QWidget* window) {
 }
 
 // A menu bar asks the session bus whether the desktop shows menus itself.
-// Without a bus address D-Bus would first fork to start a bus, milliseconds
-// of start-up, for a desktop that has no bus to show menus through: the menu
-// bar then stays in its window without asking.
+// Without a bus address the desktop has no bus to show menus through: the
+// menu bar then stays in its window without asking.
 QMenuBar* makeMenuBar() {
     const bool inWindow = QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar);
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
@@ -284,12 +317,18 @@ void nuvik::endWhenTheDisplayBreaks() {
 }
 
 void nuvik::warmUpPainting() {
+    std::optional<std::thread> sessionBus = connectSessionBusAhead(false);
+    // The style and the font come first, while the bus connects: the label's
+    // text asks for the accessibility bridge, which waits for the bus.
+    QApplication::style();
+    QFontMetricsF(QApplication::font()).horizontalAdvance(QStringLiteral("Nuvik"));
     QLabel sample(QStringLiteral("Nuvik"));
     // The icon is made now, with what its files need of Qt's image loading,
     // rather than when the program's first window is shown.
     setProgramIcon(sample);
     sample.adjustSize();
     paintOnce(&sample);
+    if (sessionBus) sessionBus->join();
 }
 
 // The day the compiler built this unit, rather than the day CMake configured
@@ -341,6 +380,7 @@ void nuvik::customApplicationMain(int argc, char** argv) {
     // The graphics window may close; only quitting ends the application.
     application->setQuitOnLastWindowClosed(false);
 
+    std::optional<std::thread> sessionBus = connectSessionBusAhead(true);
     loadWhatTheWindowsNeed(pluginFiles);
     QMenuBar* menus = createMenus();
     installApplicationShortcuts();
@@ -356,6 +396,7 @@ void nuvik::customApplicationMain(int argc, char** argv) {
     endWhenTheDisplayBreaks();
     connectConsoleToStdio();
     applyConsoleFontFile();
+    if (sessionBus) sessionBus->join();
 
     // Once the loop runs, as the end of launching is announced.
     QTimer::singleShot(0, application, applicationDidFinishLaunching);
