@@ -104,36 +104,51 @@ int windowPeriod(qreal ratio) {
     return 0;
 }
 
-// The pixels of `image` within `size` that have bit `bit` set, as spans for
-// each bit below `bits`, moved by (left, top).
-std::vector<std::vector<GPixelSpan>> inkSpans(const QImage& image, QSize size, int bits, int left,
-                                              int top) {
-    std::vector<std::vector<GPixelSpan>> spans(static_cast<std::size_t>(bits));
+// The pixels of `image` within `size` that are not black, as spans moved by
+// (left, top); each is made black again, so the image is black when it is
+// drawn on next. Whole pairs of black pixels are stepped over at once.
+std::vector<GPixelSpan> takeInk(QImage& image, QSize size, int left, int top) {
+    std::vector<GPixelSpan> spans;
     const int width = size.width();
-    const int height = size.height();
-    for (int y = 0; y < height; y++) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int y = 0; y < size.height(); y++) {
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
         for (int x = 0; x < width;) {
-            while (x < width && (row[x] & 0xFFFFFF) == 0)
-                x++;
+            std::uint64_t pair = 0;
+            if (x + 1 < width) std::memcpy(&pair, row + x, sizeof pair);
+            if (pair == 0 && x + 1 < width) {
+                x += 2;
+                continue;
+            }
+            if ((row[x] & 0xFFFFFF) == 0) {
+                row[x++] = 0;
+                continue;
+            }
             const int from = x;
             while (x < width && (row[x] & 0xFFFFFF) != 0)
-                x++;
-            // Within the run of ink, each bit's own runs.
-            for (int bit = 0; bit < bits; bit++) {
-                auto& list = spans[static_cast<std::size_t>(bit)];
-                for (int i = from; i < x;) {
-                    while (i < x && (row[i] & (1u << bit)) == 0)
-                        i++;
-                    const int start = i;
-                    while (i < x && (row[i] & (1u << bit)) != 0)
-                        i++;
-                    if (start < i) list.push_back({y + top, start + left, i + left});
-                }
-            }
+                row[x++] = 0;
+            spans.push_back({y + top, from + left, x + left});
         }
     }
     return spans;
+}
+
+// Spans sorted by row, then column, and joined where they overlap or touch.
+std::vector<GPixelSpan> unitedSpans(std::vector<GPixelSpan> spans) {
+    std::sort(spans.begin(), spans.end(), [](const GPixelSpan& a, const GPixelSpan& b) {
+        return a.y != b.y ? a.y < b.y : a.left < b.left;
+    });
+    std::vector<GPixelSpan> united;
+    united.reserve(spans.size());
+    for (const GPixelSpan& span : spans) {
+        if (!united.empty() && united.back().y == span.y && united.back().right >= span.left) {
+            united.back().right = std::max(united.back().right, span.right);
+        } else {
+            united.push_back(span);
+        }
+    }
+    return united;
 }
 
 }  // namespace
@@ -167,10 +182,12 @@ void QtCanvas::fillSpread(const std::vector<GPixelSpan>& onePixel) {
 // Where Qt draws the one-pixel outline at device resolution: it is drawn on
 // a black scratch image of its `footprint` (a box that holds it) once for each
 // shift below the window period (the fewest window pixels that make whole
-// device pixels: 1 at whole ratios, 2 at 1.5), each drawing or-ing a bit of
-// its own, and each drawing's device pixels are spread by the shifts of whole
-// periods, so the cost does not grow with the width. The result is the union
-// of the outline's whole-pixel shifts over the pen.
+// device pixels: 1 at whole ratios, 2 at 1.5), and each drawing's device
+// pixels are spread by the shifts of whole periods, so the cost does not grow
+// with the width. The result is the union of the outline's whole-pixel shifts
+// over the pen. The drawings are plain opaque strokes: a raster operation
+// would send Qt's fills through its generic blending, which hands them to
+// its thread pool.
 template <typename Outline>
 void QtCanvas::drawThick(const GPixelBox& footprint, Outline outline) {
     const GPixelBox source = intersection(footprint, reachableBox());
@@ -190,67 +207,78 @@ void QtCanvas::drawThick(const GPixelBox& footprint, Outline outline) {
     const int periodsWide = (source.right - left) / period + 1;
     const int periodsHigh = (source.bottom - top) / period + 1;
     const QSize size(periodsWide * step, periodsHigh * step);
-    // Kept for the next outline; cleared by hand, as QImage::fill hands large
-    // images to other threads.
+    // Kept black between outlines: each drawing's ink is taken off as it is read.
     if (scratch.width() < size.width() || scratch.height() < size.height()) {
         scratch = QImage(std::max(size.width(), scratch.width()),
                          std::max(size.height(), scratch.height()), QImage::Format_RGB32);
         if (scratch.isNull()) return;  // no memory for it: the outline is left out
         scratch.setDevicePixelRatio(ratio);
+        // By hand, as QImage::fill hands large images to other threads.
+        std::memset(scratch.bits(), 0, static_cast<std::size_t>(scratch.sizeInBytes()));
     }
-    for (int y = 0; y < size.height(); y++)
-        std::memset(scratch.scanLine(y), 0, static_cast<std::size_t>(size.width()) * sizeof(QRgb));
     const GPenReach reach = penReach(lineWidth);
     auto shifts = [&](int shift) {
         return GShiftRange{ceilDiv(-reach.before - shift, period),
                            floorDiv(reach.after - shift, period)};
     };
+    residueSpans.resize(static_cast<std::size_t>(step * step));
+    for (std::vector<GPixelSpan>& spans : residueSpans)
+        spans.clear();
     {
         QtCanvas onePixel(&scratch);
-        onePixel.painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+        // Nothing is drawn outside the part read back, so the rest stays black.
+        onePixel.painter.setClipRect(QRect(0, 0, periodsWide * period, periodsHigh * period));
+        onePixel.setPenColor(0xFFFFFF);
         for (int shiftY = 0; shiftY < period; shiftY++) {
             for (int shiftX = 0; shiftX < period; shiftX++) {
-                onePixel.setPenColor(1 << (shiftY * period + shiftX));
                 outline(onePixel, shiftX - left, shiftY - top);
+                spreadDevice(takeInk(scratch, size, left / period * step, top / period * step),
+                             step, shifts(shiftX), shifts(shiftY));
             }
         }
     }
-    const std::vector<std::vector<GPixelSpan>> drawings =
-        inkSpans(scratch, size, period * period, left / period * step, top / period * step);
-    for (int shiftY = 0; shiftY < period; shiftY++) {
-        for (int shiftX = 0; shiftX < period; shiftX++) {
-            fillSpreadDevice(drawings[static_cast<std::size_t>(shiftY * period + shiftX)], step,
-                             shifts(shiftX), shifts(shiftY));
-        }
+    if (period > 1) {
+        for (std::vector<GPixelSpan>& spans : residueSpans)
+            spans = unitedSpans(std::move(spans));
     }
+    fillResidues(step);
 }
 
 // Device pixel (step * x + u, step * y + v) is pixel (x, y) of residue (u, v):
 // a shift by whole steps keeps a pixel in its residue, where it is a shift by
-// whole pixels, which spreadSpans makes.
-void QtCanvas::fillSpreadDevice(const std::vector<GPixelSpan>& device, int step,
-                                GShiftRange columns, GShiftRange rows) {
+// whole pixels, which spreadSpans makes. Each residue's spread is added to
+// what it holds.
+void QtCanvas::spreadDevice(const std::vector<GPixelSpan>& device, int step, GShiftRange columns,
+                            GShiftRange rows) {
     if (device.empty() || columns.last < columns.first || rows.last < rows.first) return;
     const auto residues = static_cast<std::size_t>(step);
-    std::vector<std::vector<GPixelSpan>> spread(residues * residues);
-    {
-        std::vector<std::vector<GPixelSpan>> pixels(residues * residues);
-        for (const GPixelSpan& span : device) {
-            const int y = floorDiv(span.y, step);
-            const auto v = static_cast<std::size_t>(span.y - y * step);
-            for (int u = 0; u < step; u++) {
-                const int from = ceilDiv(span.left - u, step);
-                const int to = ceilDiv(span.right - u, step);
-                if (from < to)
-                    pixels[v * residues + static_cast<std::size_t>(u)].push_back({y, from, to});
-            }
+    residuePixels.resize(residues * residues);
+    for (std::vector<GPixelSpan>& pixels : residuePixels)
+        pixels.clear();
+    for (const GPixelSpan& span : device) {
+        const int y = floorDiv(span.y, step);
+        const auto v = static_cast<std::size_t>(span.y - y * step);
+        for (int u = 0; u < step; u++) {
+            const int from = ceilDiv(span.left - u, step);
+            const int to = ceilDiv(span.right - u, step);
+            if (from < to)
+                residuePixels[v * residues + static_cast<std::size_t>(u)].push_back({y, from, to});
         }
-        for (std::size_t i = 0; i < pixels.size(); i++)
-            spread[i] = spreadSpans(pixels[i], columns, rows);
     }
+    for (std::size_t i = 0; i < residuePixels.size(); i++) {
+        const std::vector<GPixelSpan> spread = spreadSpans(residuePixels[i], columns, rows);
+        residueSpans[i].insert(residueSpans[i].end(), spread.begin(), spread.end());
+    }
+}
+
+// The residues' spans filled device row by device row.
+void QtCanvas::fillResidues(int step) {
+    const auto residues = static_cast<std::size_t>(step);
+    residueRow.resize(residues);
+    std::vector<std::size_t> next(residues);
     for (std::size_t v = 0; v < residues; v++) {
-        std::vector<std::size_t> next(residues, 0);
-        std::vector<GPixelSpan>* of = &spread[v * residues];
+        std::fill(next.begin(), next.end(), 0);
+        const std::vector<GPixelSpan>* of = &residueSpans[v * residues];
         for (;;) {
             // The lowest row any residue of this row residue has left.
             int y = INT_MAX;
@@ -258,54 +286,50 @@ void QtCanvas::fillSpreadDevice(const std::vector<GPixelSpan>& device, int step,
                 if (next[u] < of[u].size()) y = std::min(y, of[u][next[u]].y);
             }
             if (y == INT_MAX) break;
-            std::vector<std::pair<const GPixelSpan*, const GPixelSpan*>> row(residues);
             for (std::size_t u = 0; u < residues; u++) {
                 const std::size_t first = next[u];
                 while (next[u] < of[u].size() && of[u][next[u]].y == y)
                     next[u]++;
-                row[u] = {of[u].data() + first, of[u].data() + next[u]};
+                residueRow[u] = {of[u].data() + first, of[u].data() + next[u]};
             }
-            fillResidueRow(row, y * step + static_cast<int>(v));
+            fillResidueRow(y * step + static_cast<int>(v));
         }
     }
 }
 
-// One device row from the spans of its column residues: where every residue
-// holds a column the device pixels of its step are all set and filled as one
-// run; elsewhere pixel by pixel.
-void QtCanvas::fillResidueRow(
-    const std::vector<std::pair<const GPixelSpan*, const GPixelSpan*>>& residues, int y) {
+// One device row from the spans of its column residues in residueRow: where
+// every residue holds a column the device pixels of its step are all set and
+// filled as one run; elsewhere pixel by pixel.
+void QtCanvas::fillResidueRow(int y) {
     if (y < 0 || y >= target->height()) return;
-    const int step = static_cast<int>(residues.size());
-    std::vector<int> cuts;
-    for (const auto& [first, last] : residues) {
+    const int step = static_cast<int>(residueRow.size());
+    rowCuts.clear();
+    for (const auto& [first, last] : residueRow) {
         for (const GPixelSpan* span = first; span != last; span++) {
-            cuts.push_back(span->left);
-            cuts.push_back(span->right);
+            rowCuts.push_back(span->left);
+            rowCuts.push_back(span->right);
         }
     }
-    std::sort(cuts.begin(), cuts.end());
-    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    std::sort(rowCuts.begin(), rowCuts.end());
+    rowCuts.erase(std::unique(rowCuts.begin(), rowCuts.end()), rowCuts.end());
     auto* row = reinterpret_cast<QRgb*>(target->bits() + y * target->bytesPerLine());
     const QRgb colour = penColor.rgb();
     const int width = target->width();
-    std::vector<const GPixelSpan*> at(residues.size());
-    for (std::size_t u = 0; u < residues.size(); u++)
-        at[u] = residues[u].first;
-    for (std::size_t i = 0; i + 1 < cuts.size(); i++) {
-        const int from = cuts[i];
-        const int to = cuts[i + 1];
+    for (std::size_t i = 0; i + 1 < rowCuts.size(); i++) {
+        const int from = rowCuts[i];
+        const int to = rowCuts[i + 1];
         int holding = 0;
-        for (std::size_t u = 0; u < residues.size(); u++) {
-            while (at[u] != residues[u].second && at[u]->right <= from)
-                at[u]++;
-            if (at[u] != residues[u].second && at[u]->left <= from) holding |= 1 << u;
+        for (std::size_t u = 0; u < residueRow.size(); u++) {
+            auto& [at, end] = residueRow[u];
+            while (at != end && at->right <= from)
+                at++;
+            if (at != end && at->left <= from) holding |= 1 << u;
         }
         if (holding == 0) continue;
         if (holding == (1 << step) - 1) {
-            const int left = std::max(0, from * step);
-            const int right = std::min(width, to * step);
-            if (left < right) std::fill(row + left, row + right, colour);
+            const int first = std::max(0, from * step);
+            const int last = std::min(width, to * step);
+            if (first < last) std::fill(row + first, row + last, colour);
             continue;
         }
         for (int u = 0; u < step; u++) {
@@ -547,12 +571,13 @@ void QtCanvas::clipTo(const std::vector<GPixelSpan>& spans) {
     for (const GPixelSpan& span : spans)
         region += QRect(span.left, span.y, span.right - span.left, 1);
     painter.save();
-    painter.setClipRegion(region);
+    painter.setClipRegion(region, Qt::IntersectClip);  // within a clip set before, if any
 }
 
 void QtCanvas::clipToBox(const GPixelBox& box) {
     painter.save();
-    painter.setClipRect(QRect(box.left, box.top, box.right - box.left, box.bottom - box.top));
+    painter.setClipRect(QRect(box.left, box.top, box.right - box.left, box.bottom - box.top),
+                        Qt::IntersectClip);
 }
 
 void QtCanvas::endClip() {

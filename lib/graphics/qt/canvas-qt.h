@@ -81,10 +81,10 @@ class QtCanvas : public GCanvas {
     template <typename Outline>
     void drawShiftedCopies(Outline outline);
     void fillSpread(const std::vector<GPixelSpan>& onePixel);
-    void fillSpreadDevice(const std::vector<GPixelSpan>& device, int step, GShiftRange columns,
-                          GShiftRange rows);
-    void fillResidueRow(
-        const std::vector<std::pair<const GPixelSpan*, const GPixelSpan*>>& residues, int y);
+    void spreadDevice(const std::vector<GPixelSpan>& device, int step, GShiftRange columns,
+                      GShiftRange rows);
+    void fillResidues(int step);
+    void fillResidueRow(int y);
     GPixelBox reachableBox() const;
 
     QImage* target;
@@ -94,8 +94,13 @@ class QtCanvas : public GCanvas {
     bool writesPixels;             // spans go straight into the image's memory
     std::vector<QRect> spanRects;  // reused by fillSpans
     QImage scratch;                // reused by drawThick
-    int penRgb = 0;                // penColor as 0xRRGGBB, compared before a new QColor is made
-    int lineWidth = 1;             // of outlines, in window pixels
+    // Reused by drawThick: device pixels by residue, as drawn and as spread, and one row's.
+    std::vector<std::vector<GPixelSpan>> residuePixels;
+    std::vector<std::vector<GPixelSpan>> residueSpans;
+    std::vector<std::pair<const GPixelSpan*, const GPixelSpan*>> residueRow;
+    std::vector<int> rowCuts;
+    int penRgb = 0;     // penColor as 0xRRGGBB, compared before a new QColor is made
+    int lineWidth = 1;  // of outlines, in window pixels
     QColor penColor{Qt::black};
     Mode mode = Mode::None;
     std::optional<GFontChoice> currentFont;
