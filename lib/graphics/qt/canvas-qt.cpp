@@ -104,10 +104,10 @@ int windowPeriod(qreal ratio) {
     return 0;
 }
 
-// The pixels of `image` within `size` that are not black, as spans moved by
-// (left, top); each is made black again, so the image is black when it is
-// drawn on next. Whole pairs of black pixels are stepped over at once.
-std::vector<GPixelSpan> takeInk(QImage& image, QSize size, int left, int top) {
+// The pixels of `image` within `size` that are not black, as spans; each is
+// made black again, so the image is black when it is drawn on next. Whole
+// pairs of black pixels are stepped over at once.
+std::vector<GPixelSpan> takeInk(QImage& image, QSize size) {
     std::vector<GPixelSpan> spans;
     const int width = size.width();
     uchar* bits = image.bits();
@@ -128,27 +128,33 @@ std::vector<GPixelSpan> takeInk(QImage& image, QSize size, int left, int top) {
             const int from = x;
             while (x < width && (row[x] & 0xFFFFFF) != 0)
                 row[x++] = 0;
-            spans.push_back({y + top, from + left, x + left});
+            spans.push_back({y, from, x});
         }
     }
     return spans;
 }
 
-// Spans sorted by row, then column, and joined where they overlap or touch.
-std::vector<GPixelSpan> unitedSpans(std::vector<GPixelSpan> spans) {
-    std::sort(spans.begin(), spans.end(), [](const GPixelSpan& a, const GPixelSpan& b) {
+// Spans made of sorted runs, each sorted by row, then column, that start at
+// `starts`, merged into one sorted the same way (spans may overlap).
+void mergeRuns(std::vector<GPixelSpan>& spans, std::vector<std::size_t> starts) {
+    auto before = [](const GPixelSpan& a, const GPixelSpan& b) {
         return a.y != b.y ? a.y < b.y : a.left < b.left;
-    });
-    std::vector<GPixelSpan> united;
-    united.reserve(spans.size());
-    for (const GPixelSpan& span : spans) {
-        if (!united.empty() && united.back().y == span.y && united.back().right >= span.left) {
-            united.back().right = std::max(united.back().right, span.right);
-        } else {
-            united.push_back(span);
+    };
+    starts.push_back(spans.size());
+    while (starts.size() > 2) {
+        std::vector<std::size_t> merged;
+        for (std::size_t i = 0; i + 2 < starts.size() + 1; i += 2) {
+            merged.push_back(starts[i]);
+            if (i + 2 < starts.size()) {
+                std::inplace_merge(spans.begin() + static_cast<std::ptrdiff_t>(starts[i]),
+                                   spans.begin() + static_cast<std::ptrdiff_t>(starts[i + 1]),
+                                   spans.begin() + static_cast<std::ptrdiff_t>(starts[i + 2]),
+                                   before);
+            }
         }
+        merged.push_back(spans.size());
+        starts = std::move(merged);
     }
-    return united;
 }
 
 }  // namespace
@@ -189,9 +195,9 @@ void QtCanvas::fillSpread(const std::vector<GPixelSpan>& onePixel) {
 // would send Qt's fills through its generic blending, which hands them to
 // its thread pool.
 template <typename Outline>
-void QtCanvas::drawThick(const GPixelBox& footprint, Outline outline) {
-    const GPixelBox source = intersection(footprint, reachableBox());
-    if (isEmpty(source)) return;
+void QtCanvas::drawThick(const GPixelBox& footprint, const ThickShape& shape, Outline outline) {
+    const GPixelBox reachable = reachableBox();
+    if (isEmpty(intersection(footprint, reachable))) return;
     const qreal ratio = target->devicePixelRatio();
     const int period = windowPeriod(ratio);
     // At periods above 2 (1.25, 1.75) Qt's drawing moved by a period was seen
@@ -201,18 +207,48 @@ void QtCanvas::drawThick(const GPixelBox& footprint, Outline outline) {
         return;
     }
     const int step = qRound(period * ratio);  // device pixels in a period
+    // All of an outline no larger than the image is drawn, as Qt's drawing
+    // of a part does not depend on where the image cuts it, so one partly
+    // outside spreads as it does inside; of a larger one only what can reach the image.
+    auto area = [](const GPixelBox& box) {
+        return static_cast<long long>(box.right - box.left) * (box.bottom - box.top);
+    };
+    const GPixelBox source =
+        area(footprint) <= area(reachable) ? footprint : intersection(footprint, reachable);
     // The scratch starts at a whole period, so it lies whole device pixels from the target.
     const int left = floorDiv(source.left, period) * period;
     const int top = floorDiv(source.top, period) * period;
+    // What Qt draws on the scratch, and so the spread, depends only on these.
+    const ThickKey key{shape,
+                       {footprint.left - left, footprint.top - top, source.left - footprint.left,
+                        source.top - footprint.top, source.right - footprint.left,
+                        source.bottom - footprint.top, lineWidth, step}};
+    const std::vector<GPixelSpan>* spread = findSpread(key);
+    if (spread == nullptr) {
+        spread = &keepSpread(
+            key, deviceSpans(spreadOfDrawings(source, left, top, period, step, outline), step));
+    }
+    fillDeviceSpans(*spread, left / period * step, top / period * step);
+}
+
+// The drawings of the one-pixel outline at each shift below the period, on
+// the scratch at (-left, -top), spread into the residues' spans, from the
+// scratch's first period.
+template <typename Outline>
+std::vector<std::vector<GPixelSpan>> QtCanvas::spreadOfDrawings(const GPixelBox& source, int left,
+                                                                int top, int period, int step,
+                                                                Outline outline) {
+    std::vector<std::vector<GPixelSpan>> residues(static_cast<std::size_t>(step * step));
     const int periodsWide = (source.right - left) / period + 1;
     const int periodsHigh = (source.bottom - top) / period + 1;
     const QSize size(periodsWide * step, periodsHigh * step);
     // Kept black between outlines: each drawing's ink is taken off as it is read.
-    if (scratch.width() < size.width() || scratch.height() < size.height()) {
+    if (scratch.width() < size.width() || scratch.height() < size.height() ||
+        scratch.devicePixelRatio() != target->devicePixelRatio()) {
         scratch = QImage(std::max(size.width(), scratch.width()),
                          std::max(size.height(), scratch.height()), QImage::Format_RGB32);
-        if (scratch.isNull()) return;  // no memory for it: the outline is left out
-        scratch.setDevicePixelRatio(ratio);
+        if (scratch.isNull()) return residues;  // no memory for it: the outline is left out
+        scratch.setDevicePixelRatio(target->devicePixelRatio());
         // By hand, as QImage::fill hands large images to other threads.
         std::memset(scratch.bits(), 0, static_cast<std::size_t>(scratch.sizeInBytes()));
     }
@@ -221,35 +257,78 @@ void QtCanvas::drawThick(const GPixelBox& footprint, Outline outline) {
         return GShiftRange{ceilDiv(-reach.before - shift, period),
                            floorDiv(reach.after - shift, period)};
     };
-    residueSpans.resize(static_cast<std::size_t>(step * step));
-    for (std::vector<GPixelSpan>& spans : residueSpans)
-        spans.clear();
-    {
-        QtCanvas onePixel(&scratch);
-        // Nothing is drawn outside the part read back, so the rest stays black.
-        onePixel.painter.setClipRect(QRect(0, 0, periodsWide * period, periodsHigh * period));
-        onePixel.setPenColor(0xFFFFFF);
-        for (int shiftY = 0; shiftY < period; shiftY++) {
-            for (int shiftX = 0; shiftX < period; shiftX++) {
-                outline(onePixel, shiftX - left, shiftY - top);
-                spreadDevice(takeInk(scratch, size, left / period * step, top / period * step),
-                             step, shifts(shiftX), shifts(shiftY));
-            }
+    std::vector<std::vector<std::size_t>> drawingStarts(residues.size());
+    QtCanvas onePixel(&scratch);
+    // Nothing is drawn outside the part read back, so the rest stays black.
+    onePixel.painter.setClipRect(QRect(0, 0, periodsWide * period, periodsHigh * period));
+    onePixel.setPenColor(0xFFFFFF);
+    for (int shiftY = 0; shiftY < period; shiftY++) {
+        for (int shiftX = 0; shiftX < period; shiftX++) {
+            outline(onePixel, shiftX - left, shiftY - top);
+            for (std::size_t i = 0; i < residues.size(); i++)
+                drawingStarts[i].push_back(residues[i].size());
+            spreadDevice(takeInk(scratch, size), step, shifts(shiftX), shifts(shiftY), residues);
         }
     }
-    if (period > 1) {
-        for (std::vector<GPixelSpan>& spans : residueSpans)
-            spans = unitedSpans(std::move(spans));
+    for (std::size_t i = 0; i < residues.size(); i++)
+        mergeRuns(residues[i], drawingStarts[i]);
+    return residues;
+}
+
+const std::vector<GPixelSpan>* QtCanvas::findSpread(const ThickKey& key) {
+    for (ThickEntry& entry : thickSpreads) {
+        if (entry.key == key) {
+            entry.lastUse = ++thickUses;
+            return &entry.spans;
+        }
     }
-    fillResidues(step);
+    return nullptr;
+}
+
+// Keeps the spread in place of the one used longest ago, unless it is too
+// large to be worth keeping.
+const std::vector<GPixelSpan>& QtCanvas::keepSpread(const ThickKey& key,
+                                                    std::vector<GPixelSpan> spans) {
+    constexpr std::size_t kKept = 8;
+    constexpr std::size_t kMostSpans = 1 << 16;
+    ThickEntry* slot = nullptr;
+    if (spans.size() > kMostSpans) {
+        slot = &uncachedSpread;
+    } else if (thickSpreads.size() < kKept) {
+        slot = &thickSpreads.emplace_back();
+    } else {
+        slot = &*std::min_element(
+            thickSpreads.begin(), thickSpreads.end(),
+            [](const ThickEntry& a, const ThickEntry& b) { return a.lastUse < b.lastUse; });
+    }
+    *slot = ThickEntry{key, std::move(spans), ++thickUses};
+    return slot->spans;
+}
+
+// Device spans moved by (dx, dy) device pixels, cut to the image, filled.
+void QtCanvas::fillDeviceSpans(const std::vector<GPixelSpan>& spans, int dx, int dy) {
+    uchar* bits = target->bits();
+    const qsizetype stride = target->bytesPerLine();
+    const QRgb colour = penColor.rgb();
+    const int width = target->width();
+    const int height = target->height();
+    for (const GPixelSpan& span : spans) {
+        const int y = span.y + dy;
+        if (y < 0 || y >= height) continue;
+        const int from = std::max(0, span.left + dx);
+        const int to = std::min(width, span.right + dx);
+        if (from >= to) continue;
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(row + from, row + to, colour);
+    }
 }
 
 // Device pixel (step * x + u, step * y + v) is pixel (x, y) of residue (u, v):
 // a shift by whole steps keeps a pixel in its residue, where it is a shift by
 // whole pixels, which spreadSpans makes. Each residue's spread is added to
-// what it holds.
+// what `spread` holds of it.
 void QtCanvas::spreadDevice(const std::vector<GPixelSpan>& device, int step, GShiftRange columns,
-                            GShiftRange rows) {
+                            GShiftRange rows, std::vector<std::vector<GPixelSpan>>& spread) {
     if (device.empty() || columns.last < columns.first || rows.last < rows.first) return;
     const auto residues = static_cast<std::size_t>(step);
     residuePixels.resize(residues * residues);
@@ -266,19 +345,21 @@ void QtCanvas::spreadDevice(const std::vector<GPixelSpan>& device, int step, GSh
         }
     }
     for (std::size_t i = 0; i < residuePixels.size(); i++) {
-        const std::vector<GPixelSpan> spread = spreadSpans(residuePixels[i], columns, rows);
-        residueSpans[i].insert(residueSpans[i].end(), spread.begin(), spread.end());
+        const std::vector<GPixelSpan> spans = spreadSpans(residuePixels[i], columns, rows);
+        spread[i].insert(spread[i].end(), spans.begin(), spans.end());
     }
 }
 
-// The residues' spans filled device row by device row.
-void QtCanvas::fillResidues(int step) {
+// The residues' spans as device spans, device row by device row.
+std::vector<GPixelSpan> QtCanvas::deviceSpans(const std::vector<std::vector<GPixelSpan>>& spread,
+                                              int step) {
+    std::vector<GPixelSpan> spans;
     const auto residues = static_cast<std::size_t>(step);
     residueRow.resize(residues);
     std::vector<std::size_t> next(residues);
     for (std::size_t v = 0; v < residues; v++) {
         std::fill(next.begin(), next.end(), 0);
-        const std::vector<GPixelSpan>* of = &residueSpans[v * residues];
+        const std::vector<GPixelSpan>* of = &spread[v * residues];
         for (;;) {
             // The lowest row any residue of this row residue has left.
             int y = INT_MAX;
@@ -292,16 +373,17 @@ void QtCanvas::fillResidues(int step) {
                     next[u]++;
                 residueRow[u] = {of[u].data() + first, of[u].data() + next[u]};
             }
-            fillResidueRow(y * step + static_cast<int>(v));
+            addResidueRow(y * step + static_cast<int>(v), spans);
         }
     }
+    return spans;
 }
 
 // One device row from the spans of its column residues in residueRow: where
 // every residue holds a column the device pixels of its step are all set and
-// filled as one run; elsewhere pixel by pixel.
-void QtCanvas::fillResidueRow(int y) {
-    if (y < 0 || y >= target->height()) return;
+// make one run; elsewhere the pixels of the residues that hold it. A
+// residue's spans are sorted by column and may overlap.
+void QtCanvas::addResidueRow(int y, std::vector<GPixelSpan>& spans) {
     const int step = static_cast<int>(residueRow.size());
     rowCuts.clear();
     for (const auto& [first, last] : residueRow) {
@@ -312,31 +394,34 @@ void QtCanvas::fillResidueRow(int y) {
     }
     std::sort(rowCuts.begin(), rowCuts.end());
     rowCuts.erase(std::unique(rowCuts.begin(), rowCuts.end()), rowCuts.end());
-    auto* row = reinterpret_cast<QRgb*>(target->bits() + y * target->bytesPerLine());
-    const QRgb colour = penColor.rgb();
-    const int width = target->width();
+    const std::size_t rowStart = spans.size();
+    auto add = [&](int from, int to) {
+        if (spans.size() > rowStart && spans.back().right == from) {
+            spans.back().right = to;
+        } else {
+            spans.push_back({y, from, to});
+        }
+    };
     for (std::size_t i = 0; i + 1 < rowCuts.size(); i++) {
         const int from = rowCuts[i];
         const int to = rowCuts[i + 1];
         int holding = 0;
         for (std::size_t u = 0; u < residueRow.size(); u++) {
             auto& [at, end] = residueRow[u];
+            // Past the spans ending before the cut: the next one holds it if any does.
             while (at != end && at->right <= from)
                 at++;
             if (at != end && at->left <= from) holding |= 1 << u;
         }
         if (holding == 0) continue;
         if (holding == (1 << step) - 1) {
-            const int first = std::max(0, from * step);
-            const int last = std::min(width, to * step);
-            if (first < last) std::fill(row + first, row + last, colour);
+            add(from * step, to * step);
             continue;
         }
-        for (int u = 0; u < step; u++) {
-            if ((holding & (1 << u)) == 0) continue;
-            for (int x = std::max(from, ceilDiv(-u, step));
-                 x < std::min(to, ceilDiv(width - u, step)); x++)
-                row[x * step + u] = colour;
+        for (int x = from; x < to; x++) {
+            for (int u = 0; u < step; u++) {
+                if ((holding & (1 << u)) != 0) add(x * step + u, x * step + u + 1);
+            }
         }
     }
 }
@@ -408,7 +493,11 @@ void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
         }
         // Up to width 4 the copies cost less than the spreading's set-up.
         if (inside && lineWidth > 4) {
-            drawThick(footprint, copy);  // no copy is cut, so a copy drawn elsewhere matches
+            // No copy is cut, so a copy drawn elsewhere matches.
+            drawThick(footprint,
+                      {2, from.x - footprint.left, from.y - footprint.top, to.x - footprint.left,
+                       to.y - footprint.top},
+                      copy);
         } else {
             drawShiftedCopies(copy);
         }
@@ -486,7 +575,8 @@ void QtCanvas::frameOval(const GPixelBox& box) {
     }
     if (lineWidth > 1) {
         drawThick(
-            box, [&](QtCanvas& canvas, int dx, int dy) { canvas.frameOval(shifted(box, dx, dy)); });
+            box, {0, box.right - box.left, box.bottom - box.top, 0, 0},
+            [&](QtCanvas& canvas, int dx, int dy) { canvas.frameOval(shifted(box, dx, dy)); });
         return;
     }
     drawOval(box, true);
@@ -533,9 +623,10 @@ void QtCanvas::frameArc(const GPixelBox& box, int startAngle, int arcAngle) {
         return;
     }
     if (lineWidth > 1) {
-        drawThick(box, [&](QtCanvas& canvas, int dx, int dy) {
-            canvas.frameArc(shifted(box, dx, dy), startAngle, arcAngle);
-        });
+        drawThick(box, {1, box.right - box.left, box.bottom - box.top, startAngle, arcAngle},
+                  [&](QtCanvas& canvas, int dx, int dy) {
+                      canvas.frameArc(shifted(box, dx, dy), startAngle, arcAngle);
+                  });
         return;
     }
     drawWedge(box, startAngle, arcAngle, true);
