@@ -1,7 +1,8 @@
 // gpenwidth: the thick pen's reach and its spreading of an outline's spans:
 // along a row each span grows by the range, and down the rows each run of
 // rows as long as the range is united from two running unions, so the cost
-// does not grow with the width.
+// does not grow with the width; a line's spans, one run a row, spread a row
+// at a time.
 #include "gpenwidth.h"
 
 #include <algorithm>
@@ -85,6 +86,45 @@ void widenedRows(const std::vector<GPixelSpan>& spans, int top, int bottom, GShi
     }
 }
 
+// Whether the spans hold one run a row on consecutive rows, each touching or
+// overlapping the next, with left ends moving one way only and right ends
+// too, as a one-pixel line's do.
+bool isChain(const std::vector<GPixelSpan>& spans) {
+    int leftTurn = 0;  // the direction the left ends move in, once they move
+    int rightTurn = 0;
+    for (std::size_t i = 1; i < spans.size(); i++) {
+        const GPixelSpan& above = spans[i - 1];
+        const GPixelSpan& here = spans[i];
+        if (here.y != above.y + 1 || here.left > above.right || above.left > here.right)
+            return false;
+        const int left = (here.left > above.left) - (here.left < above.left);
+        const int right = (here.right > above.right) - (here.right < above.right);
+        if (left != 0 && leftTurn != 0 && left != leftTurn) return false;
+        if (right != 0 && rightTurn != 0 && right != rightTurn) return false;
+        if (left != 0) leftTurn = left;
+        if (right != 0) rightTurn = right;
+    }
+    return true;
+}
+
+// A chain's spread: the runs of a window of its rows touch one after the
+// other, so they unite into one run, whose ends lie at the window's ends.
+std::vector<GPixelSpan> spreadChain(const std::vector<GPixelSpan>& spans, GShiftRange columns,
+                                    GShiftRange rows) {
+    std::vector<GPixelSpan> spread;
+    const int top = spans.front().y;
+    const int last = static_cast<int>(spans.size()) - 1;
+    spread.reserve(spans.size() + static_cast<std::size_t>(rows.last - rows.first));
+    for (int y = top + rows.first; y <= top + last + rows.last; y++) {
+        const GPixelSpan& first = spans[static_cast<std::size_t>(std::max(0, y - rows.last - top))];
+        const GPixelSpan& end =
+            spans[static_cast<std::size_t>(std::min(last, y - rows.first - top))];
+        spread.push_back({y, std::min(first.left, end.left) + columns.first,
+                          std::max(first.right, end.right) + columns.last});
+    }
+    return spread;
+}
+
 }  // namespace
 
 GPenReach penReach(int width) {
@@ -105,6 +145,7 @@ std::vector<GPixelSpan> spreadSpans(const std::vector<GPixelSpan>& spans, GShift
                                     GShiftRange rows) {
     std::vector<GPixelSpan> spread;
     if (spans.empty() || columns.last < columns.first || rows.last < rows.first) return spread;
+    if (isChain(spans)) return spreadChain(spans, columns, rows);
     const int top = spans.front().y;
     const int bottom = spans.back().y + 1;
     // Kept from call to call on each thread: a thin outline's rows cost no allocation.

@@ -479,31 +479,25 @@ std::vector<GPixelSpan> lineSpans(GPixelPoint from, GPixelPoint to, int columns,
     const long long extent = wide ? columns : rows;
     const long long first = std::max(-floorDivide(-major0, 64), 0LL);
     const long long last = std::min(floorDivide(major1, 64), extent - 1);
+    // The minor coordinate moves one way only, so a wide line's pixels in a
+    // row are neighbours, joined as they come, and its rows come in order or
+    // in reverse; a steep line's come one a row, in order.
+    spans.reserve(static_cast<std::size_t>(std::max(0LL, last - first + 1)));
     for (long long major = first; major <= last; major++) {
         const long long minor =
             (minor0 * 1024 + (((major * 64 - major0) * increment) >> 6) + halfStep) >> 16;
         const int across = static_cast<int>(std::clamp(minor, -1LL, 1LL << 30));
         const int along = static_cast<int>(major);
-        if (wide) {
-            spans.push_back({across, along, along + 1});
-        } else {
+        if (!wide) {
             spans.push_back({along, across, across + 1});
-        }
-    }
-    // By row, then column, a row's neighbouring pixels joined.
-    std::sort(spans.begin(), spans.end(), [](const GPixelSpan& one, const GPixelSpan& other) {
-        return one.y != other.y ? one.y < other.y : one.left < other.left;
-    });
-    std::vector<GPixelSpan> joined;
-    joined.reserve(spans.size());
-    for (const GPixelSpan& span : spans) {
-        if (!joined.empty() && joined.back().y == span.y && joined.back().right >= span.left) {
-            joined.back().right = std::max(joined.back().right, span.right);
+        } else if (!spans.empty() && spans.back().y == across) {
+            spans.back().right = along + 1;
         } else {
-            joined.push_back(span);
+            spans.push_back({across, along, along + 1});
         }
     }
-    return joined;
+    if (wide && increment < 0) std::reverse(spans.begin(), spans.end());
+    return spans;
 }
 
 }  // namespace nuvik

@@ -488,7 +488,11 @@ void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
         const GPixelBox widened = widenedBox(footprint, lineWidth);
         const bool inside = intersection(widened, boundsBox()) == widened;
         if (inside && !deviceCurves()) {
-            fillSpread(lineSpans(from, to, target->width(), target->height()));
+            const GPenReach reach = penReach(lineWidth);
+            const GShiftRange pen{-reach.before, reach.after};
+            // All of it inside the image, so nothing to cut.
+            fillSpans(
+                spreadSpans(lineSpans(from, to, target->width(), target->height()), pen, pen));
             return;
         }
         // Up to width 4 the copies cost less than the spreading's set-up.
