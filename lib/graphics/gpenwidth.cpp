@@ -61,11 +61,24 @@ void appendUnion(RowRuns& out, RowOf first, RowOf second = {}) {
     const Run* aEnd = a + first.size();
     const Run* b = second.data();
     const Run* bEnd = b + second.size();
-    const std::size_t rowStart = out.runs.size();
-    while (a != aEnd || b != bEnd) {
-        const bool takeA = b == bEnd || (a != aEnd && a->first <= b->first);
-        appendJoined(out.runs, rowStart, takeA ? *a++ : *b++);
+    if (a == aEnd || b == bEnd) {  // one row's runs, already sorted and apart
+        const Run* from = a == aEnd ? b : a;
+        out.runs.insert(out.runs.end(), from, a == aEnd ? bEnd : aEnd);
+        out.endRow();
+        return;
     }
+    auto next = [&] { return (b == bEnd || (a != aEnd && a->first <= b->first)) ? *a++ : *b++; };
+    Run current = next();  // grown while the next run touches it
+    while (a != aEnd || b != bEnd) {
+        const Run run = next();
+        if (run.first <= current.second) {
+            current.second = std::max(current.second, run.second);
+        } else {
+            out.runs.push_back(current);
+            current = run;
+        }
+    }
+    out.runs.push_back(current);
     out.endRow();
 }
 
@@ -153,6 +166,7 @@ std::vector<GPixelSpan> spreadSpans(const std::vector<GPixelSpan>& spans, GShift
     widenedRows(spans, top, bottom, columns, input);
     const std::size_t count = input.rows();
     const std::size_t length = static_cast<std::size_t>(rows.last - rows.first) + 1;
+    spread.reserve(input.runs.size() + 2 * length);
     prefix.clear();
     prefix.starts.reserve(count + 1);
     for (std::size_t k = 0; k < count; k++) {
@@ -180,18 +194,18 @@ std::vector<GPixelSpan> spreadSpans(const std::vector<GPixelSpan>& spans, GShift
         const auto from = static_cast<std::size_t>(first);
         const auto to = static_cast<std::size_t>(last);
         const std::size_t fromSuffix = count - 1 - from;
-        window.runs.clear();
-        window.starts.assign(1, 0);
         if (from / length != to / length) {
+            window.clear();
             appendUnion(window, {&suffix, fromSuffix}, {&prefix, to});
-        } else if (from % length == 0) {
-            appendUnion(window, {&prefix, to});
+            for (const Run& run : window.runs)
+                spread.push_back({y, run.first, run.second});
         } else {
-            // The window ends at its block's last row, or at the input's.
-            appendUnion(window, {&suffix, fromSuffix});
+            // The window starts its block, or ends at its block's last row or at the input's.
+            const RowOf whole =
+                from % length == 0 ? RowOf{&prefix, to} : RowOf{&suffix, fromSuffix};
+            for (const Run* run = whole.data(); run != whole.data() + whole.size(); run++)
+                spread.push_back({y, run->first, run->second});
         }
-        for (const Run& run : window.runs)
-            spread.push_back({y, run.first, run.second});
     }
     return spread;
 }

@@ -213,20 +213,32 @@ using Crossing = std::pair<int, int>;
 // vertex is crossed once where the outline passes through it and twice or not
 // at all where it turns back.
 std::vector<Crossing> rowCrossings(const std::vector<GPixelPoint>& points, int top, int bottom) {
-    std::vector<Crossing> crossings;
-    for (size_t i = 0; i < points.size(); i++) {
-        GPixelPoint a = points[i];
-        GPixelPoint b = points[(i + 1) % points.size()];
-        if (a.y == b.y) continue;  // crosses no row
-        if (a.y > b.y) std::swap(a, b);
-        int64_t dx = int64_t{b.x} - a.x;
-        int64_t dy = int64_t{b.y} - a.y;
-        for (int y = std::max(a.y, top); y < std::min(b.y, bottom); y++) {
-            int64_t column = a.x + ceilDiv((int64_t{y} - a.y) * dx, dy);
-            crossings.emplace_back(y, static_cast<int>(column));
+    // Counted by row first, so only each row's few crossings need sorting.
+    std::vector<int> perRow(static_cast<size_t>(bottom - top) + 1, 0);
+    auto eachCrossing = [&](auto take) {
+        for (size_t i = 0; i < points.size(); i++) {
+            GPixelPoint a = points[i];
+            GPixelPoint b = points[(i + 1) % points.size()];
+            if (a.y == b.y) continue;  // crosses no row
+            if (a.y > b.y) std::swap(a, b);
+            int64_t dx = int64_t{b.x} - a.x;
+            int64_t dy = int64_t{b.y} - a.y;
+            for (int y = std::max(a.y, top); y < std::min(b.y, bottom); y++)
+                take(y,
+                     [&] { return static_cast<int>(a.x + ceilDiv((int64_t{y} - a.y) * dx, dy)); });
         }
+    };
+    eachCrossing([&](int y, auto) { perRow[static_cast<size_t>(y - top) + 1]++; });
+    for (size_t row = 1; row < perRow.size(); row++)
+        perRow[row] += perRow[row - 1];
+    std::vector<Crossing> crossings(static_cast<size_t>(perRow.back()));
+    std::vector<int> next(perRow.begin(), perRow.end() - 1);
+    eachCrossing([&](int y, auto column) {
+        crossings[static_cast<size_t>(next[static_cast<size_t>(y - top)]++)] = {y, column()};
+    });
+    for (size_t row = 0; row + 1 < perRow.size(); row++) {
+        std::sort(crossings.begin() + perRow[row], crossings.begin() + perRow[row + 1]);
     }
-    std::sort(crossings.begin(), crossings.end());
     return crossings;
 }
 
@@ -425,10 +437,9 @@ std::vector<GPixelSpan> polygonSpans(const std::vector<GPixelPoint>& points, con
     if (first >= end) return spans;
     std::vector<Crossing> crossings = rowCrossings(points, first - 1, end + 1);
     size_t next = 0;
-    Runs above;
-    Runs here;
-    Runs below;
-    Runs sides, aboveAndBelow, inner, edge;  // reused from row to row
+    // Reused from row to row, and kept from call to call on each thread.
+    thread_local Runs above, here, below, sides, aboveAndBelow, inner, edge;
+    spans.reserve(static_cast<size_t>(end - first) * 2);
     insideRuns(crossings, next, first - 1, clip.left - 1, clip.right + 1, above);
     insideRuns(crossings, next, first, clip.left - 1, clip.right + 1, here);
     for (int y = first; y < end; y++) {

@@ -174,15 +174,15 @@ void QtCanvas::fillSpread(const std::vector<GPixelSpan>& onePixel) {
     const GShiftRange pen{-reach.before, reach.after};
     std::vector<GPixelSpan> spread = spreadSpans(onePixel, pen, pen);
     const GPixelBox clip = boundsBox();
-    std::vector<GPixelSpan> inside;
-    inside.reserve(spread.size());
+    std::size_t kept = 0;  // the spans cut to the image, kept in place
     for (GPixelSpan span : spread) {
         if (span.y < clip.top || span.y >= clip.bottom) continue;
         span.left = std::max(span.left, clip.left);
         span.right = std::min(span.right, clip.right);
-        if (span.left < span.right) inside.push_back(span);
+        if (span.left < span.right) spread[kept++] = span;
     }
-    fillSpans(inside);
+    spread.resize(kept);
+    fillSpans(spread);
 }
 
 // Where Qt draws the one-pixel outline at device resolution: it is drawn on
