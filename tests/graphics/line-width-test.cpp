@@ -210,6 +210,31 @@ TEST_F(LineWidthTest, RandomThickOutlinesAreTheirShiftedCopies) {
     }
 }
 
+// The same outline again, moved by whole and half periods of device pixels
+// and partly out of the window, is still its shifted copies at each place.
+TEST_F(LineWidthTest, AnOutlineDrawnAgainElsewhereIsItsShiftedCopiesThere) {
+    const Outline shapes[] = {
+        {"oval", [](GWindow& w, double dx, double dy) { w.drawOval(dx, dy, 50, 35); }},
+        {"arc", [](GWindow& w, double dx, double dy) { w.drawArc(dx, dy, 60, 40, 100, 230); }},
+        {"line", [](GWindow& w, double dx, double dy) { w.drawLine(dx, dy, dx + 45, dy + 28); }},
+    };
+    const GPoint places[] = {GPoint(40, 30), GPoint(42, 30), GPoint(43, 31), GPoint(-12, 60),
+                             GPoint(170, 130), GPoint(40, 30)};
+    for (const Outline& shape : shapes) {
+        for (int width : {3, 6}) {
+            for (const GPoint& place : places) {
+                auto draw = [&](GWindow& w, double dx, double dy) {
+                    shape.draw(w, place.getX() + dx, place.getY() + dy);
+                };
+                EXPECT_EQ(differingPixels(drawnAt(draw, width), shiftedCopies(draw, width)).pixels,
+                          0)
+                    << shape.name << ", width " << width << " at " << place.getX() << ","
+                    << place.getY();
+            }
+        }
+    }
+}
+
 // The pen widens outlines only: fills and text keep their pixels.
 TEST_F(LineWidthTest, FillsAndTextIgnoreThePenWidth) {
     auto fills = [](GWindow& w, double, double) {
