@@ -218,8 +218,8 @@ TEST_F(LineWidthTest, AnOutlineDrawnAgainElsewhereIsItsShiftedCopiesThere) {
         {"arc", [](GWindow& w, double dx, double dy) { w.drawArc(dx, dy, 60, 40, 100, 230); }},
         {"line", [](GWindow& w, double dx, double dy) { w.drawLine(dx, dy, dx + 45, dy + 28); }},
     };
-    const GPoint places[] = {GPoint(40, 30), GPoint(42, 30), GPoint(43, 31), GPoint(-12, 60),
-                             GPoint(170, 130), GPoint(40, 30)};
+    const GPoint places[] = {GPoint(40, 30),  GPoint(42, 30),   GPoint(43, 31),
+                             GPoint(-12, 60), GPoint(170, 130), GPoint(40, 30)};
     for (const Outline& shape : shapes) {
         for (int width : {3, 6}) {
             for (const GPoint& place : places) {

@@ -105,28 +105,33 @@ int windowPeriod(qreal ratio) {
 }
 
 // The pixels of `image` within `size` that are not black, as spans; each is
-// made black again, so the image is black when it is drawn on next. Whole
-// pairs of black pixels are stepped over at once.
+// made black again, so the image is black when it is drawn on next. Runs of
+// four black pixels are stepped over at once.
 std::vector<GPixelSpan> takeInk(QImage& image, QSize size) {
     std::vector<GPixelSpan> spans;
     const int width = size.width();
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
+    auto isInk = [](QRgb pixel) { return (pixel & 0xFFFFFF) != 0; };
     for (int y = 0; y < size.height(); y++) {
         auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
         for (int x = 0; x < width;) {
-            std::uint64_t pair = 0;
-            if (x + 1 < width) std::memcpy(&pair, row + x, sizeof pair);
-            if (pair == 0 && x + 1 < width) {
-                x += 2;
-                continue;
+            if (x + 4 <= width) {
+                std::uint64_t first = 0;
+                std::uint64_t second = 0;
+                std::memcpy(&first, row + x, sizeof first);
+                std::memcpy(&second, row + x + 2, sizeof second);
+                if ((first | second) == 0) {
+                    x += 4;
+                    continue;
+                }
             }
-            if ((row[x] & 0xFFFFFF) == 0) {
+            if (!isInk(row[x])) {
                 row[x++] = 0;
                 continue;
             }
             const int from = x;
-            while (x < width && (row[x] & 0xFFFFFF) != 0)
+            while (x < width && isInk(row[x]))
                 row[x++] = 0;
             spans.push_back({y, from, x});
         }
@@ -418,9 +423,17 @@ void QtCanvas::addResidueRow(int y, std::vector<GPixelSpan>& spans) {
             add(from * step, to * step);
             continue;
         }
+        // The runs of residues holding it, the same in each period.
         for (int x = from; x < to; x++) {
-            for (int u = 0; u < step; u++) {
-                if ((holding & (1 << u)) != 0) add(x * step + u, x * step + u + 1);
+            for (int u = 0; u < step;) {
+                if ((holding & (1 << u)) == 0) {
+                    u++;
+                    continue;
+                }
+                const int first = u;
+                while (u < step && (holding & (1 << u)) != 0)
+                    u++;
+                add(x * step + first, x * step + u);
             }
         }
     }
