@@ -221,7 +221,7 @@ TEST_F(LineWidthTest, AnOutlineDrawnAgainElsewhereIsItsShiftedCopiesThere) {
     const GPoint places[] = {GPoint(40, 30),  GPoint(42, 30),   GPoint(43, 31),
                              GPoint(-12, 60), GPoint(170, 130), GPoint(40, 30)};
     for (const Outline& shape : shapes) {
-        for (int width : {3, 6}) {
+        for (int width : {3, 6, 12}) {
             for (const GPoint& place : places) {
                 auto draw = [&](GWindow& w, double dx, double dy) {
                     shape.draw(w, place.getX() + dx, place.getY() + dy);

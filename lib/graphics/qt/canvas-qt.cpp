@@ -480,10 +480,11 @@ QRectF QtCanvas::strokeBox(const GPixelBox& box) const {
                   box.bottom - box.top - 1);
 }
 
-// A thick slanted line is its one-pixel line spread over the pen where all of
-// it stays inside the image (at ratio 1 the line's own spans, as Qt draws it),
-// else drawn at each of the pen's offsets on the target itself: where a slanted line leaves the
-// image, the pixels Qt draws depend on where it is cut, so a copy drawn elsewhere would not match.
+// A thick slanted line is its one-pixel line spread over the pen where it
+// stays inside the image (at ratio 1 the line's own spans, as Qt draws it,
+// for the shifts that keep it inside), else drawn at each of the pen's offsets on the target
+// itself: where a slanted line leaves the image, the pixels Qt draws depend on where it is cut, so
+// a copy drawn elsewhere would not match.
 void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
     if (lineWidth > 1 && (from.x == to.x || from.y == to.y)) {
         const GPixelBox line = widenedBox({std::min(from.x, to.x), std::min(from.y, to.y),
@@ -500,12 +501,8 @@ void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
                                   std::max(from.x, to.x) + 1, std::max(from.y, to.y) + 1};
         const GPixelBox widened = widenedBox(footprint, lineWidth);
         const bool inside = intersection(widened, boundsBox()) == widened;
-        if (inside && !deviceCurves()) {
-            const GPenReach reach = penReach(lineWidth);
-            const GShiftRange pen{-reach.before, reach.after};
-            // All of it inside the image, so nothing to cut.
-            fillSpans(
-                spreadSpans(lineSpans(from, to, target->width(), target->height()), pen, pen));
+        if (!deviceCurves()) {
+            drawThickLine(from, to, footprint);
             return;
         }
         // Up to width 4 the copies cost less than the spreading's set-up.
@@ -521,6 +518,37 @@ void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
         return;
     }
     drawOnePixelLine(from, to);
+}
+
+// At ratio 1 the copies that stay inside the image are Qt's one-pixel line
+// moved, whose spans are spread over their shifts; those the image cuts are
+// drawn by Qt one by one.
+void QtCanvas::drawThickLine(GPixelPoint from, GPixelPoint to, const GPixelBox& footprint) {
+    const GPenReach reach = penReach(lineWidth);
+    const GShiftRange pen{-reach.before, reach.after};
+    // The shifts along an axis that keep the footprint from `low` to `high` inside the image.
+    auto inside = [&](int low, int high, int extent) {
+        return GShiftRange{std::max(pen.first, -low), std::min(pen.last, extent - high)};
+    };
+    const GPixelBox image = boundsBox();
+    const GShiftRange columns = inside(footprint.left, footprint.right, image.right);
+    const GShiftRange rows = inside(footprint.top, footprint.bottom, image.bottom);
+    const bool someInside = columns.first <= columns.last && rows.first <= rows.last;
+    if (someInside) {
+        std::vector<GPixelSpan> spread =
+            spreadSpans(lineSpans(from, to, target->width(), target->height()), columns, rows);
+        fillSpans(spread);  // inside the image, as each copy spread is
+    }
+    const int width = lineWidth;
+    lineWidth = 1;
+    for (int dy = pen.first; dy <= pen.last; dy++) {
+        for (int dx = pen.first; dx <= pen.last; dx++) {
+            const bool spread = someInside && dx >= columns.first && dx <= columns.last &&
+                                dy >= rows.first && dy <= rows.last;
+            if (!spread) drawOnePixelLine(shifted(from, dx, dy), shifted(to, dx, dy));
+        }
+    }
+    lineWidth = width;
 }
 
 void QtCanvas::drawOnePixelLine(GPixelPoint from, GPixelPoint to) {
