@@ -77,6 +77,8 @@ class QtCanvas : public GCanvas {
     const QFontMetrics& metrics();
     void drawOnePixelLine(GPixelPoint from, GPixelPoint to);
     void drawThickLine(GPixelPoint from, GPixelPoint to, const GPixelBox& footprint);
+    void drawCutCopies(GPixelPoint from, GPixelPoint to, int dx, int first, int last);
+    void fillInImage(std::vector<GPixelSpan> spans);
     void frameThickRect(const GPixelBox& box);
     // A thick outline's kind and its measures against its footprint's top left corner.
     using ThickShape = std::array<int, 5>;
