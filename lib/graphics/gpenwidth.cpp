@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 namespace nuvik {
@@ -208,6 +209,105 @@ std::vector<GPixelSpan> spreadSpans(const std::vector<GPixelSpan>& spans, GShift
         }
     }
     return spread;
+}
+
+}  // namespace nuvik
+
+namespace nuvik {
+
+namespace {
+
+GPixelPoint shifted(GPixelPoint point, int dx, int dy) {
+    return {point.x + dx, point.y + dy};
+}
+
+// Spans cut to the canvas, appended to `out`.
+void appendInside(const std::vector<GPixelSpan>& spans, int columns, int rows,
+                  std::vector<GPixelSpan>& out) {
+    for (GPixelSpan span : spans) {
+        if (span.y < 0 || span.y >= rows) continue;
+        span.left = std::max(span.left, 0);
+        span.right = std::min(span.right, columns);
+        if (span.left < span.right) out.push_back(span);
+    }
+}
+
+// The copies of a thick line moved by dx and by each dy from `first` to
+// `last`, which the canvas may cut. Where the cuts of the range's first and
+// last copies lie clear of the grid, on the same sides, and make the one line
+// moved by whole rows, each copy between is that line moved too (its cut
+// slides along the same side), so the line's pixels are spread over the
+// range at once; else the range is halved, down to single copies.
+struct CutCopies {
+    GPixelPoint from;
+    GPixelPoint to;
+    int columns;
+    int rows;
+    std::vector<GPixelSpan>& spans;
+    std::vector<GPixelPoint>& unclear;
+
+    void add(int dx, int first, int last) const {
+        const auto cutAt = [&](int dy) {
+            return cutLine(shifted(from, dx, dy), shifted(to, dx, dy), columns, rows);
+        };
+        const std::optional<GCutLine> top = cutAt(first);
+        if (first == last) {
+            if (!top) return;  // the copy misses the canvas and the pixel around it
+            if (top->clear) {
+                appendInside(cutLineSpans(*top, columns, rows, true), columns, rows, spans);
+            } else {
+                unclear.push_back({dx, first});
+            }
+            return;
+        }
+        const std::optional<GCutLine> bottom = cutAt(last);
+        const long long down = 64LL * (last - first);
+        if (top && bottom && top->clear && bottom->clear && top->steps == bottom->steps &&
+            bottom->from == GFixedPoint{top->from.x, top->from.y + down} &&
+            bottom->to == GFixedPoint{top->to.x, top->to.y + down}) {
+            appendInside(
+                spreadSpans(cutLineSpans(*top, columns, rows, false), {0, 0}, {0, last - first}),
+                columns, rows, spans);
+            return;
+        }
+        const int middle = first + (last - first) / 2;
+        add(dx, first, middle);
+        add(dx, middle + 1, last);
+    }
+};
+
+}  // namespace
+
+// The copies that stay inside the canvas are the line moved, spread over
+// their shifts; those the canvas cuts go by columns of shifts to CutCopies.
+std::vector<GPixelSpan> thickLineSpans(GPixelPoint from, GPixelPoint to, int width, int columns,
+                                       int rows, std::vector<GPixelPoint>& unclear) {
+    std::vector<GPixelSpan> spans;
+    const GPenReach reach = penReach(width);
+    const GShiftRange pen{-reach.before, reach.after};
+    // The shifts along an axis that keep the line from `low` to `high` inside the canvas.
+    auto inside = [&](int low, int high, int extent) {
+        return GShiftRange{std::max(pen.first, -low), std::min(pen.last, extent - 1 - high)};
+    };
+    const GShiftRange across = inside(std::min(from.x, to.x), std::max(from.x, to.x), columns);
+    const GShiftRange down = inside(std::min(from.y, to.y), std::max(from.y, to.y), rows);
+    const bool someInside = across.first <= across.last && down.first <= down.last;
+    if (someInside) {
+        // From a copy inside the canvas: the line itself need not be.
+        spans = spreadSpans(lineSpans(shifted(from, across.first, down.first),
+                                      shifted(to, across.first, down.first), columns, rows),
+                            {0, across.last - across.first}, {0, down.last - down.first});
+    }
+    const CutCopies cut{from, to, columns, rows, spans, unclear};
+    for (int dx = pen.first; dx <= pen.last; dx++) {
+        if (someInside && dx >= across.first && dx <= across.last) {
+            if (pen.first < down.first) cut.add(dx, pen.first, down.first - 1);
+            if (down.last < pen.last) cut.add(dx, down.last + 1, pen.last);
+        } else {
+            cut.add(dx, pen.first, pen.last);
+        }
+    }
+    return spans;
 }
 
 }  // namespace nuvik

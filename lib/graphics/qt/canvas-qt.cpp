@@ -492,7 +492,7 @@ void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
         const GPixelBox widened = widenedBox(footprint, lineWidth);
         const bool inside = intersection(widened, boundsBox()) == widened;
         if (!deviceCurves()) {
-            drawThickLine(from, to, footprint);
+            drawThickLine(from, to);
             return;
         }
         // Up to width 4 the copies cost less than the spreading's set-up.
@@ -510,76 +510,16 @@ void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
     drawOnePixelLine(from, to);
 }
 
-// At ratio 1 the copies that stay inside the image are Qt's one-pixel line
-// moved, whose spans are spread over their shifts; those the image cuts go
-// by columns of shifts to drawCutCopies.
-void QtCanvas::drawThickLine(GPixelPoint from, GPixelPoint to, const GPixelBox& footprint) {
-    const GPenReach reach = penReach(lineWidth);
-    const GShiftRange pen{-reach.before, reach.after};
-    // The shifts along an axis that keep the footprint from `low` to `high` inside the image.
-    auto inside = [&](int low, int high, int extent) {
-        return GShiftRange{std::max(pen.first, -low), std::min(pen.last, extent - high)};
-    };
-    const GPixelBox image = boundsBox();
-    const GShiftRange columns = inside(footprint.left, footprint.right, image.right);
-    const GShiftRange rows = inside(footprint.top, footprint.bottom, image.bottom);
-    const bool someInside = columns.first <= columns.last && rows.first <= rows.last;
-    if (someInside) {
-        // From a copy inside the image: the line itself need not be.
-        const std::vector<GPixelSpan> corner =
-            lineSpans(shifted(from, columns.first, rows.first),
-                      shifted(to, columns.first, rows.first), target->width(), target->height());
-        fillSpans(spreadSpans(corner, {0, columns.last - columns.first},
-                              {0, rows.last - rows.first}));  // inside, as each copy spread is
-    }
+// At ratio 1 the copies of Qt's one-pixel line are the library's spans, but
+// for those whose cut Qt may round its own way, which Qt draws.
+void QtCanvas::drawThickLine(GPixelPoint from, GPixelPoint to) {
+    std::vector<GPixelPoint> unclear;
+    fillSpans(thickLineSpans(from, to, lineWidth, target->width(), target->height(), unclear));
     const int width = lineWidth;
     lineWidth = 1;
-    for (int dx = pen.first; dx <= pen.last; dx++) {
-        if (someInside && dx >= columns.first && dx <= columns.last) {
-            if (pen.first < rows.first) drawCutCopies(from, to, dx, pen.first, rows.first - 1);
-            if (rows.last < pen.last) drawCutCopies(from, to, dx, rows.last + 1, pen.last);
-        } else {
-            drawCutCopies(from, to, dx, pen.first, pen.last);
-        }
-    }
+    for (GPixelPoint shift : unclear)
+        drawOnePixelLine(shifted(from, shift.x, shift.y), shifted(to, shift.x, shift.y));
     lineWidth = width;
-}
-
-// The copies moved by dx and by each dy from `first` to `last`. Where the
-// cuts of the range's first and last copies lie clear of the grid, on the
-// same sides, and make the one line moved by whole rows, each copy between
-// is that line moved too (its cut slides along the same side), so the line's
-// pixels are spread over the range at once; else the range is halved, down
-// to single copies, each the cut line's own pixels or, where its cut is not
-// clear, Qt's drawing.
-void QtCanvas::drawCutCopies(GPixelPoint from, GPixelPoint to, int dx, int first, int last) {
-    const int columns = target->width();
-    const int rows = target->height();
-    const auto cutAt = [&](int dy) {
-        return cutLine(shifted(from, dx, dy), shifted(to, dx, dy), columns, rows);
-    };
-    const std::optional<GCutLine> top = cutAt(first);
-    if (first == last) {
-        if (!top) return;  // the copy misses the image and the pixel around it
-        if (top->clear) {
-            fillInImage(cutLineSpans(*top, columns, rows, true));
-        } else {
-            drawOnePixelLine(shifted(from, dx, first), shifted(to, dx, first));
-        }
-        return;
-    }
-    const std::optional<GCutLine> bottom = cutAt(last);
-    const long long down = 64LL * (last - first);
-    if (top && bottom && top->clear && bottom->clear && top->steps == bottom->steps &&
-        bottom->from == GFixedPoint{top->from.x, top->from.y + down} &&
-        bottom->to == GFixedPoint{top->to.x, top->to.y + down}) {
-        fillInImage(
-            spreadSpans(cutLineSpans(*top, columns, rows, false), {0, 0}, {0, last - first}));
-        return;
-    }
-    const int middle = first + (last - first) / 2;
-    drawCutCopies(from, to, dx, first, middle);
-    drawCutCopies(from, to, dx, middle + 1, last);
 }
 
 // Spans cut to the image, filled.

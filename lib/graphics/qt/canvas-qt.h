@@ -76,8 +76,7 @@ class QtCanvas : public GCanvas {
     void endClip();
     const QFontMetrics& metrics();
     void drawOnePixelLine(GPixelPoint from, GPixelPoint to);
-    void drawThickLine(GPixelPoint from, GPixelPoint to, const GPixelBox& footprint);
-    void drawCutCopies(GPixelPoint from, GPixelPoint to, int dx, int first, int last);
+    void drawThickLine(GPixelPoint from, GPixelPoint to);
     void fillInImage(std::vector<GPixelSpan> spans);
     void frameThickRect(const GPixelBox& box);
     // A thick outline's kind and its measures against its footprint's top left corner.
