@@ -237,7 +237,8 @@ void appendInside(const std::vector<GPixelSpan>& spans, int columns, int rows,
 // last copies lie clear of the grid, on the same sides, and make the one line
 // moved by whole rows, each copy between is that line moved too (its cut
 // slides along the same side), so the line's pixels are spread over the
-// range at once; else the range is halved, down to single copies.
+// range at once; else the range is halved, down to single copies. Any copy
+// may be left to the back end, which draws it as Qt does.
 struct CutCopies {
     GPixelPoint from;
     GPixelPoint to;
@@ -268,6 +269,13 @@ struct CutCopies {
             appendInside(
                 spreadSpans(cutLineSpans(*top, columns, rows, false), {0, 0}, {0, last - first}),
                 columns, rows, spans);
+            return;
+        }
+        if (top && bottom && !top->clear && !bottom->clear) {
+            // Likely all on the grid between too (a cut slides along its side
+            // by whole pixels): Qt draws them, which is right whatever they are.
+            for (int dy = first; dy <= last; dy++)
+                unclear.push_back({dx, dy});
             return;
         }
         const int middle = first + (last - first) / 2;

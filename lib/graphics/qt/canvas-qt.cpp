@@ -190,7 +190,8 @@ void QtCanvas::fillSpread(const std::vector<GPixelSpan>& onePixel) {
 // would send Qt's fills through its generic blending, which hands them to
 // its thread pool.
 template <typename Outline>
-void QtCanvas::drawThick(const GPixelBox& footprint, const ThickShape& shape, Outline outline) {
+void QtCanvas::drawThick(const GPixelBox& footprint, const ThickShape& shape, Outline outline,
+                         bool copiesFirst) {
     const GPixelBox reachable = reachableBox();
     if (isEmpty(intersection(footprint, reachable))) return;
     const qreal ratio = target->devicePixelRatio();
@@ -219,6 +220,10 @@ void QtCanvas::drawThick(const GPixelBox& footprint, const ThickShape& shape, Ou
                         source.top - footprint.top, source.right - footprint.left,
                         source.bottom - footprint.top, lineWidth, step}};
     const std::vector<GPixelSpan>* spread = findSpread(key);
+    if (spread == nullptr && copiesFirst && !seenBefore(key)) {
+        drawShiftedCopies(outline);
+        return;
+    }
     if (spread == nullptr) {
         spread = &keepSpread(
             key, deviceSpans(spreadOfDrawings(source, left, top, period, step, outline), step));
@@ -268,6 +273,18 @@ std::vector<std::vector<GPixelSpan>> QtCanvas::spreadOfDrawings(const GPixelBox&
     for (std::size_t i = 0; i < residues.size(); i++)
         mergeRuns(residues[i], drawingStarts[i]);
     return residues;
+}
+
+// Whether the outline was seen lately, noting it if not.
+bool QtCanvas::seenBefore(const ThickKey& key) {
+    constexpr std::size_t kNoted = 8;
+    if (std::find(seenThick.begin(), seenThick.end(), key) != seenThick.end()) return true;
+    if (seenThick.size() < kNoted) {
+        seenThick.push_back(key);
+    } else {
+        seenThick[nextSeen++ % kNoted] = key;
+    }
+    return false;
 }
 
 const std::vector<GPixelSpan>* QtCanvas::findSpread(const ThickKey& key) {
@@ -495,13 +512,14 @@ void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
             drawThickLine(from, to);
             return;
         }
-        // Up to width 4 the copies cost less than the spreading's set-up.
-        if (inside && lineWidth > 4) {
-            // No copy is cut, so a copy drawn elsewhere matches.
+        if (inside) {
+            // No copy is cut, so a copy drawn elsewhere matches. Up to width
+            // 4 the copies cost less than the spreading's set-up, which only
+            // a line drawn again gets back.
             drawThick(footprint,
                       {2, from.x - footprint.left, from.y - footprint.top, to.x - footprint.left,
                        to.y - footprint.top},
-                      copy);
+                      copy, lineWidth <= 4);
         } else {
             drawShiftedCopies(copy);
         }

@@ -95,8 +95,11 @@ class QtCanvas : public GCanvas {
         unsigned long long lastUse = 0;
     };
 
+    // With `copiesFirst`, an outline not drawn lately is drawn as its shifted copies.
     template <typename Outline>
-    void drawThick(const GPixelBox& footprint, const ThickShape& shape, Outline outline);
+    void drawThick(const GPixelBox& footprint, const ThickShape& shape, Outline outline,
+                   bool copiesFirst = false);
+    bool seenBefore(const ThickKey& key);
     template <typename Outline>
     std::vector<std::vector<GPixelSpan>> spreadOfDrawings(const GPixelBox& source, int left,
                                                           int top, int period, int step,
@@ -128,6 +131,8 @@ class QtCanvas : public GCanvas {
     std::vector<ThickEntry> thickSpreads;  // the last few outlines' spreads
     ThickEntry uncachedSpread;             // one too large to keep, until the next
     unsigned long long thickUses = 0;
+    std::vector<ThickKey> seenThick;  // outlines drawn as copies lately, spread when seen again
+    std::size_t nextSeen = 0;
     int penRgb = 0;     // penColor as 0xRRGGBB, compared before a new QColor is made
     int lineWidth = 1;  // of outlines, in window pixels
     QColor penColor{Qt::black};
