@@ -164,6 +164,12 @@ void mergeRuns(std::vector<GPixelSpan>& spans, std::vector<std::size_t> starts) 
 
 }  // namespace
 
+// The shifts of the one-pixel outline's copies along each axis: the pen's reach.
+GShiftRange QtCanvas::penShifts() const {
+    const GPenReach reach = penReach(lineWidth);
+    return {-reach.before, reach.after};
+}
+
 // How far a pen reaching beyond the image could still draw into it: the target's box widened.
 GPixelBox QtCanvas::reachableBox() const {
     const GPenReach reach = penReach(lineWidth);
@@ -191,7 +197,7 @@ void QtCanvas::fillSpread(const std::vector<GPixelSpan>& onePixel) {
 // its thread pool.
 template <typename Outline>
 void QtCanvas::drawThick(const GPixelBox& footprint, const ThickShape& shape, Outline outline,
-                         bool copiesFirst) {
+                         GShiftRange columns, GShiftRange rows, bool copiesFirst) {
     const GPixelBox reachable = reachableBox();
     if (isEmpty(intersection(footprint, reachable))) return;
     const qreal ratio = target->devicePixelRatio();
@@ -215,18 +221,20 @@ void QtCanvas::drawThick(const GPixelBox& footprint, const ThickShape& shape, Ou
     const int left = floorDiv(source.left, period) * period;
     const int top = floorDiv(source.top, period) * period;
     // What Qt draws on the scratch, and so the spread, depends only on these.
-    const ThickKey key{shape,
-                       {footprint.left - left, footprint.top - top, source.left - footprint.left,
-                        source.top - footprint.top, source.right - footprint.left,
-                        source.bottom - footprint.top, lineWidth, step}};
+    const ThickKey key{
+        shape,
+        {footprint.left - left, footprint.top - top, source.left - footprint.left,
+         source.top - footprint.top, source.right - footprint.left, source.bottom - footprint.top,
+         columns.first, columns.last, rows.first, rows.last, step}};
     const std::vector<GPixelSpan>* spread = findSpread(key);
     if (spread == nullptr && copiesFirst && !seenBefore(key)) {
         drawShiftedCopies(outline);
         return;
     }
     if (spread == nullptr) {
-        spread = &keepSpread(
-            key, deviceSpans(spreadOfDrawings(source, left, top, period, step, outline), step));
+        spread = &keepSpread(key, deviceSpans(spreadOfDrawings(source, left, top, period, step,
+                                                               columns, rows, outline),
+                                              step));
     }
     fillDeviceSpans(*spread, left / period * step, top / period * step);
 }
@@ -237,7 +245,8 @@ void QtCanvas::drawThick(const GPixelBox& footprint, const ThickShape& shape, Ou
 template <typename Outline>
 std::vector<std::vector<GPixelSpan>> QtCanvas::spreadOfDrawings(const GPixelBox& source, int left,
                                                                 int top, int period, int step,
-                                                                Outline outline) {
+                                                                GShiftRange columns,
+                                                                GShiftRange rows, Outline outline) {
     std::vector<std::vector<GPixelSpan>> residues(static_cast<std::size_t>(step * step));
     const int periodsWide = (source.right - left) / period + 1;
     const int periodsHigh = (source.bottom - top) / period + 1;
@@ -252,10 +261,10 @@ std::vector<std::vector<GPixelSpan>> QtCanvas::spreadOfDrawings(const GPixelBox&
         // By hand, as QImage::fill hands large images to other threads.
         std::memset(scratch.bits(), 0, static_cast<std::size_t>(scratch.sizeInBytes()));
     }
-    const GPenReach reach = penReach(lineWidth);
-    auto shifts = [&](int shift) {
-        return GShiftRange{ceilDiv(-reach.before - shift, period),
-                           floorDiv(reach.after - shift, period)};
+    // The whole periods that, with the shift below one, make a shift of the range.
+    auto shifts = [&](GShiftRange range, int shift) {
+        return GShiftRange{ceilDiv(range.first - shift, period),
+                           floorDiv(range.last - shift, period)};
     };
     std::vector<std::vector<std::size_t>> drawingStarts(residues.size());
     QtCanvas onePixel(&scratch);
@@ -267,7 +276,8 @@ std::vector<std::vector<GPixelSpan>> QtCanvas::spreadOfDrawings(const GPixelBox&
             outline(onePixel, shiftX - left, shiftY - top);
             for (std::size_t i = 0; i < residues.size(); i++)
                 drawingStarts[i].push_back(residues[i].size());
-            spreadDevice(takeInk(scratch, size), step, shifts(shiftX), shifts(shiftY), residues);
+            spreadDevice(takeInk(scratch, size), step, shifts(columns, shiftX),
+                         shifts(rows, shiftY), residues);
         }
     }
     for (std::size_t i = 0; i < residues.size(); i++)
@@ -506,23 +516,42 @@ void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
         };
         const GPixelBox footprint{std::min(from.x, to.x), std::min(from.y, to.y),
                                   std::max(from.x, to.x) + 1, std::max(from.y, to.y) + 1};
-        const GPixelBox widened = widenedBox(footprint, lineWidth);
-        const bool inside = intersection(widened, boundsBox()) == widened;
         if (!deviceCurves()) {
             drawThickLine(from, to);
             return;
         }
-        if (inside) {
-            // No copy is cut, so a copy drawn elsewhere matches. Up to width
-            // 4 the copies cost less than the spreading's set-up, which only
-            // a line drawn again gets back.
-            drawThick(footprint,
-                      {2, from.x - footprint.left, from.y - footprint.top, to.x - footprint.left,
-                       to.y - footprint.top},
-                      copy, lineWidth <= 4);
-        } else {
+        // The shifts along an axis that keep the footprint inside the image.
+        const GShiftRange pen = penShifts();
+        auto inside = [&](int low, int high, int extent) {
+            return GShiftRange{std::max(pen.first, -low), std::min(pen.last, extent - high)};
+        };
+        const GPixelBox image = boundsBox();
+        const GShiftRange columns = inside(footprint.left, footprint.right, image.right);
+        const GShiftRange rows = inside(footprint.top, footprint.bottom, image.bottom);
+        const bool whole = columns.first == pen.first && columns.last == pen.last &&
+                           rows.first == pen.first && rows.last == pen.last;
+        // Up to width 4 the copies cost less than the spreading's set-up,
+        // which only a line drawn again gets back.
+        if (columns.last < columns.first || rows.last < rows.first || (!whole && lineWidth <= 4)) {
             drawShiftedCopies(copy);
+            return;
         }
+        // The copies that stay inside are not cut, so a copy drawn elsewhere matches them.
+        drawThick(footprint,
+                  {2, from.x - footprint.left, from.y - footprint.top, to.x - footprint.left,
+                   to.y - footprint.top},
+                  copy, columns, rows, whole && lineWidth <= 4);
+        // The others, which the image cuts, by Qt on the target itself.
+        const int width = lineWidth;
+        lineWidth = 1;
+        for (int dy = pen.first; dy <= pen.last; dy++) {
+            for (int dx = pen.first; dx <= pen.last; dx++) {
+                const bool spread = dx >= columns.first && dx <= columns.last && dy >= rows.first &&
+                                    dy <= rows.last;
+                if (!spread) copy(*this, dx, dy);
+            }
+        }
+        lineWidth = width;
         return;
     }
     drawOnePixelLine(from, to);
@@ -624,7 +653,8 @@ void QtCanvas::frameOval(const GPixelBox& box) {
     if (lineWidth > 1) {
         drawThick(
             box, {0, box.right - box.left, box.bottom - box.top, 0, 0},
-            [&](QtCanvas& canvas, int dx, int dy) { canvas.frameOval(shifted(box, dx, dy)); });
+            [&](QtCanvas& canvas, int dx, int dy) { canvas.frameOval(shifted(box, dx, dy)); },
+            penShifts(), penShifts());
         return;
     }
     drawOval(box, true);
@@ -671,10 +701,12 @@ void QtCanvas::frameArc(const GPixelBox& box, int startAngle, int arcAngle) {
         return;
     }
     if (lineWidth > 1) {
-        drawThick(box, {1, box.right - box.left, box.bottom - box.top, startAngle, arcAngle},
-                  [&](QtCanvas& canvas, int dx, int dy) {
-                      canvas.frameArc(shifted(box, dx, dy), startAngle, arcAngle);
-                  });
+        drawThick(
+            box, {1, box.right - box.left, box.bottom - box.top, startAngle, arcAngle},
+            [&](QtCanvas& canvas, int dx, int dy) {
+                canvas.frameArc(shifted(box, dx, dy), startAngle, arcAngle);
+            },
+            penShifts(), penShifts());
         return;
     }
     drawWedge(box, startAngle, arcAngle, true);

@@ -82,10 +82,10 @@ class QtCanvas : public GCanvas {
     // A thick outline's kind and its measures against its footprint's top left corner.
     using ThickShape = std::array<int, 5>;
     // What decides a thick outline's spread: its shape, where its footprint and
-    // the part of it drawn lie against the period, the width and the device pixels a period.
+    // the part of it drawn lie against the period, the shifts and the device pixels a period.
     struct ThickKey {
         ThickShape shape;
-        std::array<int, 8> placing;
+        std::array<int, 11> placing;
         bool operator==(const ThickKey&) const = default;
     };
     // A spread kept for outlines drawn again: its device spans from the scratch's top left.
@@ -95,14 +95,16 @@ class QtCanvas : public GCanvas {
         unsigned long long lastUse = 0;
     };
 
-    // With `copiesFirst`, an outline not drawn lately is drawn as its shifted copies.
+    // The outline's copies shifted by `columns` and `rows`; with `copiesFirst`,
+    // one not drawn lately is drawn as its shifted copies.
     template <typename Outline>
     void drawThick(const GPixelBox& footprint, const ThickShape& shape, Outline outline,
-                   bool copiesFirst = false);
+                   GShiftRange columns, GShiftRange rows, bool copiesFirst = false);
     bool seenBefore(const ThickKey& key);
     template <typename Outline>
     std::vector<std::vector<GPixelSpan>> spreadOfDrawings(const GPixelBox& source, int left,
                                                           int top, int period, int step,
+                                                          GShiftRange columns, GShiftRange rows,
                                                           Outline outline);
     const std::vector<GPixelSpan>* findSpread(const ThickKey& key);
     const std::vector<GPixelSpan>& keepSpread(const ThickKey& key, std::vector<GPixelSpan> spans);
@@ -116,6 +118,7 @@ class QtCanvas : public GCanvas {
                                         int step);
     void addResidueRow(int y, std::vector<GPixelSpan>& spans);
     GPixelBox reachableBox() const;
+    GShiftRange penShifts() const;
 
     QImage* target;
     QPainter painter;
