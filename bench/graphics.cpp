@@ -309,7 +309,7 @@ const char* const kThickPairs[] = {"drawRectWidth4", "drawOvalWidth4", "drawLine
 // Thick shapes at widths 4, 20 and 100, at the screen's device pixel ratio
 // (QT_SCALE_FACTOR), against Qt's pen of that width on an image of that ratio.
 const int kShapeWidths[] = {4, 20, 100};
-const char* const kShapes[] = {"Oval", "Arc", "Polygon", "Line"};
+const char* const kShapes[] = {"Oval", "Arc", "Polygon", "Line", "FreshOval", "FreshArc"};
 
 struct ScaledBaseline {
     QImage image;
@@ -331,13 +331,15 @@ const QPolygon& pentagon() {
     return corners;
 }
 
-void drawShape(GWindow& w, int shape, int x) {
+// Ovals and arcs `grow` pixels larger than the others: a shape of another
+// size at every call is drawn afresh, where one drawn again reuses its pixels.
+void drawShape(GWindow& w, int shape, int x, int grow = 0) {
     switch (shape) {
         case 0:
-            w.drawOval(x, 150, 120, 90);
+            w.drawOval(x, 150, 120 + grow, 90 + grow);
             break;
         case 1:
-            w.drawArc(x, 150, 120, 120, 30, 200);
+            w.drawArc(x, 150, 120 + grow, 120 + grow, 30, 200);
             break;
         case 2: {
             Vector<GPoint> points;
@@ -351,13 +353,13 @@ void drawShape(GWindow& w, int shape, int x) {
     }
 }
 
-void drawQtShape(QPainter& p, int shape, int x) {
+void drawQtShape(QPainter& p, int shape, int x, int grow = 0) {
     switch (shape) {
         case 0:
-            p.drawEllipse(QRect(x, 150, 120, 90));
+            p.drawEllipse(QRect(x, 150, 120 + grow, 90 + grow));
             break;
         case 1:
-            p.drawArc(QRect(x, 150, 120, 120), 60 * 16, -200 * 16);
+            p.drawArc(QRect(x, 150, 120 + grow, 120 + grow), 60 * 16, -200 * 16);
             break;
         case 2:
             p.drawPolygon(pentagon().translated(x, 150));
@@ -367,22 +369,31 @@ void drawQtShape(QPainter& p, int shape, int x) {
     }
 }
 
-void GWindow_thick(benchmark::State& state, int shape) {
+// Sizes that come round again only after more shapes than are kept.
+int freshGrowth(int i) {
+    return (i * 7) % 24;
+}
+
+void GWindow_thick(benchmark::State& state, int shape, bool fresh) {
     prepareWindow();
     window().setLineWidth(static_cast<int>(state.range(0)));
     int i = 0;
-    for (auto _ : state)
-        drawShape(window(), shape, step(i++));
+    for (auto _ : state) {
+        drawShape(window(), shape, step(i), fresh ? freshGrowth(i) : 0);
+        i++;
+    }
     window().setLineWidth(1);
 }
 
-void QPainter_thick(benchmark::State& state, int shape) {
+void QPainter_thick(benchmark::State& state, int shape, bool fresh) {
     static ScaledBaseline* b = new ScaledBaseline;
     b->painter.setPen(QPen(QColor(0x22, 0x22, 0xAA), static_cast<qreal>(state.range(0)),
                            Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     int i = 0;
-    for (auto _ : state)
-        drawQtShape(b->painter, shape, step(i++));
+    for (auto _ : state) {
+        drawQtShape(b->painter, shape, step(i), fresh ? freshGrowth(i) : 0);
+        i++;
+    }
 }
 
 // From repaint() on the program thread to the painter having run in the flush
@@ -461,15 +472,16 @@ void registerBenchmarks() {
                     Entry{"QPainter_drawLineWidth4", QPainter_drawLineWidth4}}) {
         benchmark::RegisterBenchmark(e.name, e.fn)->MinWarmUpTime(0.2);
     }
-    for (int shape = 0; shape < 4; shape++) {
+    for (int shape = 0; shape < 6; shape++) {
+        const bool fresh = shape >= 4;  // the oval and arc again, of another size each time
         for (const char* side : {"GWindow_thick", "QPainter_thick"}) {
             const bool ours = side[0] == 'G';
             benchmark::RegisterBenchmark((std::string(side) + kShapes[shape]).c_str(),
-                                         [shape, ours](benchmark::State& state) {
+                                         [shape, ours, fresh](benchmark::State& state) {
                                              if (ours) {
-                                                 GWindow_thick(state, shape);
+                                                 GWindow_thick(state, shape % 4, fresh);
                                              } else {
-                                                 QPainter_thick(state, shape);
+                                                 QPainter_thick(state, shape % 4, fresh);
                                              }
                                          })
                 ->MinWarmUpTime(0.1)

@@ -1,11 +1,13 @@
 // gpenwidth: the thick pen's reach and its spreading of an outline's spans:
 // along a row each span grows by the range, and down the rows each run of
 // rows as long as the range is united from two running unions, so the cost
-// does not grow with the width.
+// does not grow with the width; a line's spans, one run a row, spread a row
+// at a time.
 #include "gpenwidth.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 namespace nuvik {
@@ -60,11 +62,24 @@ void appendUnion(RowRuns& out, RowOf first, RowOf second = {}) {
     const Run* aEnd = a + first.size();
     const Run* b = second.data();
     const Run* bEnd = b + second.size();
-    const std::size_t rowStart = out.runs.size();
-    while (a != aEnd || b != bEnd) {
-        const bool takeA = b == bEnd || (a != aEnd && a->first <= b->first);
-        appendJoined(out.runs, rowStart, takeA ? *a++ : *b++);
+    if (a == aEnd || b == bEnd) {  // one row's runs, already sorted and apart
+        const Run* from = a == aEnd ? b : a;
+        out.runs.insert(out.runs.end(), from, a == aEnd ? bEnd : aEnd);
+        out.endRow();
+        return;
     }
+    auto next = [&] { return (b == bEnd || (a != aEnd && a->first <= b->first)) ? *a++ : *b++; };
+    Run current = next();  // grown while the next run touches it
+    while (a != aEnd || b != bEnd) {
+        const Run run = next();
+        if (run.first <= current.second) {
+            current.second = std::max(current.second, run.second);
+        } else {
+            out.runs.push_back(current);
+            current = run;
+        }
+    }
+    out.runs.push_back(current);
     out.endRow();
 }
 
@@ -83,6 +98,45 @@ void widenedRows(const std::vector<GPixelSpan>& spans, int top, int bottom, GShi
         }
         rows.endRow();
     }
+}
+
+// Whether the spans hold one run a row on consecutive rows, each touching or
+// overlapping the next, with left ends moving one way only and right ends
+// too, as a one-pixel line's do.
+bool isChain(const std::vector<GPixelSpan>& spans) {
+    int leftTurn = 0;  // the direction the left ends move in, once they move
+    int rightTurn = 0;
+    for (std::size_t i = 1; i < spans.size(); i++) {
+        const GPixelSpan& above = spans[i - 1];
+        const GPixelSpan& here = spans[i];
+        if (here.y != above.y + 1 || here.left > above.right || above.left > here.right)
+            return false;
+        const int left = (here.left > above.left) - (here.left < above.left);
+        const int right = (here.right > above.right) - (here.right < above.right);
+        if (left != 0 && leftTurn != 0 && left != leftTurn) return false;
+        if (right != 0 && rightTurn != 0 && right != rightTurn) return false;
+        if (left != 0) leftTurn = left;
+        if (right != 0) rightTurn = right;
+    }
+    return true;
+}
+
+// A chain's spread: the runs of a window of its rows touch one after the
+// other, so they unite into one run, whose ends lie at the window's ends.
+std::vector<GPixelSpan> spreadChain(const std::vector<GPixelSpan>& spans, GShiftRange columns,
+                                    GShiftRange rows) {
+    std::vector<GPixelSpan> spread;
+    const int top = spans.front().y;
+    const int last = static_cast<int>(spans.size()) - 1;
+    spread.reserve(spans.size() + static_cast<std::size_t>(rows.last - rows.first));
+    for (int y = top + rows.first; y <= top + last + rows.last; y++) {
+        const GPixelSpan& first = spans[static_cast<std::size_t>(std::max(0, y - rows.last - top))];
+        const GPixelSpan& end =
+            spans[static_cast<std::size_t>(std::min(last, y - rows.first - top))];
+        spread.push_back({y, std::min(first.left, end.left) + columns.first,
+                          std::max(first.right, end.right) + columns.last});
+    }
+    return spread;
 }
 
 }  // namespace
@@ -105,6 +159,7 @@ std::vector<GPixelSpan> spreadSpans(const std::vector<GPixelSpan>& spans, GShift
                                     GShiftRange rows) {
     std::vector<GPixelSpan> spread;
     if (spans.empty() || columns.last < columns.first || rows.last < rows.first) return spread;
+    if (isChain(spans)) return spreadChain(spans, columns, rows);
     const int top = spans.front().y;
     const int bottom = spans.back().y + 1;
     // Kept from call to call on each thread: a thin outline's rows cost no allocation.
@@ -112,6 +167,7 @@ std::vector<GPixelSpan> spreadSpans(const std::vector<GPixelSpan>& spans, GShift
     widenedRows(spans, top, bottom, columns, input);
     const std::size_t count = input.rows();
     const std::size_t length = static_cast<std::size_t>(rows.last - rows.first) + 1;
+    spread.reserve(input.runs.size() + 2 * length);
     prefix.clear();
     prefix.starts.reserve(count + 1);
     for (std::size_t k = 0; k < count; k++) {
@@ -139,20 +195,127 @@ std::vector<GPixelSpan> spreadSpans(const std::vector<GPixelSpan>& spans, GShift
         const auto from = static_cast<std::size_t>(first);
         const auto to = static_cast<std::size_t>(last);
         const std::size_t fromSuffix = count - 1 - from;
-        window.runs.clear();
-        window.starts.assign(1, 0);
         if (from / length != to / length) {
+            window.clear();
             appendUnion(window, {&suffix, fromSuffix}, {&prefix, to});
-        } else if (from % length == 0) {
-            appendUnion(window, {&prefix, to});
+            for (const Run& run : window.runs)
+                spread.push_back({y, run.first, run.second});
         } else {
-            // The window ends at its block's last row, or at the input's.
-            appendUnion(window, {&suffix, fromSuffix});
+            // The window starts its block, or ends at its block's last row or at the input's.
+            const RowOf whole =
+                from % length == 0 ? RowOf{&prefix, to} : RowOf{&suffix, fromSuffix};
+            for (const Run* run = whole.data(); run != whole.data() + whole.size(); run++)
+                spread.push_back({y, run->first, run->second});
         }
-        for (const Run& run : window.runs)
-            spread.push_back({y, run.first, run.second});
     }
     return spread;
+}
+
+}  // namespace nuvik
+
+namespace nuvik {
+
+namespace {
+
+GPixelPoint shifted(GPixelPoint point, int dx, int dy) {
+    return {point.x + dx, point.y + dy};
+}
+
+// Spans cut to the canvas, appended to `out`.
+void appendInside(const std::vector<GPixelSpan>& spans, int columns, int rows,
+                  std::vector<GPixelSpan>& out) {
+    for (GPixelSpan span : spans) {
+        if (span.y < 0 || span.y >= rows) continue;
+        span.left = std::max(span.left, 0);
+        span.right = std::min(span.right, columns);
+        if (span.left < span.right) out.push_back(span);
+    }
+}
+
+// The copies of a thick line moved by dx and by each dy from `first` to
+// `last`, which the canvas may cut. Where the cuts of the range's first and
+// last copies lie clear of the grid, on the same sides, and make the one line
+// moved by whole rows, each copy between is that line moved too (its cut
+// slides along the same side), so the line's pixels are spread over the
+// range at once; else the range is halved, down to single copies. Any copy
+// may be left to the back end, which draws it as Qt does.
+struct CutCopies {
+    GPixelPoint from;
+    GPixelPoint to;
+    int columns;
+    int rows;
+    std::vector<GPixelSpan>& spans;
+    std::vector<GPixelPoint>& unclear;
+
+    void add(int dx, int first, int last) const {
+        const auto cutAt = [&](int dy) {
+            return cutLine(shifted(from, dx, dy), shifted(to, dx, dy), columns, rows);
+        };
+        const std::optional<GCutLine> top = cutAt(first);
+        if (first == last) {
+            if (!top) return;  // the copy misses the canvas and the pixel around it
+            if (top->clear) {
+                appendInside(cutLineSpans(*top, columns, rows, true), columns, rows, spans);
+            } else {
+                unclear.push_back({dx, first});
+            }
+            return;
+        }
+        const std::optional<GCutLine> bottom = cutAt(last);
+        const long long down = 64LL * (last - first);
+        if (top && bottom && top->clear && bottom->clear && top->steps == bottom->steps &&
+            bottom->from == GFixedPoint{top->from.x, top->from.y + down} &&
+            bottom->to == GFixedPoint{top->to.x, top->to.y + down}) {
+            appendInside(
+                spreadSpans(cutLineSpans(*top, columns, rows, false), {0, 0}, {0, last - first}),
+                columns, rows, spans);
+            return;
+        }
+        if (top && bottom && !top->clear && !bottom->clear) {
+            // Likely all on the grid between too (a cut slides along its side
+            // by whole pixels): Qt draws them, which is right whatever they are.
+            for (int dy = first; dy <= last; dy++)
+                unclear.push_back({dx, dy});
+            return;
+        }
+        const int middle = first + (last - first) / 2;
+        add(dx, first, middle);
+        add(dx, middle + 1, last);
+    }
+};
+
+}  // namespace
+
+// The copies that stay inside the canvas are the line moved, spread over
+// their shifts; those the canvas cuts go by columns of shifts to CutCopies.
+std::vector<GPixelSpan> thickLineSpans(GPixelPoint from, GPixelPoint to, int width, int columns,
+                                       int rows, std::vector<GPixelPoint>& unclear) {
+    std::vector<GPixelSpan> spans;
+    const GPenReach reach = penReach(width);
+    const GShiftRange pen{-reach.before, reach.after};
+    // The shifts along an axis that keep the line from `low` to `high` inside the canvas.
+    auto inside = [&](int low, int high, int extent) {
+        return GShiftRange{std::max(pen.first, -low), std::min(pen.last, extent - 1 - high)};
+    };
+    const GShiftRange across = inside(std::min(from.x, to.x), std::max(from.x, to.x), columns);
+    const GShiftRange down = inside(std::min(from.y, to.y), std::max(from.y, to.y), rows);
+    const bool someInside = across.first <= across.last && down.first <= down.last;
+    if (someInside) {
+        // From a copy inside the canvas: the line itself need not be.
+        spans = spreadSpans(lineSpans(shifted(from, across.first, down.first),
+                                      shifted(to, across.first, down.first), columns, rows),
+                            {0, across.last - across.first}, {0, down.last - down.first});
+    }
+    const CutCopies cut{from, to, columns, rows, spans, unclear};
+    for (int dx = pen.first; dx <= pen.last; dx++) {
+        if (someInside && dx >= across.first && dx <= across.last) {
+            if (pen.first < down.first) cut.add(dx, pen.first, down.first - 1);
+            if (down.last < pen.last) cut.add(dx, down.last + 1, pen.last);
+        } else {
+            cut.add(dx, pen.first, pen.last);
+        }
+    }
+    return spans;
 }
 
 }  // namespace nuvik

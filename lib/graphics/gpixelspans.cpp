@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 namespace nuvik {
@@ -213,20 +214,32 @@ using Crossing = std::pair<int, int>;
 // vertex is crossed once where the outline passes through it and twice or not
 // at all where it turns back.
 std::vector<Crossing> rowCrossings(const std::vector<GPixelPoint>& points, int top, int bottom) {
-    std::vector<Crossing> crossings;
-    for (size_t i = 0; i < points.size(); i++) {
-        GPixelPoint a = points[i];
-        GPixelPoint b = points[(i + 1) % points.size()];
-        if (a.y == b.y) continue;  // crosses no row
-        if (a.y > b.y) std::swap(a, b);
-        int64_t dx = int64_t{b.x} - a.x;
-        int64_t dy = int64_t{b.y} - a.y;
-        for (int y = std::max(a.y, top); y < std::min(b.y, bottom); y++) {
-            int64_t column = a.x + ceilDiv((int64_t{y} - a.y) * dx, dy);
-            crossings.emplace_back(y, static_cast<int>(column));
+    // Counted by row first, so only each row's few crossings need sorting.
+    std::vector<int> perRow(static_cast<size_t>(bottom - top) + 1, 0);
+    auto eachCrossing = [&](auto take) {
+        for (size_t i = 0; i < points.size(); i++) {
+            GPixelPoint a = points[i];
+            GPixelPoint b = points[(i + 1) % points.size()];
+            if (a.y == b.y) continue;  // crosses no row
+            if (a.y > b.y) std::swap(a, b);
+            int64_t dx = int64_t{b.x} - a.x;
+            int64_t dy = int64_t{b.y} - a.y;
+            for (int y = std::max(a.y, top); y < std::min(b.y, bottom); y++)
+                take(y,
+                     [&] { return static_cast<int>(a.x + ceilDiv((int64_t{y} - a.y) * dx, dy)); });
         }
+    };
+    eachCrossing([&](int y, auto) { perRow[static_cast<size_t>(y - top) + 1]++; });
+    for (size_t row = 1; row < perRow.size(); row++)
+        perRow[row] += perRow[row - 1];
+    std::vector<Crossing> crossings(static_cast<size_t>(perRow.back()));
+    std::vector<int> next(perRow.begin(), perRow.end() - 1);
+    eachCrossing([&](int y, auto column) {
+        crossings[static_cast<size_t>(next[static_cast<size_t>(y - top)]++)] = {y, column()};
+    });
+    for (size_t row = 0; row + 1 < perRow.size(); row++) {
+        std::sort(crossings.begin() + perRow[row], crossings.begin() + perRow[row + 1]);
     }
-    std::sort(crossings.begin(), crossings.end());
     return crossings;
 }
 
@@ -309,9 +322,16 @@ struct LineEnd {
 // x onto a side it lies beyond, then its y onto the top or bottom, each step
 // by the line's slope from where the last one left it, as Qt cuts a line
 // (the rounding of these steps decides the pixels of lines that come in from
-// outside). False when the line misses the box.
+// outside). False when the line misses the box. `steps` tells which steps
+// moved it: kCutLeft or kCutRight, then kCutTop or kCutBottom.
+constexpr int kCutLeft = 1;
+constexpr int kCutRight = 2;
+constexpr int kCutTop = 4;
+constexpr int kCutBottom = 8;
+
 bool clipEnd(LineEnd from, LineEnd to, double left, double top, double right, double bottom,
-             LineEnd* clipped) {
+             LineEnd* clipped, int* steps) {
+    *steps = 0;
     const double dx = to.x - from.x;
     const double dy = to.y - from.y;
     LineEnd at = from;
@@ -319,11 +339,13 @@ bool clipEnd(LineEnd from, LineEnd to, double left, double top, double right, do
         const double side = at.x < left ? left : right;
         if ((to.x < left && side == left) || (to.x > right && side == right)) return false;
         at = {side, at.y + (side - at.x) * (dy / dx)};
+        *steps |= side == left ? kCutLeft : kCutRight;
     }
     if (at.y < top || at.y > bottom) {
         const double side = at.y < top ? top : bottom;
         if ((to.y < top && side == top) || (to.y > bottom && side == bottom)) return false;
         at = {at.x + (side - at.y) * (dx / dy), side};
+        *steps |= side == top ? kCutTop : kCutBottom;
     }
     if (at.x < left || at.x > right || at.y < top || at.y > bottom) return false;
     *clipped = at;
@@ -333,6 +355,14 @@ bool clipEnd(LineEnd from, LineEnd to, double left, double top, double right, do
 long long floorDivide(long long a, long long b) {
     const long long q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// Whether v, a coordinate a cut computed, in 64ths of a pixel lies clear of
+// the 26.6 grid: there the truncation cannot go either way.
+bool clearOfGrid(double v) {
+    const double sixtyFourths = v * 64;
+    const double above = sixtyFourths - std::floor(sixtyFourths);
+    return above > 1e-6 && above < 1 - 1e-6;
 }
 
 // Qt's one-pixel line at ratio 1. The line is first cut to the canvas and a
@@ -425,10 +455,9 @@ std::vector<GPixelSpan> polygonSpans(const std::vector<GPixelPoint>& points, con
     if (first >= end) return spans;
     std::vector<Crossing> crossings = rowCrossings(points, first - 1, end + 1);
     size_t next = 0;
-    Runs above;
-    Runs here;
-    Runs below;
-    Runs sides, aboveAndBelow, inner, edge;  // reused from row to row
+    // Reused from row to row, and kept from call to call on each thread.
+    thread_local Runs above, here, below, sides, aboveAndBelow, inner, edge;
+    spans.reserve(static_cast<size_t>(end - first) * 2);
     insideRuns(crossings, next, first - 1, clip.left - 1, clip.right + 1, above);
     insideRuns(crossings, next, first, clip.left - 1, clip.right + 1, here);
     for (int y = first; y < end; y++) {
@@ -448,8 +477,7 @@ std::vector<GPixelSpan> polygonSpans(const std::vector<GPixelPoint>& points, con
     return spans;
 }
 
-std::vector<GPixelSpan> lineSpans(GPixelPoint from, GPixelPoint to, int columns, int rows) {
-    std::vector<GPixelSpan> spans;
+std::optional<GCutLine> cutLine(GPixelPoint from, GPixelPoint to, int columns, int rows) {
     const LineEnd start{static_cast<double>(from.x), static_cast<double>(from.y)};
     const LineEnd end{static_cast<double>(to.x), static_cast<double>(to.y)};
     const double left = -1;
@@ -458,17 +486,35 @@ std::vector<GPixelSpan> lineSpans(GPixelPoint from, GPixelPoint to, int columns,
     const double bottom = rows + 1;
     LineEnd a{};
     LineEnd b{};
-    if (!clipEnd(start, end, left, top, right, bottom, &a) ||
-        !clipEnd(end, start, left, top, right, bottom, &b)) {
-        return spans;
+    int fromSteps = 0;
+    int toSteps = 0;
+    if (!clipEnd(start, end, left, top, right, bottom, &a, &fromSteps) ||
+        !clipEnd(end, start, left, top, right, bottom, &b, &toSteps)) {
+        return std::nullopt;
     }
-    const bool wide = std::llabs(static_cast<long long>(to.x) - from.x) >=
-                      std::llabs(static_cast<long long>(to.y) - from.y);
+    // A moved end's coordinate along the side it was moved onto is the side's, a whole number.
+    auto clear = [](const LineEnd& at, int steps) {
+        return steps == 0 || clearOfGrid((steps & (kCutTop | kCutBottom)) != 0 ? at.x : at.y);
+    };
     auto fixed = [](double v) { return static_cast<long long>(v * 64); };
-    long long major0 = fixed(wide ? a.x : a.y);
-    long long minor0 = fixed(wide ? a.y : a.x);
-    long long major1 = fixed(wide ? b.x : b.y);
-    long long minor1 = fixed(wide ? b.y : b.x);
+    GCutLine line;
+    line.wide = std::llabs(static_cast<long long>(to.x) - from.x) >=
+                std::llabs(static_cast<long long>(to.y) - from.y);
+    line.from = {fixed(a.x), fixed(a.y)};
+    line.to = {fixed(b.x), fixed(b.y)};
+    line.steps = fromSteps | toSteps << 4;
+    line.clear = clear(a, fromSteps) && clear(b, toSteps);
+    return line;
+}
+
+std::vector<GPixelSpan> cutLineSpans(const GCutLine& line, int columns, int rows,
+                                     bool keepToCanvas) {
+    std::vector<GPixelSpan> spans;
+    const bool wide = line.wide;
+    long long major0 = wide ? line.from.x : line.from.y;
+    long long minor0 = wide ? line.from.y : line.from.x;
+    long long major1 = wide ? line.to.x : line.to.y;
+    long long minor1 = wide ? line.to.y : line.to.x;
     if (major1 < major0) {
         std::swap(major0, major1);
         std::swap(minor0, minor1);
@@ -477,33 +523,38 @@ std::vector<GPixelSpan> lineSpans(GPixelPoint from, GPixelPoint to, int columns,
         major1 == major0 ? 0 : (minor1 - minor0) * 65536 / (major1 - major0);
     const long long halfStep = increment > 0 ? (increment + 1) / 2 : 0;
     const long long extent = wide ? columns : rows;
-    const long long first = std::max(-floorDivide(-major0, 64), 0LL);
-    const long long last = std::min(floorDivide(major1, 64), extent - 1);
+    long long first = -floorDivide(-major0, 64);
+    long long last = floorDivide(major1, 64);
+    if (keepToCanvas) {
+        first = std::max(first, 0LL);
+        last = std::min(last, extent - 1);
+    }
+    // The minor coordinate moves one way only, so a wide line's pixels in a
+    // row are neighbours, joined as they come, and its rows come in order or
+    // in reverse; a steep line's come one a row, in order.
+    spans.reserve(static_cast<std::size_t>(std::max(0LL, last - first + 1)));
     for (long long major = first; major <= last; major++) {
         const long long minor =
             (minor0 * 1024 + (((major * 64 - major0) * increment) >> 6) + halfStep) >> 16;
-        const int across = static_cast<int>(std::clamp(minor, -1LL, 1LL << 30));
+        const int across =
+            static_cast<int>(keepToCanvas ? std::clamp(minor, -1LL, 1LL << 30) : minor);
         const int along = static_cast<int>(major);
-        if (wide) {
-            spans.push_back({across, along, along + 1});
-        } else {
+        if (!wide) {
             spans.push_back({along, across, across + 1});
-        }
-    }
-    // By row, then column, a row's neighbouring pixels joined.
-    std::sort(spans.begin(), spans.end(), [](const GPixelSpan& one, const GPixelSpan& other) {
-        return one.y != other.y ? one.y < other.y : one.left < other.left;
-    });
-    std::vector<GPixelSpan> joined;
-    joined.reserve(spans.size());
-    for (const GPixelSpan& span : spans) {
-        if (!joined.empty() && joined.back().y == span.y && joined.back().right >= span.left) {
-            joined.back().right = std::max(joined.back().right, span.right);
+        } else if (!spans.empty() && spans.back().y == across) {
+            spans.back().right = along + 1;
         } else {
-            joined.push_back(span);
+            spans.push_back({across, along, along + 1});
         }
     }
-    return joined;
+    if (wide && increment < 0) std::reverse(spans.begin(), spans.end());
+    return spans;
+}
+
+std::vector<GPixelSpan> lineSpans(GPixelPoint from, GPixelPoint to, int columns, int rows) {
+    const std::optional<GCutLine> line = cutLine(from, to, columns, rows);
+    if (!line) return {};
+    return cutLineSpans(*line, columns, rows, true);
 }
 
 }  // namespace nuvik

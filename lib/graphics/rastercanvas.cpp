@@ -106,11 +106,16 @@ void RasterCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
         fillBox(lineWidth > 1 ? widenedBox(line, lineWidth) : line);
         return;
     }
-    const GPenReach reach = penReach(lineWidth);
-    for (int dy = -reach.before; dy <= reach.after; dy++) {
-        for (int dx = -reach.before; dx <= reach.after; dx++)
-            onePixelLine({from.x + dx, from.y + dy}, {to.x + dx, to.y + dy});
+    if (lineWidth == 1) {
+        onePixelLine(from, to);
+        return;
     }
+    // Qt's copies, but for those whose cut it may round its own way, spread;
+    // those are drawn as lineSpans has them, one by one.
+    std::vector<GPixelPoint> unclear;
+    fillSpans(thickLineSpans(from, to, lineWidth, columns, rows, unclear));
+    for (GPixelPoint shift : unclear)
+        onePixelLine({from.x + shift.x, from.y + shift.y}, {to.x + shift.x, to.y + shift.y});
 }
 
 // Qt's one-pixel line at ratio 1 (see lineSpans), kept to the canvas.

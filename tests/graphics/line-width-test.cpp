@@ -210,6 +210,54 @@ TEST_F(LineWidthTest, RandomThickOutlinesAreTheirShiftedCopies) {
     }
 }
 
+// The same outline again, moved by whole and half periods of device pixels
+// and partly out of the window, is still its shifted copies at each place.
+TEST_F(LineWidthTest, AnOutlineDrawnAgainElsewhereIsItsShiftedCopiesThere) {
+    const Outline shapes[] = {
+        {"oval", [](GWindow& w, double dx, double dy) { w.drawOval(dx, dy, 50, 35); }},
+        {"arc", [](GWindow& w, double dx, double dy) { w.drawArc(dx, dy, 60, 40, 100, 230); }},
+        {"line", [](GWindow& w, double dx, double dy) { w.drawLine(dx, dy, dx + 45, dy + 28); }},
+    };
+    const GPoint places[] = {GPoint(40, 30),  GPoint(42, 30),   GPoint(43, 31),
+                             GPoint(-12, 60), GPoint(170, 130), GPoint(40, 30)};
+    for (const Outline& shape : shapes) {
+        for (int width : {3, 6, 12}) {
+            for (const GPoint& place : places) {
+                auto draw = [&](GWindow& w, double dx, double dy) {
+                    shape.draw(w, place.getX() + dx, place.getY() + dy);
+                };
+                EXPECT_EQ(differingPixels(drawnAt(draw, width), shiftedCopies(draw, width)).pixels,
+                          0)
+                    << shape.name << ", width " << width << " at " << place.getX() << ","
+                    << place.getY();
+            }
+        }
+    }
+}
+
+// Wide pens on slanted lines the window cuts, at every edge and across it,
+// at slopes whose cuts land on the 26.6 grid (2/3, 1/2) and slopes that do not.
+TEST_F(LineWidthTest, WideLinesTheWindowCutsAreTheirShiftedCopies) {
+    struct Line {
+        double x0, y0, x1, y1;
+    };
+    const Line lines[] = {
+        {-20, 40, 40, 80}, {-30, 100, 30, 70},  {170, 20, 230, 60}, {150, 140, 210, 110},
+        {60, -15, 90, 45}, {120, -40, 100, 60}, {30, 120, 50, 170}, {-40, -10, 240, 170},
+        {-25, 60, 75, 67}, {95, -30, 108, 180}, {210, 75, -10, 40}, {-17, 5, 36, 26},
+    };
+    for (const Line& line : lines) {
+        for (int width : {9, 26}) {
+            auto draw = [&](GWindow& w, double dx, double dy) {
+                w.drawLine(line.x0 + dx, line.y0 + dy, line.x1 + dx, line.y1 + dy);
+            };
+            EXPECT_EQ(differingPixels(drawnAt(draw, width), shiftedCopies(draw, width)).pixels, 0)
+                << "line " << line.x0 << "," << line.y0 << " to " << line.x1 << "," << line.y1
+                << ", width " << width;
+        }
+    }
+}
+
 // The pen widens outlines only: fills and text keep their pixels.
 TEST_F(LineWidthTest, FillsAndTextIgnoreThePenWidth) {
     auto fills = [](GWindow& w, double, double) {

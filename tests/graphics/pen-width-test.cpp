@@ -83,6 +83,36 @@ TEST(PenWidthTest, SpreadingIsTheUnionOfTheShiftedCopies) {
     }
 }
 
+// One-pixel lines' spans, one run a row, and runs of rows that are almost
+// such a line: an end turning back, a row left out, a run not touching the next.
+TEST(PenWidthTest, LinesAndNearLinesSpreadAsTheirShiftedCopies) {
+    std::mt19937 random(11);
+    auto between = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    std::vector<std::vector<nuvik::GPixelSpan>> cases = {
+        {{0, 0, 3}, {1, 2, 5}, {2, 1, 2}},                 // the left end turns back
+        {{0, 0, 3}, {1, 3, 5}, {2, 6, 9}},                 // the last run does not touch
+        {{0, 0, 3}, {2, 3, 5}},                            // a row left out
+        {{0, 4, 6}, {1, 3, 5}, {2, 2, 7}},                 // the right end turns back
+        {{5, 10, 11}, {6, 9, 10}, {7, 9, 10}, {8, 8, 9}},  // a steep line going left
+    };
+    for (int round = 0; round < 200; round++) {
+        const nuvik::GPixelPoint from{between(0, 60), between(0, 60)};
+        const nuvik::GPixelPoint to{between(0, 60), between(0, 60)};
+        cases.push_back(nuvik::lineSpans(from, to, 64, 64));
+    }
+    for (std::size_t i = 0; i < cases.size(); i++) {
+        const int firstColumn = between(-6, 2), firstRow = between(-6, 2);
+        const nuvik::GShiftRange columns{firstColumn, firstColumn + between(0, 8)};
+        const nuvik::GShiftRange rows{firstRow, firstRow + between(0, 8)};
+        ASSERT_EQ(nuvik::spreadSpans(cases[i], columns, rows),
+                  shiftedCopies(cases[i], columns, rows))
+            << "case " << i << ", columns " << columns.first << ".." << columns.last << ", rows "
+            << rows.first << ".." << rows.last;
+    }
+}
+
 // An outline's box grows by exactly the pen's reach; a fill's stays.
 TEST(PenWidthTest, ThickOutlinesWidenTheirChangedBoxByThePensReach) {
     struct Case {

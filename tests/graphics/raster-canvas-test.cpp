@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -94,7 +95,8 @@ TEST(RasterCanvasTest, LinesFromFarOffTheCanvasAreCutAsQtCutsThem) {
 // Lines with an end a little outside: Qt cuts them in floating point, and
 // where the cut lands exactly between two rows (or columns) the raster
 // canvas may take the other one. One line in a thousand differs so; each of
-// its pixels stays in its column (row), at most one away.
+// its pixels stays in its column (row), at most one away. A line whose cut
+// lies clear of the grid takes Qt's pixels.
 TEST(RasterCanvasTest, LinesCutNearTheCanvasDifferFromQtsOnlyAtTies) {
     std::mt19937 random(9);
     auto pick = [&](int low, int high) {
@@ -106,6 +108,11 @@ TEST(RasterCanvasTest, LinesCutNearTheCanvasDifferFromQtsOnlyAtTies) {
         const bool wide = std::abs(to.x - from.x) >= std::abs(to.y - from.y);
         CanvasPair pair;
         pair.draw([&](nuvik::GCanvas& canvas) { canvas.drawLine(from, to); });
+        const std::optional<nuvik::GCutLine> cut = nuvik::cutLine(from, to, kWidth, kHeight);
+        if (cut && cut->clear) {
+            ASSERT_EQ(pair.difference(), "") << "drawLine" << point(from) << ", " << point(to);
+            continue;
+        }
         for (int major = 0; major < (wide ? kWidth : kHeight); major++) {
             std::vector<int> qt;
             std::vector<int> raster;

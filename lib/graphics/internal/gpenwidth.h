@@ -37,4 +37,14 @@ struct GShiftRange {
 std::vector<GPixelSpan> spreadSpans(const std::vector<GPixelSpan>& spans, GShiftRange columns,
                                     GShiftRange rows);
 
+/**
+ * The pixels on a canvas `columns` by `rows` of Qt's one-pixel line at ratio
+ * 1 from `from` to `to` (see lineSpans) shifted over the pen of `width`, as
+ * spans cut to the canvas, in no order and maybe overlapping; but for the
+ * copies whose cut lands on the 26.6 grid, where Qt's pixels may lie one
+ * away from lineSpans's: their shifts are appended to `unclear`.
+ */
+std::vector<GPixelSpan> thickLineSpans(GPixelPoint from, GPixelPoint to, int width, int columns,
+                                       int rows, std::vector<GPixelPoint>& unclear);
+
 }  // namespace nuvik

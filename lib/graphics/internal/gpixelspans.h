@@ -2,6 +2,7 @@
 // as runs of pixels row by row, for the back end to fill or clip to.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "gbackend.h"
@@ -62,5 +63,38 @@ std::vector<GPixelSpan> polygonSpans(const std::vector<GPixelPoint>& points, con
  * lie a pixel outside it. Sorted by row, then column.
  */
 std::vector<GPixelSpan> lineSpans(GPixelPoint from, GPixelPoint to, int columns, int rows);
+
+/// A point in 26.6 fixed point: 64ths of a pixel.
+struct GFixedPoint {
+    long long x;
+    long long y;
+
+    bool operator==(const GFixedPoint&) const = default;
+};
+
+/// Qt's one-pixel line at ratio 1 after its cut to the canvas and a pixel around it.
+struct GCutLine {
+    bool wide;         ///< at least as wide as high: one pixel a column, else one a row
+    GFixedPoint from;  ///< the ends after the cut, truncated to 26.6 fixed point
+    GFixedPoint to;
+    int steps;   ///< which sides the cut moved each end onto, one set of bits an end
+    bool clear;  ///< every end the cut moved lies clear of the 26.6 grid
+};
+
+/**
+ * The line from `from` to `to` as lineSpans cuts it on a canvas `columns` by
+ * `rows`; none when it misses the canvas and the pixel around it. Where the
+ * cut is clear, no rounding of Qt's can fall the other way, so lineSpans
+ * holds Qt's pixels whatever the cut; elsewhere a pixel may lie one away.
+ */
+std::optional<GCutLine> cutLine(GPixelPoint from, GPixelPoint to, int columns, int rows);
+
+/**
+ * The pixels of a cut line, sorted by row, then column: with `keepToCanvas`
+ * lineSpans's, else all from one end to the other, wherever they lie, so
+ * that the pixels of a line moved by whole pixels are these moved.
+ */
+std::vector<GPixelSpan> cutLineSpans(const GCutLine& line, int columns, int rows,
+                                     bool keepToCanvas);
 
 }  // namespace nuvik

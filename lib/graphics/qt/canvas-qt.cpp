@@ -104,39 +104,71 @@ int windowPeriod(qreal ratio) {
     return 0;
 }
 
-// The pixels of `image` within `size` that have bit `bit` set, as spans for
-// each bit below `bits`, moved by (left, top).
-std::vector<std::vector<GPixelSpan>> inkSpans(const QImage& image, QSize size, int bits, int left,
-                                              int top) {
-    std::vector<std::vector<GPixelSpan>> spans(static_cast<std::size_t>(bits));
+// The pixels of `image` within `size` that are not black, as spans; each is
+// made black again, so the image is black when it is drawn on next. Runs of
+// four black pixels are stepped over at once.
+std::vector<GPixelSpan> takeInk(QImage& image, QSize size) {
+    std::vector<GPixelSpan> spans;
     const int width = size.width();
-    const int height = size.height();
-    for (int y = 0; y < height; y++) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    auto isInk = [](QRgb pixel) { return (pixel & 0xFFFFFF) != 0; };
+    for (int y = 0; y < size.height(); y++) {
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
         for (int x = 0; x < width;) {
-            while (x < width && (row[x] & 0xFFFFFF) == 0)
-                x++;
-            const int from = x;
-            while (x < width && (row[x] & 0xFFFFFF) != 0)
-                x++;
-            // Within the run of ink, each bit's own runs.
-            for (int bit = 0; bit < bits; bit++) {
-                auto& list = spans[static_cast<std::size_t>(bit)];
-                for (int i = from; i < x;) {
-                    while (i < x && (row[i] & (1u << bit)) == 0)
-                        i++;
-                    const int start = i;
-                    while (i < x && (row[i] & (1u << bit)) != 0)
-                        i++;
-                    if (start < i) list.push_back({y + top, start + left, i + left});
+            if (x + 4 <= width) {
+                std::uint64_t first = 0;
+                std::uint64_t second = 0;
+                std::memcpy(&first, row + x, sizeof first);
+                std::memcpy(&second, row + x + 2, sizeof second);
+                if ((first | second) == 0) {
+                    x += 4;
+                    continue;
                 }
             }
+            if (!isInk(row[x])) {
+                row[x++] = 0;
+                continue;
+            }
+            const int from = x;
+            while (x < width && isInk(row[x]))
+                row[x++] = 0;
+            spans.push_back({y, from, x});
         }
     }
     return spans;
 }
 
+// Spans made of sorted runs, each sorted by row, then column, that start at
+// `starts`, merged into one sorted the same way (spans may overlap).
+void mergeRuns(std::vector<GPixelSpan>& spans, std::vector<std::size_t> starts) {
+    auto before = [](const GPixelSpan& a, const GPixelSpan& b) {
+        return a.y != b.y ? a.y < b.y : a.left < b.left;
+    };
+    starts.push_back(spans.size());
+    while (starts.size() > 2) {
+        std::vector<std::size_t> merged;
+        for (std::size_t i = 0; i + 2 < starts.size() + 1; i += 2) {
+            merged.push_back(starts[i]);
+            if (i + 2 < starts.size()) {
+                std::inplace_merge(spans.begin() + static_cast<std::ptrdiff_t>(starts[i]),
+                                   spans.begin() + static_cast<std::ptrdiff_t>(starts[i + 1]),
+                                   spans.begin() + static_cast<std::ptrdiff_t>(starts[i + 2]),
+                                   before);
+            }
+        }
+        merged.push_back(spans.size());
+        starts = std::move(merged);
+    }
+}
+
 }  // namespace
+
+// The shifts of the one-pixel outline's copies along each axis: the pen's reach.
+GShiftRange QtCanvas::penShifts() const {
+    const GPenReach reach = penReach(lineWidth);
+    return {-reach.before, reach.after};
+}
 
 // How far a pen reaching beyond the image could still draw into it: the target's box widened.
 GPixelBox QtCanvas::reachableBox() const {
@@ -151,30 +183,23 @@ GPixelBox QtCanvas::reachableBox() const {
 void QtCanvas::fillSpread(const std::vector<GPixelSpan>& onePixel) {
     const GPenReach reach = penReach(lineWidth);
     const GShiftRange pen{-reach.before, reach.after};
-    std::vector<GPixelSpan> spread = spreadSpans(onePixel, pen, pen);
-    const GPixelBox clip = boundsBox();
-    std::vector<GPixelSpan> inside;
-    inside.reserve(spread.size());
-    for (GPixelSpan span : spread) {
-        if (span.y < clip.top || span.y >= clip.bottom) continue;
-        span.left = std::max(span.left, clip.left);
-        span.right = std::min(span.right, clip.right);
-        if (span.left < span.right) inside.push_back(span);
-    }
-    fillSpans(inside);
+    fillInImage(spreadSpans(onePixel, pen, pen));
 }
 
 // Where Qt draws the one-pixel outline at device resolution: it is drawn on
 // a black scratch image of its `footprint` (a box that holds it) once for each
 // shift below the window period (the fewest window pixels that make whole
-// device pixels: 1 at whole ratios, 2 at 1.5), each drawing or-ing a bit of
-// its own, and each drawing's device pixels are spread by the shifts of whole
-// periods, so the cost does not grow with the width. The result is the union
-// of the outline's whole-pixel shifts over the pen.
+// device pixels: 1 at whole ratios, 2 at 1.5), and each drawing's device
+// pixels are spread by the shifts of whole periods, so the cost does not grow
+// with the width. The result is the union of the outline's whole-pixel shifts
+// over the pen. The drawings are plain opaque strokes: a raster operation
+// would send Qt's fills through its generic blending, which hands them to
+// its thread pool.
 template <typename Outline>
-void QtCanvas::drawThick(const GPixelBox& footprint, Outline outline) {
-    const GPixelBox source = intersection(footprint, reachableBox());
-    if (isEmpty(source)) return;
+void QtCanvas::drawThick(const GPixelBox& footprint, const ThickShape& shape, Outline outline,
+                         GShiftRange columns, GShiftRange rows, bool copiesFirst) {
+    const GPixelBox reachable = reachableBox();
+    if (isEmpty(intersection(footprint, reachable))) return;
     const qreal ratio = target->devicePixelRatio();
     const int period = windowPeriod(ratio);
     // At periods above 2 (1.25, 1.75) Qt's drawing moved by a period was seen
@@ -184,73 +209,179 @@ void QtCanvas::drawThick(const GPixelBox& footprint, Outline outline) {
         return;
     }
     const int step = qRound(period * ratio);  // device pixels in a period
+    // All of an outline no larger than the image is drawn, as Qt's drawing
+    // of a part does not depend on where the image cuts it, so one partly
+    // outside spreads as it does inside; of a larger one only what can reach the image.
+    auto area = [](const GPixelBox& box) {
+        return static_cast<long long>(box.right - box.left) * (box.bottom - box.top);
+    };
+    const GPixelBox source =
+        area(footprint) <= area(reachable) ? footprint : intersection(footprint, reachable);
     // The scratch starts at a whole period, so it lies whole device pixels from the target.
     const int left = floorDiv(source.left, period) * period;
     const int top = floorDiv(source.top, period) * period;
+    // What Qt draws on the scratch, and so the spread, depends only on these.
+    const ThickKey key{
+        shape,
+        {footprint.left - left, footprint.top - top, source.left - footprint.left,
+         source.top - footprint.top, source.right - footprint.left, source.bottom - footprint.top,
+         columns.first, columns.last, rows.first, rows.last, step}};
+    const std::vector<GPixelSpan>* spread = findSpread(key);
+    if (spread == nullptr && copiesFirst && !seenBefore(key)) {
+        drawShiftedCopies(outline);
+        return;
+    }
+    if (spread == nullptr) {
+        spread = &keepSpread(key, deviceSpans(spreadOfDrawings(source, left, top, period, step,
+                                                               columns, rows, outline),
+                                              step));
+    }
+    fillDeviceSpans(*spread, left / period * step, top / period * step);
+}
+
+// The drawings of the one-pixel outline at each shift below the period, on
+// the scratch at (-left, -top), spread into the residues' spans, from the
+// scratch's first period.
+template <typename Outline>
+std::vector<std::vector<GPixelSpan>> QtCanvas::spreadOfDrawings(const GPixelBox& source, int left,
+                                                                int top, int period, int step,
+                                                                GShiftRange columns,
+                                                                GShiftRange rows, Outline outline) {
+    std::vector<std::vector<GPixelSpan>> residues(static_cast<std::size_t>(step * step));
     const int periodsWide = (source.right - left) / period + 1;
     const int periodsHigh = (source.bottom - top) / period + 1;
     const QSize size(periodsWide * step, periodsHigh * step);
-    // Kept for the next outline; cleared by hand, as QImage::fill hands large
-    // images to other threads.
-    if (scratch.width() < size.width() || scratch.height() < size.height()) {
+    // Kept black between outlines: each drawing's ink is taken off as it is read.
+    if (scratch.width() < size.width() || scratch.height() < size.height() ||
+        scratch.devicePixelRatio() != target->devicePixelRatio()) {
         scratch = QImage(std::max(size.width(), scratch.width()),
                          std::max(size.height(), scratch.height()), QImage::Format_RGB32);
-        if (scratch.isNull()) return;  // no memory for it: the outline is left out
-        scratch.setDevicePixelRatio(ratio);
+        if (scratch.isNull()) return residues;  // no memory for it: the outline is left out
+        scratch.setDevicePixelRatio(target->devicePixelRatio());
+        // By hand, as QImage::fill hands large images to other threads.
+        std::memset(scratch.bits(), 0, static_cast<std::size_t>(scratch.sizeInBytes()));
     }
-    for (int y = 0; y < size.height(); y++)
-        std::memset(scratch.scanLine(y), 0, static_cast<std::size_t>(size.width()) * sizeof(QRgb));
-    const GPenReach reach = penReach(lineWidth);
-    auto shifts = [&](int shift) {
-        return GShiftRange{ceilDiv(-reach.before - shift, period),
-                           floorDiv(reach.after - shift, period)};
+    // The whole periods that, with the shift below one, make a shift of the range.
+    auto shifts = [&](GShiftRange range, int shift) {
+        return GShiftRange{ceilDiv(range.first - shift, period),
+                           floorDiv(range.last - shift, period)};
     };
-    {
-        QtCanvas onePixel(&scratch);
-        onePixel.painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-        for (int shiftY = 0; shiftY < period; shiftY++) {
-            for (int shiftX = 0; shiftX < period; shiftX++) {
-                onePixel.setPenColor(1 << (shiftY * period + shiftX));
-                outline(onePixel, shiftX - left, shiftY - top);
-            }
-        }
-    }
-    const std::vector<std::vector<GPixelSpan>> drawings =
-        inkSpans(scratch, size, period * period, left / period * step, top / period * step);
+    std::vector<std::vector<std::size_t>> drawingStarts(residues.size());
+    QtCanvas onePixel(&scratch);
+    // Nothing is drawn outside the part read back, so the rest stays black.
+    onePixel.painter.setClipRect(QRect(0, 0, periodsWide * period, periodsHigh * period));
+    onePixel.setPenColor(0xFFFFFF);
     for (int shiftY = 0; shiftY < period; shiftY++) {
         for (int shiftX = 0; shiftX < period; shiftX++) {
-            fillSpreadDevice(drawings[static_cast<std::size_t>(shiftY * period + shiftX)], step,
-                             shifts(shiftX), shifts(shiftY));
+            outline(onePixel, shiftX - left, shiftY - top);
+            for (std::size_t i = 0; i < residues.size(); i++)
+                drawingStarts[i].push_back(residues[i].size());
+            spreadDevice(takeInk(scratch, size), step, shifts(columns, shiftX),
+                         shifts(rows, shiftY), residues);
         }
+    }
+    for (std::size_t i = 0; i < residues.size(); i++)
+        mergeRuns(residues[i], drawingStarts[i]);
+    return residues;
+}
+
+// Whether the outline was seen lately, noting it if not.
+bool QtCanvas::seenBefore(const ThickKey& key) {
+    constexpr std::size_t kNoted = 8;
+    if (std::find(seenThick.begin(), seenThick.end(), key) != seenThick.end()) return true;
+    if (seenThick.size() < kNoted) {
+        seenThick.push_back(key);
+    } else {
+        seenThick[nextSeen++ % kNoted] = key;
+    }
+    return false;
+}
+
+const std::vector<GPixelSpan>* QtCanvas::findSpread(const ThickKey& key) {
+    for (ThickEntry& entry : thickSpreads) {
+        if (entry.key == key) {
+            entry.lastUse = ++thickUses;
+            return &entry.spans;
+        }
+    }
+    return nullptr;
+}
+
+// Keeps the spread in place of the one used longest ago, unless it is too
+// large to be worth keeping.
+const std::vector<GPixelSpan>& QtCanvas::keepSpread(const ThickKey& key,
+                                                    std::vector<GPixelSpan> spans) {
+    constexpr std::size_t kKept = 8;
+    constexpr std::size_t kMostSpans = 1 << 16;
+    ThickEntry* slot = nullptr;
+    if (spans.size() > kMostSpans) {
+        slot = &uncachedSpread;
+    } else if (thickSpreads.size() < kKept) {
+        slot = &thickSpreads.emplace_back();
+    } else {
+        slot = &*std::min_element(
+            thickSpreads.begin(), thickSpreads.end(),
+            [](const ThickEntry& a, const ThickEntry& b) { return a.lastUse < b.lastUse; });
+    }
+    *slot = ThickEntry{key, std::move(spans), ++thickUses};
+    return slot->spans;
+}
+
+// Device spans moved by (dx, dy) device pixels, cut to the image, filled.
+void QtCanvas::fillDeviceSpans(const std::vector<GPixelSpan>& spans, int dx, int dy) {
+    uchar* bits = target->bits();
+    const qsizetype stride = target->bytesPerLine();
+    const QRgb colour = penColor.rgb();
+    const int width = target->width();
+    const int height = target->height();
+    for (const GPixelSpan& span : spans) {
+        const int y = span.y + dy;
+        if (y < 0 || y >= height) continue;
+        const int from = std::max(0, span.left + dx);
+        const int to = std::min(width, span.right + dx);
+        if (from >= to) continue;
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(row + from, row + to, colour);
     }
 }
 
 // Device pixel (step * x + u, step * y + v) is pixel (x, y) of residue (u, v):
 // a shift by whole steps keeps a pixel in its residue, where it is a shift by
-// whole pixels, which spreadSpans makes.
-void QtCanvas::fillSpreadDevice(const std::vector<GPixelSpan>& device, int step,
-                                GShiftRange columns, GShiftRange rows) {
+// whole pixels, which spreadSpans makes. Each residue's spread is added to
+// what `spread` holds of it.
+void QtCanvas::spreadDevice(const std::vector<GPixelSpan>& device, int step, GShiftRange columns,
+                            GShiftRange rows, std::vector<std::vector<GPixelSpan>>& spread) {
     if (device.empty() || columns.last < columns.first || rows.last < rows.first) return;
     const auto residues = static_cast<std::size_t>(step);
-    std::vector<std::vector<GPixelSpan>> spread(residues * residues);
-    {
-        std::vector<std::vector<GPixelSpan>> pixels(residues * residues);
-        for (const GPixelSpan& span : device) {
-            const int y = floorDiv(span.y, step);
-            const auto v = static_cast<std::size_t>(span.y - y * step);
-            for (int u = 0; u < step; u++) {
-                const int from = ceilDiv(span.left - u, step);
-                const int to = ceilDiv(span.right - u, step);
-                if (from < to)
-                    pixels[v * residues + static_cast<std::size_t>(u)].push_back({y, from, to});
-            }
+    residuePixels.resize(residues * residues);
+    for (std::vector<GPixelSpan>& pixels : residuePixels)
+        pixels.clear();
+    for (const GPixelSpan& span : device) {
+        const int y = floorDiv(span.y, step);
+        const auto v = static_cast<std::size_t>(span.y - y * step);
+        for (int u = 0; u < step; u++) {
+            const int from = ceilDiv(span.left - u, step);
+            const int to = ceilDiv(span.right - u, step);
+            if (from < to)
+                residuePixels[v * residues + static_cast<std::size_t>(u)].push_back({y, from, to});
         }
-        for (std::size_t i = 0; i < pixels.size(); i++)
-            spread[i] = spreadSpans(pixels[i], columns, rows);
     }
+    for (std::size_t i = 0; i < residuePixels.size(); i++) {
+        const std::vector<GPixelSpan> spans = spreadSpans(residuePixels[i], columns, rows);
+        spread[i].insert(spread[i].end(), spans.begin(), spans.end());
+    }
+}
+
+// The residues' spans as device spans, device row by device row.
+std::vector<GPixelSpan> QtCanvas::deviceSpans(const std::vector<std::vector<GPixelSpan>>& spread,
+                                              int step) {
+    std::vector<GPixelSpan> spans;
+    const auto residues = static_cast<std::size_t>(step);
+    residueRow.resize(residues);
+    std::vector<std::size_t> next(residues);
     for (std::size_t v = 0; v < residues; v++) {
-        std::vector<std::size_t> next(residues, 0);
-        std::vector<GPixelSpan>* of = &spread[v * residues];
+        std::fill(next.begin(), next.end(), 0);
+        const std::vector<GPixelSpan>* of = &spread[v * residues];
         for (;;) {
             // The lowest row any residue of this row residue has left.
             int y = INT_MAX;
@@ -258,61 +389,69 @@ void QtCanvas::fillSpreadDevice(const std::vector<GPixelSpan>& device, int step,
                 if (next[u] < of[u].size()) y = std::min(y, of[u][next[u]].y);
             }
             if (y == INT_MAX) break;
-            std::vector<std::pair<const GPixelSpan*, const GPixelSpan*>> row(residues);
             for (std::size_t u = 0; u < residues; u++) {
                 const std::size_t first = next[u];
                 while (next[u] < of[u].size() && of[u][next[u]].y == y)
                     next[u]++;
-                row[u] = {of[u].data() + first, of[u].data() + next[u]};
+                residueRow[u] = {of[u].data() + first, of[u].data() + next[u]};
             }
-            fillResidueRow(row, y * step + static_cast<int>(v));
+            addResidueRow(y * step + static_cast<int>(v), spans);
         }
     }
+    return spans;
 }
 
-// One device row from the spans of its column residues: where every residue
-// holds a column the device pixels of its step are all set and filled as one
-// run; elsewhere pixel by pixel.
-void QtCanvas::fillResidueRow(
-    const std::vector<std::pair<const GPixelSpan*, const GPixelSpan*>>& residues, int y) {
-    if (y < 0 || y >= target->height()) return;
-    const int step = static_cast<int>(residues.size());
-    std::vector<int> cuts;
-    for (const auto& [first, last] : residues) {
+// One device row from the spans of its column residues in residueRow: where
+// every residue holds a column the device pixels of its step are all set and
+// make one run; elsewhere the pixels of the residues that hold it. A
+// residue's spans are sorted by column and may overlap.
+void QtCanvas::addResidueRow(int y, std::vector<GPixelSpan>& spans) {
+    const int step = static_cast<int>(residueRow.size());
+    rowCuts.clear();
+    for (const auto& [first, last] : residueRow) {
         for (const GPixelSpan* span = first; span != last; span++) {
-            cuts.push_back(span->left);
-            cuts.push_back(span->right);
+            rowCuts.push_back(span->left);
+            rowCuts.push_back(span->right);
         }
     }
-    std::sort(cuts.begin(), cuts.end());
-    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-    auto* row = reinterpret_cast<QRgb*>(target->bits() + y * target->bytesPerLine());
-    const QRgb colour = penColor.rgb();
-    const int width = target->width();
-    std::vector<const GPixelSpan*> at(residues.size());
-    for (std::size_t u = 0; u < residues.size(); u++)
-        at[u] = residues[u].first;
-    for (std::size_t i = 0; i + 1 < cuts.size(); i++) {
-        const int from = cuts[i];
-        const int to = cuts[i + 1];
+    std::sort(rowCuts.begin(), rowCuts.end());
+    rowCuts.erase(std::unique(rowCuts.begin(), rowCuts.end()), rowCuts.end());
+    const std::size_t rowStart = spans.size();
+    auto add = [&](int from, int to) {
+        if (spans.size() > rowStart && spans.back().right == from) {
+            spans.back().right = to;
+        } else {
+            spans.push_back({y, from, to});
+        }
+    };
+    for (std::size_t i = 0; i + 1 < rowCuts.size(); i++) {
+        const int from = rowCuts[i];
+        const int to = rowCuts[i + 1];
         int holding = 0;
-        for (std::size_t u = 0; u < residues.size(); u++) {
-            while (at[u] != residues[u].second && at[u]->right <= from)
-                at[u]++;
-            if (at[u] != residues[u].second && at[u]->left <= from) holding |= 1 << u;
+        for (std::size_t u = 0; u < residueRow.size(); u++) {
+            auto& [at, end] = residueRow[u];
+            // Past the spans ending before the cut: the next one holds it if any does.
+            while (at != end && at->right <= from)
+                at++;
+            if (at != end && at->left <= from) holding |= 1 << u;
         }
         if (holding == 0) continue;
         if (holding == (1 << step) - 1) {
-            const int left = std::max(0, from * step);
-            const int right = std::min(width, to * step);
-            if (left < right) std::fill(row + left, row + right, colour);
+            add(from * step, to * step);
             continue;
         }
-        for (int u = 0; u < step; u++) {
-            if ((holding & (1 << u)) == 0) continue;
-            for (int x = std::max(from, ceilDiv(-u, step));
-                 x < std::min(to, ceilDiv(width - u, step)); x++)
-                row[x * step + u] = colour;
+        // The runs of residues holding it, the same in each period.
+        for (int x = from; x < to; x++) {
+            for (int u = 0; u < step;) {
+                if ((holding & (1 << u)) == 0) {
+                    u++;
+                    continue;
+                }
+                const int first = u;
+                while (u < step && (holding & (1 << u)) != 0)
+                    u++;
+                add(x * step + first, x * step + u);
+            }
         }
     }
 }
@@ -358,10 +497,11 @@ QRectF QtCanvas::strokeBox(const GPixelBox& box) const {
                   box.bottom - box.top - 1);
 }
 
-// A thick slanted line is its one-pixel line spread over the pen where all of
-// it stays inside the image (at ratio 1 the line's own spans, as Qt draws it),
-// else drawn at each of the pen's offsets on the target itself: where a slanted line leaves the
-// image, the pixels Qt draws depend on where it is cut, so a copy drawn elsewhere would not match.
+// A thick slanted line is its one-pixel line spread over the pen where it
+// stays inside the image (at ratio 1 the line's own spans, as Qt draws it,
+// for the shifts that keep it inside), else drawn at each of the pen's offsets on the target
+// itself: where a slanted line leaves the image, the pixels Qt draws depend on where it is cut, so
+// a copy drawn elsewhere would not match.
 void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
     if (lineWidth > 1 && (from.x == to.x || from.y == to.y)) {
         const GPixelBox line = widenedBox({std::min(from.x, to.x), std::min(from.y, to.y),
@@ -376,21 +516,71 @@ void QtCanvas::drawLine(GPixelPoint from, GPixelPoint to) {
         };
         const GPixelBox footprint{std::min(from.x, to.x), std::min(from.y, to.y),
                                   std::max(from.x, to.x) + 1, std::max(from.y, to.y) + 1};
-        const GPixelBox widened = widenedBox(footprint, lineWidth);
-        const bool inside = intersection(widened, boundsBox()) == widened;
-        if (inside && !deviceCurves()) {
-            fillSpread(lineSpans(from, to, target->width(), target->height()));
+        if (!deviceCurves()) {
+            drawThickLine(from, to);
             return;
         }
-        // Up to width 4 the copies cost less than the spreading's set-up.
-        if (inside && lineWidth > 4) {
-            drawThick(footprint, copy);  // no copy is cut, so a copy drawn elsewhere matches
-        } else {
+        // The shifts along an axis that keep the footprint inside the image.
+        const GShiftRange pen = penShifts();
+        auto inside = [&](int low, int high, int extent) {
+            return GShiftRange{std::max(pen.first, -low), std::min(pen.last, extent - high)};
+        };
+        const GPixelBox image = boundsBox();
+        const GShiftRange columns = inside(footprint.left, footprint.right, image.right);
+        const GShiftRange rows = inside(footprint.top, footprint.bottom, image.bottom);
+        const bool whole = columns.first == pen.first && columns.last == pen.last &&
+                           rows.first == pen.first && rows.last == pen.last;
+        // Up to width 4 the copies cost less than the spreading's set-up,
+        // which only a line drawn again gets back.
+        if (columns.last < columns.first || rows.last < rows.first || (!whole && lineWidth <= 4)) {
             drawShiftedCopies(copy);
+            return;
         }
+        // The copies that stay inside are not cut, so a copy drawn elsewhere matches them.
+        drawThick(footprint,
+                  {2, from.x - footprint.left, from.y - footprint.top, to.x - footprint.left,
+                   to.y - footprint.top},
+                  copy, columns, rows, whole && lineWidth <= 4);
+        // The others, which the image cuts, by Qt on the target itself.
+        const int width = lineWidth;
+        lineWidth = 1;
+        for (int dy = pen.first; dy <= pen.last; dy++) {
+            for (int dx = pen.first; dx <= pen.last; dx++) {
+                const bool spread = dx >= columns.first && dx <= columns.last && dy >= rows.first &&
+                                    dy <= rows.last;
+                if (!spread) copy(*this, dx, dy);
+            }
+        }
+        lineWidth = width;
         return;
     }
     drawOnePixelLine(from, to);
+}
+
+// At ratio 1 the copies of Qt's one-pixel line are the library's spans, but
+// for those whose cut Qt may round its own way, which Qt draws.
+void QtCanvas::drawThickLine(GPixelPoint from, GPixelPoint to) {
+    std::vector<GPixelPoint> unclear;
+    fillSpans(thickLineSpans(from, to, lineWidth, target->width(), target->height(), unclear));
+    const int width = lineWidth;
+    lineWidth = 1;
+    for (GPixelPoint shift : unclear)
+        drawOnePixelLine(shifted(from, shift.x, shift.y), shifted(to, shift.x, shift.y));
+    lineWidth = width;
+}
+
+// Spans cut to the image, filled.
+void QtCanvas::fillInImage(std::vector<GPixelSpan> spans) {
+    const GPixelBox clip = boundsBox();
+    std::size_t kept = 0;  // the spans cut to the image, kept in place
+    for (GPixelSpan span : spans) {
+        if (span.y < clip.top || span.y >= clip.bottom) continue;
+        span.left = std::max(span.left, clip.left);
+        span.right = std::min(span.right, clip.right);
+        if (span.left < span.right) spans[kept++] = span;
+    }
+    spans.resize(kept);
+    fillSpans(spans);
 }
 
 void QtCanvas::drawOnePixelLine(GPixelPoint from, GPixelPoint to) {
@@ -462,7 +652,9 @@ void QtCanvas::frameOval(const GPixelBox& box) {
     }
     if (lineWidth > 1) {
         drawThick(
-            box, [&](QtCanvas& canvas, int dx, int dy) { canvas.frameOval(shifted(box, dx, dy)); });
+            box, {0, box.right - box.left, box.bottom - box.top, 0, 0},
+            [&](QtCanvas& canvas, int dx, int dy) { canvas.frameOval(shifted(box, dx, dy)); },
+            penShifts(), penShifts());
         return;
     }
     drawOval(box, true);
@@ -509,9 +701,12 @@ void QtCanvas::frameArc(const GPixelBox& box, int startAngle, int arcAngle) {
         return;
     }
     if (lineWidth > 1) {
-        drawThick(box, [&](QtCanvas& canvas, int dx, int dy) {
-            canvas.frameArc(shifted(box, dx, dy), startAngle, arcAngle);
-        });
+        drawThick(
+            box, {1, box.right - box.left, box.bottom - box.top, startAngle, arcAngle},
+            [&](QtCanvas& canvas, int dx, int dy) {
+                canvas.frameArc(shifted(box, dx, dy), startAngle, arcAngle);
+            },
+            penShifts(), penShifts());
         return;
     }
     drawWedge(box, startAngle, arcAngle, true);
@@ -547,12 +742,13 @@ void QtCanvas::clipTo(const std::vector<GPixelSpan>& spans) {
     for (const GPixelSpan& span : spans)
         region += QRect(span.left, span.y, span.right - span.left, 1);
     painter.save();
-    painter.setClipRegion(region);
+    painter.setClipRegion(region, Qt::IntersectClip);  // within a clip set before, if any
 }
 
 void QtCanvas::clipToBox(const GPixelBox& box) {
     painter.save();
-    painter.setClipRect(QRect(box.left, box.top, box.right - box.left, box.bottom - box.top));
+    painter.setClipRect(QRect(box.left, box.top, box.right - box.left, box.bottom - box.top),
+                        Qt::IntersectClip);
 }
 
 void QtCanvas::endClip() {

@@ -10,6 +10,7 @@
 #include <QPen>
 #include <QRect>
 
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -75,17 +76,49 @@ class QtCanvas : public GCanvas {
     void endClip();
     const QFontMetrics& metrics();
     void drawOnePixelLine(GPixelPoint from, GPixelPoint to);
+    void drawThickLine(GPixelPoint from, GPixelPoint to);
+    void fillInImage(std::vector<GPixelSpan> spans);
     void frameThickRect(const GPixelBox& box);
+    // A thick outline's kind and its measures against its footprint's top left corner.
+    using ThickShape = std::array<int, 5>;
+    // What decides a thick outline's spread: its shape, where its footprint and
+    // the part of it drawn lie against the period, the shifts and the device pixels a period.
+    struct ThickKey {
+        ThickShape shape;
+        std::array<int, 11> placing;
+        bool operator==(const ThickKey&) const = default;
+    };
+    // A spread kept for outlines drawn again: its device spans from the scratch's top left.
+    struct ThickEntry {
+        ThickKey key;
+        std::vector<GPixelSpan> spans;
+        unsigned long long lastUse = 0;
+    };
+
+    // The outline's copies shifted by `columns` and `rows`; with `copiesFirst`,
+    // one not drawn lately is drawn as its shifted copies.
     template <typename Outline>
-    void drawThick(const GPixelBox& footprint, Outline outline);
+    void drawThick(const GPixelBox& footprint, const ThickShape& shape, Outline outline,
+                   GShiftRange columns, GShiftRange rows, bool copiesFirst = false);
+    bool seenBefore(const ThickKey& key);
+    template <typename Outline>
+    std::vector<std::vector<GPixelSpan>> spreadOfDrawings(const GPixelBox& source, int left,
+                                                          int top, int period, int step,
+                                                          GShiftRange columns, GShiftRange rows,
+                                                          Outline outline);
+    const std::vector<GPixelSpan>* findSpread(const ThickKey& key);
+    const std::vector<GPixelSpan>& keepSpread(const ThickKey& key, std::vector<GPixelSpan> spans);
+    void fillDeviceSpans(const std::vector<GPixelSpan>& spans, int dx, int dy);
     template <typename Outline>
     void drawShiftedCopies(Outline outline);
     void fillSpread(const std::vector<GPixelSpan>& onePixel);
-    void fillSpreadDevice(const std::vector<GPixelSpan>& device, int step, GShiftRange columns,
-                          GShiftRange rows);
-    void fillResidueRow(
-        const std::vector<std::pair<const GPixelSpan*, const GPixelSpan*>>& residues, int y);
+    void spreadDevice(const std::vector<GPixelSpan>& device, int step, GShiftRange columns,
+                      GShiftRange rows, std::vector<std::vector<GPixelSpan>>& residues);
+    std::vector<GPixelSpan> deviceSpans(const std::vector<std::vector<GPixelSpan>>& spread,
+                                        int step);
+    void addResidueRow(int y, std::vector<GPixelSpan>& spans);
     GPixelBox reachableBox() const;
+    GShiftRange penShifts() const;
 
     QImage* target;
     QPainter painter;
@@ -94,8 +127,17 @@ class QtCanvas : public GCanvas {
     bool writesPixels;             // spans go straight into the image's memory
     std::vector<QRect> spanRects;  // reused by fillSpans
     QImage scratch;                // reused by drawThick
-    int penRgb = 0;                // penColor as 0xRRGGBB, compared before a new QColor is made
-    int lineWidth = 1;             // of outlines, in window pixels
+    // Reused by drawThick: device pixels by residue as drawn, and one row's spread.
+    std::vector<std::vector<GPixelSpan>> residuePixels;
+    std::vector<std::pair<const GPixelSpan*, const GPixelSpan*>> residueRow;
+    std::vector<int> rowCuts;
+    std::vector<ThickEntry> thickSpreads;  // the last few outlines' spreads
+    ThickEntry uncachedSpread;             // one too large to keep, until the next
+    unsigned long long thickUses = 0;
+    std::vector<ThickKey> seenThick;  // outlines drawn as copies lately, spread when seen again
+    std::size_t nextSeen = 0;
+    int penRgb = 0;     // penColor as 0xRRGGBB, compared before a new QColor is made
+    int lineWidth = 1;  // of outlines, in window pixels
     QColor penColor{Qt::black};
     Mode mode = Mode::None;
     std::optional<GFontChoice> currentFont;
