@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "forkedchild.h"
+#include "platformbackends.h"
 #include "windowatend.h"
 
 namespace nuvik::pictureatend {
@@ -67,7 +68,7 @@ void prepare() {
     if (path == nullptr || *path == '\0') return;
     if (pipe2(wakePipe, O_CLOEXEC) != 0 || pipe2(donePipe, O_CLOEXEC) != 0) return;
     savePath = path;
-    loadImageWritersAhead();
+    shellPlatform().loadImageWritersAhead();
     std::thread(saveWhenAsked).detach();
 }
 

@@ -28,7 +28,7 @@ namespace {
 using nuvik::sound::state;
 
 nuvik::SoundBackend& currentBackend() {
-    return state().backend != nullptr ? *state().backend : nuvik::gstreamerSoundBackend();
+    return state().backend != nullptr ? *state().backend : nuvik::nullSoundBackend();
 }
 
 // GStreamer can only say whether it has its playback element once it has
@@ -98,6 +98,34 @@ void reportOutcome(const char* operation, const std::string& name, const std::st
 }  // namespace
 
 namespace nuvik {
+
+namespace {
+
+class NullSoundBackend final : public SoundBackend {
+  public:
+    bool start(int* code, std::string* detail) override {
+        *code = 0;
+        *detail = "no audio back end: the program did not start through the library's entry";
+        return false;
+    }
+    bool canPlay() override { return false; }
+    PlayOutcome play(const std::string&) override { return unplayed(); }
+    PlayOutcome startPlaying(const std::string&, std::function<void()>,
+                             std::unique_ptr<PlayingSound>*) override {
+        return unplayed();
+    }
+    bool hasAudioDevice() override { return false; }
+
+  private:
+    static PlayOutcome unplayed() { return {PlayOutcome::PLAYBACK_FAILED, 0, "no audio back end"}; }
+};
+
+}  // namespace
+
+SoundBackend& nullSoundBackend() {
+    static auto& backend = *new NullSoundBackend;  // used until the process ends
+    return backend;
+}
 
 void setSoundBackend(SoundBackend* replacement) {
     startedSounds().stopAll();

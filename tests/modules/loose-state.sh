@@ -5,8 +5,8 @@
 # never destroyed. Allowed beside those:
 # - the public names programs use: `_mainFlags`, `_errorsAreCatchable`,
 #   `currentWindow`;
-# - objects that hold no state: the back-end objects of the graphics and
-#   sound seams, the window icon made once, the console view's read buffer;
+# - objects that hold no state: the back-end objects of the modules' seams,
+#   the window icon made once, the console view's read buffer;
 # - stb_image's own, and AddressSanitizer's;
 # - not yet moved: the failure reports' units (the crash handler, whose signal
 #   handlers read its state, the exception and crash reports, the frame
@@ -18,7 +18,7 @@ set -euo pipefail
 archive=$1
 accessors='(^|::)(state|qtState|gstState)\(\)::s$'
 public='^(_mainFlags|_errorsAreCatchable|currentWindow)$'
-stateless='^nuvik::(qtGraphicsBackend|gstreamerSoundBackend)\(\)::backend$|^nuvik::setProgramIcon\(QWidget&\)::icon$|^nuvik::ConsoleTextView::readPipe\(.*\)::buffer$'
+stateless='^nuvik::((\(anonymous namespace\)::)?[a-zA-Z]+(Backends?|Platform)\(\))::backend$|^nuvik::setProgramIcon\(QWidget&\)::icon$|^nuvik::ConsoleTextView::readPipe\(.*\)::buffer$'
 foreign='^stbi__|^first_row_filter$|^__odr_asan\.'
 reports='^nuvik::(crashhandler|crashreport|exceptionreport|stackframes|threadstart|pictureatend|runtimefolder)::|^(__cxa_throw|pthread_create)::'
 toolchain='^(std::__ioinit|std::__detail::.*|guard variable for .*|(\.hidden )?DW\.ref\..*|\.(bss|data|data\.rel|data\.rel\.local))$'

@@ -1,5 +1,5 @@
 // guithread-qt: the GUI-thread hand-off on Qt's event loop.
-#include "guithread.h"
+#include "guithread-qt.h"
 
 #include "error.h"
 #include "fontsahead-qt.h"
@@ -21,7 +21,8 @@
 #include <mutex>
 #include <thread>
 
-namespace nuvik {
+// The hand-off's steps, which the back end below gives the portable side.
+namespace nuvik::qtguithread {
 
 namespace {
 
@@ -93,13 +94,6 @@ void hostGuiOnDemand(const std::function<void()>& startProgram,
 }
 
 void ensureGuiApplication() {
-    // Before main the shell has not chosen the platform, nor made the GUI
-    // thread: a global object that would start the GUI cannot yet.
-    if (foundation::beforeMain()) {
-        error(
-            "the graphics window, timers, sounds and console start with the program: use them "
-            "in Main or in the functions it calls, not in the making of a global object");
-    }
     // The GUI thread stayed in the parent: Qt's state here is a copy that no
     // thread serves, whose locks it may have held as the child was made.
     if (inForkedChild()) {
@@ -181,6 +175,35 @@ void sleepMilliseconds(int ms) {
         std::this_thread::sleep_for(
             std::chrono::milliseconds(std::min<qint64>(2, deadline.remainingTime())));
     } while (!deadline.hasExpired());
+}
+
+}  // namespace nuvik::qtguithread
+
+namespace nuvik {
+
+namespace {
+
+class QtGuiThreadBackend final : public GuiThreadBackend {
+  public:
+    void runOnGuiThread(std::function<void()> fn) override {
+        qtguithread::runOnGuiThread(std::move(fn));
+    }
+    bool isGuiThread() override { return qtguithread::isGuiThread(); }
+    bool hasGuiApplication() override { return qtguithread::hasGuiApplication(); }
+    void ensureGuiApplication() override { qtguithread::ensureGuiApplication(); }
+    void hostGuiOnDemand(const std::function<void()>& startProgram,
+                         const std::function<void()>& prepare) override {
+        qtguithread::hostGuiOnDemand(startProgram, prepare);
+    }
+    void haltGuiThread(int timeoutMs) override { qtguithread::haltGuiThread(timeoutMs); }
+    void sleepMilliseconds(int ms) override { qtguithread::sleepMilliseconds(ms); }
+};
+
+}  // namespace
+
+GuiThreadBackend& qtGuiThreadBackend() {
+    static auto& backend = *new QtGuiThreadBackend;  // used until the process ends
+    return backend;
 }
 
 }  // namespace nuvik

@@ -14,6 +14,10 @@
 
 #include "errorpriv.h"
 
+namespace nuvik {
+class GuiThreadBackend;
+}
+
 namespace nuvik::foundation {
 
 /// The run settings of the environment (runsettings.cpp), read once.
@@ -87,6 +91,9 @@ struct FoundationState {
 
     ProgramClock clock;
     RandomGenerator random;
+
+    /// The GUI thread's back end the shell set (guithread.cpp); null: none.
+    std::atomic<GuiThreadBackend*> guiThreadBackend{nullptr};
 
     // The GUI thread's hand-off (qt/guithread-qt.cpp).
     /// Posting under this mutex, and taking it first in the posted call,
