@@ -3,6 +3,7 @@
 #include "consoleview.h"
 
 #include "consolestate.h"
+#include "platformloading.h"
 
 namespace nuvik {
 
@@ -24,7 +25,38 @@ ConsoleViewBackend& backend() {
     return chosen != nullptr ? *chosen : nullConsoleViewBackend();
 }
 
+// A console window is made only by the loaded platform: until it is loaded,
+// the null back end's answers.
+class OnDemandConsoleViewBackend final : public ConsoleViewBackend {
+  public:
+    bool exists() override { return current().exists(); }
+    void attachPipes(int inputWrite, int outputRead, int errorRead, int recordRead) override {
+        current().attachPipes(inputWrite, outputRead, errorRead, recordRead);
+    }
+    void detachPipes() override { current().detachPipes(); }
+    void setProps(int pointSize, int width, int height) override {
+        current().setProps(pointSize, width, height);
+    }
+    void setFrame(int x, int y, int width, int height) override {
+        current().setFrame(x, y, width, height);
+    }
+    void bringToFront(bool focus) override { current().bringToFront(focus); }
+    void programCompleted(const std::string& closingLine) override {
+        current().programCompleted(closingLine);
+    }
+
+  private:
+    static ConsoleViewBackend& current() {
+        return platformLoaded() ? backend() : nullConsoleViewBackend();
+    }
+};
+
 }  // namespace
+
+ConsoleViewBackend& onDemandConsoleViewBackend() {
+    static auto& backend = *new OnDemandConsoleViewBackend;  // used until the process ends
+    return backend;
+}
 
 ConsoleViewBackend& nullConsoleViewBackend() {
     static auto& backend = *new NullConsoleViewBackend;  // used until the process ends

@@ -6,6 +6,7 @@
 #include "geventqueue.h"
 #include "foundationstate.h"
 #include "guithread.h"
+#include "platformloading.h"
 
 namespace nuvik {
 
@@ -22,7 +23,24 @@ TimerBackend& backend() {
     return chosen != nullptr ? *chosen : nullTimerBackend();
 }
 
+// Starting a timer loads the platform, whose back end then stands in the seam.
+class OnDemandTimerBackend final : public TimerBackend {
+  public:
+    void installTimer(TimerId id, double milliseconds) override {
+        loadPlatform();
+        backend().installTimer(id, milliseconds);
+    }
+    void removeTimer(TimerId id) override {
+        if (platformLoaded()) backend().removeTimer(id);
+    }
+};
+
 }  // namespace
+
+TimerBackend& onDemandTimerBackend() {
+    static auto& backend = *new OnDemandTimerBackend;  // used until the process ends
+    return backend;
+}
 
 TimerBackend& nullTimerBackend() {
     static auto& backend = *new NullTimerBackend;  // used until the process ends

@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "error.h"
+#include "forkedchild.h"
 #include "foundationstate.h"
+#include "platformloading.h"
 
 namespace nuvik {
 
@@ -48,7 +50,53 @@ GuiThreadBackend& backend() {
     return chosen != nullptr ? *chosen : nullGuiThreadBackend();
 }
 
+// Each call that needs the GUI loads the platform, which puts its own back
+// end in the seam, and goes on there.
+class OnDemandGuiThreadBackend final : public GuiThreadBackend {
+  public:
+    void runOnGuiThread(std::function<void()> fn) override {
+        if (!platformLoaded() && inForkedChild()) return;  // no GUI thread would run it
+        loadPlatform();
+        backend().runOnGuiThread(std::move(fn));
+    }
+    bool isGuiThread() override { return platformLoaded() && backend().isGuiThread(); }
+    bool hasGuiApplication() override { return platformLoaded() && backend().hasGuiApplication(); }
+    void ensureGuiApplication() override {
+        loadPlatform();
+        backend().ensureGuiApplication();
+    }
+    // As the platform's host: it makes the application object once another
+    // thread asks for it, so the platform is loaded only then.
+    void hostGuiOnDemand(const std::function<void()>& startProgram,
+                         const std::function<void()>& prepare) override {
+        foundation::GuiHost& host = foundation::state().host;
+        foundation::state().hosted = true;
+        startProgram();
+        {
+            std::unique_lock<std::mutex> lock(host.mutex);
+            host.changed.wait(lock, [&host] { return host.wanted; });
+        }
+        loadPlatform();
+        backend().hostGuiOnDemand([] {}, prepare);
+    }
+    void haltGuiThread(int timeoutMs) override {
+        if (platformLoaded()) backend().haltGuiThread(timeoutMs);
+    }
+    void sleepMilliseconds(int ms) override {
+        if (platformLoaded()) {
+            backend().sleepMilliseconds(ms);
+        } else if (ms > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        }
+    }
+};
+
 }  // namespace
+
+GuiThreadBackend& onDemandGuiThreadBackend() {
+    static auto& backend = *new OnDemandGuiThreadBackend;  // used until the process ends
+    return backend;
+}
 
 GuiThreadBackend& nullGuiThreadBackend() {
     static auto& backend = *new NullGuiThreadBackend;  // used until the process ends

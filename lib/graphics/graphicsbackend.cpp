@@ -4,6 +4,7 @@
 
 #include "error.h"
 #include "guithread.h"
+#include "platformloading.h"
 #include "platformstate.h"
 
 namespace nuvik {
@@ -48,7 +49,62 @@ class NullGraphicsBackend final : public GraphicsBackend {
     void sleepMilliseconds(int ms) override { nuvik::sleepMilliseconds(ms); }
 };
 
+// Every call loads the platform, whose back end then stands in the seam.
+class OnDemandGraphicsBackend final : public GraphicsBackend {
+  public:
+    GCanvas* createBuffer(int width, int height) override {
+        return loaded().createBuffer(width, height);
+    }
+    void eraseNewBuffer() override { loaded().eraseNewBuffer(); }
+    void showWindow(int width, int height) override { loaded().showWindow(width, height); }
+    bool windowShown() override { return loaded().windowShown(); }
+    void setWindowTitle(const std::string& title) override { loaded().setWindowTitle(title); }
+    bool copyToWindow(const std::vector<GPixelBox>& boxes, bool overlayFollows) override {
+        return loaded().copyToWindow(boxes, overlayFollows);
+    }
+    void catchUpBuffer(bool erasing) override { loaded().catchUpBuffer(erasing); }
+    GCanvas* beginOverlay() override { return loaded().beginOverlay(); }
+    void showWindowBoxes(const std::vector<GPixelBox>& boxes) override {
+        loaded().showWindowBoxes(boxes);
+    }
+    void showWindowText(const std::string& text) override { loaded().showWindowText(text); }
+    GScreenMetrics screenMetrics() override { return loaded().screenMetrics(); }
+    std::string resolveFontFamily(const std::string& family) override {
+        return loaded().resolveFontFamily(family);
+    }
+    std::string systemFontFamily() override { return loaded().systemFontFamily(); }
+    GDecodeStatus decodeImage(const std::string& path, std::shared_ptr<const GImageData>* image,
+                              std::string* problem) override {
+        return loaded().decodeImage(path, image, problem);
+    }
+    std::shared_ptr<const GImageData> imageOfPixels(int width, int height,
+                                                    const uint32_t* argb) override {
+        return loaded().imageOfPixels(width, height, argb);
+    }
+    int bufferPixel(int x, int y) override { return loaded().bufferPixel(x, y); }
+    std::shared_ptr<const GImageData> copyBuffer() override { return loaded().copyBuffer(); }
+    std::string writeImageFile(const GImageData& image, const std::string& path) override {
+        return loaded().writeImageFile(image, path);
+    }
+    void runOnGuiThread(std::function<void()> fn) override {
+        loaded().runOnGuiThread(std::move(fn));
+    }
+    bool isGuiThread() override { return loaded().isGuiThread(); }
+    void sleepMilliseconds(int ms) override { loaded().sleepMilliseconds(ms); }
+
+  private:
+    static GraphicsBackend& loaded() {
+        loadPlatform();
+        return graphicsBackend();
+    }
+};
+
 }  // namespace
+
+GraphicsBackend& onDemandGraphicsBackend() {
+    static auto& backend = *new OnDemandGraphicsBackend;  // used until the process ends
+    return backend;
+}
 
 GraphicsBackend& nullGraphicsBackend() {
     static auto& backend = *new NullGraphicsBackend;  // used until the process ends

@@ -21,6 +21,7 @@
 #include "mainwrapperpriv.h"
 #include "pictureatend.h"
 #include "platformbackends.h"
+#include "platformchoice.h"
 #include "programexit.h"
 #include "runsettings.h"
 #include "runtimefolder.h"
@@ -141,7 +142,8 @@ void startupMain(int argc, char** argv) {
     nuvik::watchForForkedChildren();
     // Before any thread starts: the choice sets the environment Qt reads.
     nuvik::installPlatformBackends();
-    const bool headless = nuvik::shellPlatform().chooseHeadlessRun();
+    const bool headless = nuvik::platformchoice::chooseHeadlessRun();
+    if (headless) nuvik::shellPlatform().useProjectFontsOnly();
     nuvik::runtimefolder::provideWhenUnset();
     readInputScript(headless);
     nuvik::pictureatend::prepare();

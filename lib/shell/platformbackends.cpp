@@ -23,7 +23,7 @@ namespace {
 // No display, no application object, no event loop.
 class NullShellPlatform final : public ShellPlatform {
   public:
-    bool chooseHeadlessRun() override { return false; }
+    void useProjectFontsOnly() override {}
     void reportStartFailuresInOneLine() override {}
     void prepareGuiWithoutConsole() override {}
     [[noreturn]] void runConsoleApplication(int, char**, void (*)()) override {
@@ -49,7 +49,10 @@ GWindow* theCurrentWindow() {
 }  // namespace
 
 void installPlatformBackends() {
-    const PlatformBackends backends = platformBackends();
+    installBackends(platformBackends());
+}
+
+void installBackends(const PlatformBackends& backends) {
     setGuiThreadBackend(backends.guiThread);
     setGraphicsBackend(backends.graphics);
     setConsoleViewBackend(backends.consoleView);

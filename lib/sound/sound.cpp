@@ -6,6 +6,7 @@
 
 #include "error.h"
 #include "filelookup.h"  // getFSSpec
+#include "platformloading.h"
 #include "soundbackend.h"
 #include "soundstate.h"
 #include "startedsounds.h"
@@ -120,7 +121,31 @@ class NullSoundBackend final : public SoundBackend {
     static PlayOutcome unplayed() { return {PlayOutcome::PLAYBACK_FAILED, 0, "no audio back end"}; }
 };
 
+// Every call loads the platform, whose back end then stands in the seam.
+class OnDemandSoundBackend final : public SoundBackend {
+  public:
+    bool start(int* code, std::string* detail) override { return loaded().start(code, detail); }
+    bool canPlay() override { return loaded().canPlay(); }
+    PlayOutcome play(const std::string& path) override { return loaded().play(path); }
+    PlayOutcome startPlaying(const std::string& path, std::function<void()> onEnd,
+                             std::unique_ptr<PlayingSound>* sound) override {
+        return loaded().startPlaying(path, std::move(onEnd), sound);
+    }
+    bool hasAudioDevice() override { return loaded().hasAudioDevice(); }
+
+  private:
+    static SoundBackend& loaded() {
+        loadPlatform();
+        return currentBackend();
+    }
+};
+
 }  // namespace
+
+SoundBackend& onDemandSoundBackend() {
+    static auto& backend = *new OnDemandSoundBackend;  // used until the process ends
+    return backend;
+}
 
 SoundBackend& nullSoundBackend() {
     static auto& backend = *new NullSoundBackend;  // used until the process ends

@@ -13,16 +13,15 @@
 #   resolver and the C++ runtime's stand-ins with their pool of signal
 #   stacks), and what those handlers read on the way out: the picture saved
 #   at the end and the private runtime folder.
-# Usage: loose-state.sh ARCHIVE; prints each stray object and fails if any.
+# Usage: loose-state.sh ARCHIVE...; prints each stray object and fails if any.
 set -euo pipefail
-archive=$1
 accessors='(^|::)(state|qtState|gstState)\(\)::s$'
 public='^(_mainFlags|_errorsAreCatchable|currentWindow)$'
 stateless='^nuvik::((\(anonymous namespace\)::)?[a-zA-Z]+(Backends?|Platform)\(\))::backend$|^nuvik::setProgramIcon\(QWidget&\)::icon$|^nuvik::ConsoleTextView::readPipe\(.*\)::buffer$'
 foreign='^stbi__|^first_row_filter$|^__odr_asan\.'
 reports='^nuvik::(crashhandler|crashreport|exceptionreport|stackframes|threadstart|pictureatend|runtimefolder)::|^(__cxa_throw|pthread_create)::'
 toolchain='^(std::__ioinit|std::__detail::.*|guard variable for .*|(\.hidden )?DW\.ref\..*|\.(bss|data|data\.rel|data\.rel\.local))$'
-strays=$(objdump -t -C "$archive" |
+strays=$(objdump -t -C "$@" |
   # address, flags, section, size, name: objects in writable, process-wide sections
   sed -nE 's/^[0-9a-f]+ [ a-zA-Z]{7} (\.bss|\.data)(\.[^ \t]*)?[ \t]+[0-9a-f]+ (.*)$/\1\2 \3/p' |
   grep -vE '^\.data\.rel\.ro' | cut -d' ' -f2- |

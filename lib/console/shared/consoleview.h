@@ -70,6 +70,11 @@ class ConsoleViewBackend {
 /// The back end without a console window.
 ConsoleViewBackend& nullConsoleViewBackend();
 
+/// The back end for a platform loaded on first use (platformloading.h):
+/// until it is loaded there is no console window and requests do nothing;
+/// then they go to its console.
+ConsoleViewBackend& onDemandConsoleViewBackend();
+
 /// Makes the console's requests go to `backend`, which must outlive its use;
 /// nullptr restores the null back end. Set before the console starts.
 void setConsoleViewBackend(ConsoleViewBackend* backend);

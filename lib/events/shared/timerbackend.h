@@ -28,6 +28,10 @@ class TimerBackend {
 /// The back end that fires no timer.
 TimerBackend& nullTimerBackend();
 
+/// The back end that loads the platform's (platformloading.h) when a timer
+/// first starts and hands every call to it.
+TimerBackend& onDemandTimerBackend();
+
 /// Makes timers run on `backend`, which must outlive its use; nullptr
 /// restores the null back end. Set before the program starts a timer.
 void setTimerBackend(TimerBackend* backend);

@@ -92,6 +92,12 @@ struct FoundationState {
     ProgramClock clock;
     RandomGenerator random;
 
+    // The platform's back ends loaded on first use (platformloading.cpp).
+    /// What loads them, set once by the shell before any thread starts.
+    void (*platformLoader)() = nullptr;
+    std::once_flag platformLoading;
+    std::atomic<bool> platformLoaded{false};
+
     /// The GUI thread's back end the shell set (guithread.cpp); null: none.
     std::atomic<GuiThreadBackend*> guiThreadBackend{nullptr};
 

@@ -62,6 +62,14 @@ class GuiThreadBackend {
 /// The back end without a GUI thread.
 GuiThreadBackend& nullGuiThreadBackend();
 
+/**
+ * The back end that loads the platform's (platformloading.h) when the GUI
+ * is first needed: handing work to the GUI thread, or making the
+ * application object. Until then there is no GUI thread, sleeps are plain,
+ * and a host waits for the first need as the platform's host does.
+ */
+GuiThreadBackend& onDemandGuiThreadBackend();
+
 /// Makes the hand-off go through `backend`, which must outlive its use;
 /// nullptr restores the null back end. Set once, before the program thread starts.
 void setGuiThreadBackend(GuiThreadBackend* backend);

@@ -14,6 +14,10 @@ class GraphicsBackend;
  */
 GraphicsBackend& nullGraphicsBackend();
 
+/// The back end that loads the platform's (platformloading.h) at its first
+/// use and hands every call to it.
+GraphicsBackend& onDemandGraphicsBackend();
+
 /// Makes the graphics logic draw through `backend`, which must outlive its
 /// use; nullptr restores the null back end. Set before the window is made.
 void setGraphicsBackend(GraphicsBackend* backend);

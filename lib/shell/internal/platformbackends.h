@@ -16,9 +16,9 @@ class ShellPlatform {
   public:
     virtual ~ShellPlatform() = default;
 
-    /// Before any thread starts: makes the run headless when NUVIK_HEADLESS
-    /// asks for it and no display is reachable; true when it did.
-    virtual bool chooseHeadlessRun() = 0;
+    /// Before any thread starts, in a headless run: text is drawn with the
+    /// project's fonts alone, so pictures are the same on every machine.
+    virtual void useProjectFontsOnly() = 0;
 
     /// Before the application object is made: a platform that cannot start
     /// ends the process with one line on standard error and status 1.
@@ -49,9 +49,16 @@ struct PlatformBackends {
     ShellPlatform* shell;
 };
 
-/// The platform's back ends (Qt and GStreamer, or the browser's): defined by
-/// the shell's back end, the one seam the linker resolves.
+/**
+ * The platform's back ends (Qt and GStreamer, or the browser's), the one
+ * seam the linker resolves: linked in (the shell's back end), or each
+ * module's on-demand back end, which loads the platform module on first use
+ * (platformloader.cpp).
+ */
 PlatformBackends platformBackends();
+
+/// Sets every module's seam to `backends`.
+void installBackends(const PlatformBackends& backends);
 
 /// Sets every module's seam to the platform's back ends; once, before any
 /// thread starts. The tests' support does it too, for programs without the shell.

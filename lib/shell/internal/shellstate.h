@@ -14,6 +14,11 @@ namespace nuvik::shell {
 struct ShellState {
     /// The platform's steps the shell set (platformbackends.cpp); null: none.
     std::atomic<ShellPlatform*> platform{nullptr};
+    /// Asked for before the platform module was loaded, done once it is
+    /// (platformloader.cpp).
+    std::atomic<bool> projectFontsOnly{false};
+    std::atomic<bool> startFailuresInOneLine{false};
+    std::atomic<bool> windowInputWanted{false};
     /// The status the process ends with when the application quits.
     std::atomic<int> exitStatus{0};
     /// Where an exit the program calls stands (programexit.cpp): running at 0.

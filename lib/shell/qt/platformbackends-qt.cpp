@@ -1,6 +1,6 @@
 // platformbackends-qt: the desktop platform's table: every module's Qt back
 // end, GStreamer's playback and the shell's steps on Qt.
-#include "platformbackends.h"
+#include "platformbackends-qt.h"
 
 #include "consoleviewpriv-qt.h"
 #include "ginput-qt.h"
@@ -10,6 +10,7 @@
 #include "mainwrapperpriv.h"
 #include "pictureatend.h"
 #include "platformchoice.h"
+#include "projectfonts-qt.h"
 #include "soundbackend-gstreamer.h"
 #include "windowinput-qt.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 class QtShellPlatform final : public ShellPlatform {
   public:
-    bool chooseHeadlessRun() override { return platformchoice::chooseHeadlessRun(); }
+    void useProjectFontsOnly() override { gbackend::useProjectFontsOnly(); }
     void reportStartFailuresInOneLine() override { platformchoice::reportStartFailuresInOneLine(); }
     void prepareGuiWithoutConsole() override {
         platformchoice::platformStarted();
@@ -38,7 +39,7 @@ class QtShellPlatform final : public ShellPlatform {
 
 }  // namespace
 
-PlatformBackends platformBackends() {
+PlatformBackends desktopPlatformBackends() {
     static auto& backend = *new QtShellPlatform;  // used until the process ends
     return {&qtGuiThreadBackend(),    &qtGraphicsBackend(), &qtConsoleViewBackend(),
             &gstreamerSoundBackend(), &qtTimerBackend(),    &backend};

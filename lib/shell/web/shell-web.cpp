@@ -110,7 +110,7 @@ namespace {
 // input to the queue, and the program stays in its console element.
 class WebShellPlatform final : public ShellPlatform {
   public:
-    bool chooseHeadlessRun() override { return false; }
+    void useProjectFontsOnly() override {}
     void reportStartFailuresInOneLine() override {}
     void prepareGuiWithoutConsole() override {}
     void runConsoleApplication(int, char**, void (*)()) override {}
