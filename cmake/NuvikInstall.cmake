@@ -86,17 +86,24 @@ string(REGEX REPLACE "/$" "" NUVIK_PC_TO_PREFIX "${NUVIK_PC_TO_PREFIX}")
 # The archive's own dependencies go on its Libs line as plain -l flags: a
 # Requires line would hand every consumer libdw's compile flags too. Qt and
 # GStreamer are the platform module's, which the program opens; the program
-# exports the library's units the module uses (--export-dynamic).
+# exports the library's units the module uses (--export-dynamic). A
+# sanitizer build's archive holds the back ends itself (lib/CMakeLists.txt).
+set(pc_dependencies libdw)
+if(NUVIK_SANITIZE)
+  set(pc_dependencies Qt6Widgets Qt6Gui Qt6DBus Qt6Core gstreamer-1.0 libdw)
+endif()
 execute_process(
-  COMMAND ${PKG_CONFIG_EXECUTABLE} --libs libdw
+  COMMAND ${PKG_CONFIG_EXECUTABLE} --libs ${pc_dependencies}
   OUTPUT_VARIABLE NUVIK_PC_DEPENDENCY_LIBS OUTPUT_STRIP_TRAILING_WHITESPACE
   RESULT_VARIABLE pc_result)
 if(NOT pc_result EQUAL 0)
-  message(FATAL_ERROR "pkg-config cannot list the libraries of libdw")
+  message(FATAL_ERROR "pkg-config cannot list the libraries ${pc_dependencies}")
 endif()
-string(APPEND NUVIK_PC_DEPENDENCY_LIBS " -Wl,--export-dynamic")
-if(CMAKE_DL_LIBS)
-  string(APPEND NUVIK_PC_DEPENDENCY_LIBS " -l${CMAKE_DL_LIBS}")
+if(NOT NUVIK_SANITIZE)
+  string(APPEND NUVIK_PC_DEPENDENCY_LIBS " -Wl,--export-dynamic")
+  if(CMAKE_DL_LIBS)
+    string(APPEND NUVIK_PC_DEPENDENCY_LIBS " -l${CMAKE_DL_LIBS}")
+  endif()
 endif()
 foreach(pc nuvik nuvik-main)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
