@@ -62,6 +62,11 @@ endif()
 install(TARGETS ${NUVIK_INSTALLED_TARGETS} EXPORT NuvikTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
   OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/nuvik COMPONENT library)
+# The platform module, which a program opens from its installed place on
+# first use (lib/shell/platformloader.cpp).
+install(TARGETS nuvik-platform LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/nuvik COMPONENT library)
+target_compile_definitions(nuvik-platform-loader PRIVATE
+  NUVIK_INSTALLED_PLATFORM_MODULE="${CMAKE_INSTALL_FULL_LIBDIR}/nuvik/$<TARGET_FILE_NAME:nuvik-platform>")
 install(EXPORT NuvikTargets NAMESPACE Nuvik::
   DESTINATION ${NUVIK_INSTALL_CMAKEDIR} COMPONENT library)
 
@@ -79,13 +84,26 @@ set(NUVIK_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 file(RELATIVE_PATH NUVIK_PC_TO_PREFIX /${NUVIK_PKGCONFIG_DIR} /)
 string(REGEX REPLACE "/$" "" NUVIK_PC_TO_PREFIX "${NUVIK_PC_TO_PREFIX}")
 # The archive's own dependencies go on its Libs line as plain -l flags: a
-# Requires line would hand every consumer Qt's and GLib's compile flags too.
+# Requires line would hand every consumer libdw's compile flags too. Qt and
+# GStreamer are the platform module's, which the program opens; the program
+# exports the library's units the module uses (--export-dynamic). A
+# sanitizer build's archive holds the back ends itself (lib/CMakeLists.txt).
+set(pc_dependencies libdw)
+if(NUVIK_SANITIZE)
+  set(pc_dependencies Qt6Widgets Qt6Gui Qt6DBus Qt6Core gstreamer-1.0 libdw)
+endif()
 execute_process(
-  COMMAND ${PKG_CONFIG_EXECUTABLE} --libs Qt6Widgets Qt6Gui Qt6DBus Qt6Core gstreamer-1.0 libdw
+  COMMAND ${PKG_CONFIG_EXECUTABLE} --libs ${pc_dependencies}
   OUTPUT_VARIABLE NUVIK_PC_DEPENDENCY_LIBS OUTPUT_STRIP_TRAILING_WHITESPACE
   RESULT_VARIABLE pc_result)
 if(NOT pc_result EQUAL 0)
-  message(FATAL_ERROR "pkg-config cannot list the libraries of Qt 6, GStreamer and libdw")
+  message(FATAL_ERROR "pkg-config cannot list the libraries ${pc_dependencies}")
+endif()
+if(NOT NUVIK_SANITIZE)
+  string(APPEND NUVIK_PC_DEPENDENCY_LIBS " -Wl,--export-dynamic")
+  if(CMAKE_DL_LIBS)
+    string(APPEND NUVIK_PC_DEPENDENCY_LIBS " -l${CMAKE_DL_LIBS}")
+  endif()
 endif()
 foreach(pc nuvik nuvik-main)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)

@@ -35,9 +35,12 @@ set(CPACK_DEBIAN_LIBRARY_PACKAGE_RECOMMENDS
   "cmake, g++, qt6-wayland, gstreamer1.0-alsa, imagemagick, fonts-dejavu-core, fonts-liberation")
 # What a program built on the library compiles and links against, the Qt
 # plugins that read WebP and TIFF images, and the GStreamer plugins its sounds
-# play through.
+# play through; the platform module's shared libraries (Qt's, GStreamer's)
+# come from dpkg-shlibdeps.
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_DEPENDS
   "qt6-base-dev, qt6-image-formats-plugins, libgstreamer1.0-dev, libdw-dev, pkg-config, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad")
+
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_DEBIAN_PUZZLE_PACKAGE_NAME zintu-puzzle)
 set(CPACK_DEBIAN_PUZZLE_PACKAGE_SECTION games)

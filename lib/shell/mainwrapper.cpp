@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -21,6 +20,7 @@
 #include "gwindow.h"  // repaint() after Main returns
 #include "mainwrapperpriv.h"
 #include "pictureatend.h"
+#include "platformbackends.h"
 #include "platformchoice.h"
 #include "programexit.h"
 #include "runsettings.h"
@@ -52,9 +52,7 @@ void stopGuiAtExit() {
 
 // GUI thread, without the console, once the application object exists.
 void prepareGuiWithoutConsole() {
-    nuvik::platformchoice::platformStarted();
-    warmUpPainting();
-    endWhenTheDisplayBreaks();
+    nuvik::shellPlatform().prepareGuiWithoutConsole();
     // Registered after that set-up, so it runs before the destructors of what it made.
     std::atexit(stopGuiAtExit);
 }
@@ -143,18 +141,20 @@ void startupMain(int argc, char** argv) {
     refuseUnusableSettings();
     nuvik::watchForForkedChildren();
     // Before any thread starts: the choice sets the environment Qt reads.
+    nuvik::installPlatformBackends();
     const bool headless = nuvik::platformchoice::chooseHeadlessRun();
+    if (headless) nuvik::shellPlatform().useProjectFontsOnly();
     nuvik::runtimefolder::provideWhenUnset();
     readInputScript(headless);
     nuvik::pictureatend::prepare();
-    nuvik::platformchoice::reportStartFailuresInOneLine();
+    nuvik::shellPlatform().reportStartFailuresInOneLine();
     nuvik::crashhandler::installCrashHandlers();
     nuvik::exceptionreport::installErrorReports();
     registerShellHooks();
     if (headless || std::getenv("NOCONSOLE") != nullptr) {
         runWithoutConsole();
     } else {
-        customApplicationMain(argc, argv);
+        nuvik::shellPlatform().runConsoleApplication(argc, argv, applicationDidFinishLaunching);
     }
     std::exit(0);
 }
@@ -176,13 +176,6 @@ void nuvik::programWithoutConsole() {
     // The process ends with status 0 whatever Main returned; a forked child,
     // whose parent waits for it, ends with its own result as a plain program does.
     std::exit(nuvik::inForkedChild() ? result : 0);
-}
-
-void nuvik::chdirToAppDirectory() {
-    std::error_code failure;
-    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", failure);
-    if (failure || !executable.has_parent_path()) return;
-    std::filesystem::current_path(executable.parent_path(), failure);
 }
 
 void nuvik::applicationDidFinishLaunching() {

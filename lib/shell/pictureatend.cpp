@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "forkedchild.h"
+#include "platformbackends.h"
 #include "shellstate.h"
 #include "windowatend.h"
 
@@ -69,7 +70,7 @@ void prepare() {
     if (path == nullptr || *path == '\0') return;
     if (pipe2(s.wakePipe, O_CLOEXEC) != 0 || pipe2(s.donePipe, O_CLOEXEC) != 0) return;
     s.savePath = path;
-    loadImageWritersAhead();
+    shellPlatform().loadImageWritersAhead();
     std::thread(saveWhenAsked).detach();
 }
 

@@ -1,46 +1,19 @@
-// shellstate: quitting, placing the console window for the graphics layer,
-// and the hooks through which the lower modules reach both.
-#include <unistd.h>  // pause
-
+// shellstate: the shell's state, the end of the process, placing the console
+// window for the graphics layer, and the working directory.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "consolepriv.h"
 #include "consoleview.h"
-#include "gwindow.h"  // repaint
 #include "mainwrapperpriv.h"
-#include "programexit.h"
 #include "runtimefolder.h"
 #include "shell.h"
 #include "shellstate.h"
-#include "startuppriv.h"
-#include "windowhooks.h"
 
 using namespace nuvik;
 
-namespace {
-
 using nuvik::shell::state;
-
-// Runs on the GUI thread. The program thread may still be running or blocked
-// on a read, a pause or a click, so the process ends here rather than by
-// joining it or running static destructors under its feet.
-void terminateNow() {
-    nuvik::foundation::state().appTerminating = true;
-    // An exit the program called ends the process itself, with its own status,
-    // and this thread serves nothing more: the exit's later handlers destroy
-    // Qt's global objects, which painting would use. What the program writes
-    // from here on has no console to show it, and fails rather than waits.
-    if (nuvik::programexit::exitHeld()) {
-        closeConsolePipes();
-        nuvik::programexit::releaseHeldExit();
-        while (true)
-            pause();
-    }
-    endProcessNow(state().exitStatus);
-}
-
-}  // namespace
 
 void nuvik::endProcessNow(int status) {
     bool hadConsole = nuvik::consoleview::exists();
@@ -55,6 +28,13 @@ void nuvik::endProcessNow(int status) {
     std::_Exit(status);
 }
 
+void nuvik::chdirToAppDirectory() {
+    std::error_code failure;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", failure);
+    if (failure || !executable.has_parent_path()) return;
+    std::filesystem::current_path(executable.parent_path(), failure);
+}
+
 void setExitStatus(int status) {
     state().exitStatus = status;
 }
@@ -66,12 +46,4 @@ void nuvik::applicationWillTerminate() {
 
 void CocoaConsoleResize(int x, int y, int width, int height) {
     nuvik::consoleview::setFrame(x, y, width, height);
-}
-
-void registerShellHooks() {
-    setTerminationHook(terminateNow);
-    setBeforeReadHook(repaint);
-    nuvik::setConsolePlacer(CocoaConsoleResize);
-    nuvik::setBeforeMainHook(nuvik::makeWindowAskedForBeforeMain);
-    nuvik::connectWindowToEvents();
 }

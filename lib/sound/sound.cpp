@@ -6,6 +6,7 @@
 
 #include "error.h"
 #include "filelookup.h"  // getFSSpec
+#include "platformloading.h"
 #include "soundbackend.h"
 #include "soundstate.h"
 #include "startedsounds.h"
@@ -28,7 +29,7 @@ namespace {
 using nuvik::sound::state;
 
 nuvik::SoundBackend& currentBackend() {
-    return state().backend != nullptr ? *state().backend : nuvik::gstreamerSoundBackend();
+    return state().backend != nullptr ? *state().backend : nuvik::nullSoundBackend();
 }
 
 // GStreamer can only say whether it has its playback element once it has
@@ -98,6 +99,58 @@ void reportOutcome(const char* operation, const std::string& name, const std::st
 }  // namespace
 
 namespace nuvik {
+
+namespace {
+
+class NullSoundBackend final : public SoundBackend {
+  public:
+    bool start(int* code, std::string* detail) override {
+        *code = 0;
+        *detail = "no audio back end: the program did not start through the library's entry";
+        return false;
+    }
+    bool canPlay() override { return false; }
+    PlayOutcome play(const std::string&) override { return unplayed(); }
+    PlayOutcome startPlaying(const std::string&, std::function<void()>,
+                             std::unique_ptr<PlayingSound>*) override {
+        return unplayed();
+    }
+    bool hasAudioDevice() override { return false; }
+
+  private:
+    static PlayOutcome unplayed() { return {PlayOutcome::PLAYBACK_FAILED, 0, "no audio back end"}; }
+};
+
+// Every call loads the platform, whose back end then stands in the seam.
+class OnDemandSoundBackend final : public SoundBackend {
+  public:
+    bool start(int* code, std::string* detail) override { return loaded().start(code, detail); }
+    bool canPlay() override { return loaded().canPlay(); }
+    PlayOutcome play(const std::string& path) override { return loaded().play(path); }
+    PlayOutcome startPlaying(const std::string& path, std::function<void()> onEnd,
+                             std::unique_ptr<PlayingSound>* sound) override {
+        return loaded().startPlaying(path, std::move(onEnd), sound);
+    }
+    bool hasAudioDevice() override { return loaded().hasAudioDevice(); }
+
+  private:
+    static SoundBackend& loaded() {
+        loadPlatform();
+        return currentBackend();
+    }
+};
+
+}  // namespace
+
+SoundBackend& onDemandSoundBackend() {
+    static auto& backend = *new OnDemandSoundBackend;  // used until the process ends
+    return backend;
+}
+
+SoundBackend& nullSoundBackend() {
+    static auto& backend = *new NullSoundBackend;  // used until the process ends
+    return backend;
+}
 
 void setSoundBackend(SoundBackend* replacement) {
     startedSounds().stopAll();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "gbackend.h"
+#include "graphicsbackend-qt.h"
 #include "rasterimage.h"
 
 namespace {

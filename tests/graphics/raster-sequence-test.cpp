@@ -19,6 +19,7 @@
 #include "canvas-qt.h"
 #include "drawing-sequence.h"
 #include "gbackend.h"
+#include "graphicsbackend-qt.h"
 #include "graphics-test.h"
 #include "gwindow.h"
 #include "rastercanvas.h"

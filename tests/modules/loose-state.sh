@@ -5,18 +5,17 @@
 # never destroyed. Allowed beside those:
 # - the public names programs use: `_mainFlags`, `_errorsAreCatchable`,
 #   `currentWindow`;
-# - objects that hold no state: the back-end objects of the graphics and
-#   sound seams, the window icon made once, the console view's read buffer;
+# - objects that hold no state: the back-end objects of the modules' seams,
+#   the window icon made once, the console view's read buffer;
 # - stb_image's own, and AddressSanitizer's.
-# Usage: loose-state.sh ARCHIVE; prints each stray object and fails if any.
+# Usage: loose-state.sh ARCHIVE...; prints each stray object and fails if any.
 set -euo pipefail
-archive=$1
 accessors='(^|::)(state|qtState|gstState)\(\)::s$'
 public='^(_mainFlags|_errorsAreCatchable|currentWindow)$'
-stateless='^nuvik::(qtGraphicsBackend|gstreamerSoundBackend)\(\)::backend$|^nuvik::setProgramIcon\(QWidget&\)::icon$|^nuvik::ConsoleTextView::readPipe\(.*\)::buffer$'
+stateless='^nuvik::((\(anonymous namespace\)::)?[a-zA-Z]+(Backends?|Platform)\(\))::backend$|^nuvik::setProgramIcon\(QWidget&\)::icon$|^nuvik::ConsoleTextView::readPipe\(.*\)::buffer$'
 foreign='^stbi__|^first_row_filter$|^__odr_asan\.'
 toolchain='^(std::__ioinit|std::__detail::.*|guard variable for .*|(\.hidden )?DW\.ref\..*|\.(bss|data|data\.rel|data\.rel\.local))$'
-strays=$(objdump -t -C "$archive" |
+strays=$(objdump -t -C "$@" |
   # address, flags, section, size, name: objects in writable, process-wide sections
   sed -nE 's/^[0-9a-f]+ [ a-zA-Z]{7} (\.bss|\.data)(\.[^ \t]*)?[ \t]+[0-9a-f]+ (.*)$/\1\2 \3/p' |
   grep -vE '^\.data\.rel\.ro' | cut -d' ' -f2- |

@@ -1,10 +1,13 @@
-// connected-modules: joins the graphics window to the event queue, as the
-// shell does at start-up, for tests and benchmarks that run without the shell.
+// connected-modules: the platform's back ends in every module's seam, and the
+// graphics window joined to the event queue, as the shell does at start-up,
+// for tests and benchmarks that run without the shell.
+#include "platformbackends.h"
 #include "shell.h"
 
 namespace {
 
 const bool connected = [] {
+    nuvik::installPlatformBackends();
     nuvik::connectWindowToEvents();
     return true;
 }();

@@ -10,6 +10,7 @@
 namespace nuvik {
 
 class ConsoleTextView;
+class ConsoleViewBackend;
 
 namespace console {
 
@@ -18,6 +19,9 @@ namespace console {
 /// runs the process's exit, and the standard streams write through the
 /// hooks until its very end.
 struct ConsoleState {
+    /// The console window's back end the shell set (consoleview.cpp); null: none.
+    std::atomic<ConsoleViewBackend*> viewBackend{nullptr};
+
     // The pipes (console.cpp).
     /// The shell's ends of the console pipes, closed when the process ends.
     std::array<int, 4> pipesToClose{-1, -1, -1, -1};

@@ -55,7 +55,8 @@ ConsoleTextView* nuvik::consoleView() {
     return theView();
 }
 
-namespace nuvik::consoleview {
+// The requests' steps, which the back end below gives the portable side.
+namespace nuvik::qtconsoleview {
 
 bool exists() {
     return theView().load() != nullptr;
@@ -91,4 +92,32 @@ void programCompleted(const std::string& closingLine) {
     });
 }
 
-}  // namespace nuvik::consoleview
+}  // namespace nuvik::qtconsoleview
+
+namespace {
+
+class QtConsoleViewBackend final : public ConsoleViewBackend {
+  public:
+    bool exists() override { return qtconsoleview::exists(); }
+    void attachPipes(int inputWrite, int outputRead, int errorRead, int recordRead) override {
+        qtconsoleview::attachPipes(inputWrite, outputRead, errorRead, recordRead);
+    }
+    void detachPipes() override { qtconsoleview::detachPipes(); }
+    void setProps(int pointSize, int width, int height) override {
+        qtconsoleview::setProps(pointSize, width, height);
+    }
+    void setFrame(int x, int y, int width, int height) override {
+        qtconsoleview::setFrame(x, y, width, height);
+    }
+    void bringToFront(bool focus) override { qtconsoleview::bringToFront(focus); }
+    void programCompleted(const std::string& closingLine) override {
+        qtconsoleview::programCompleted(closingLine);
+    }
+};
+
+}  // namespace
+
+ConsoleViewBackend& nuvik::qtConsoleViewBackend() {
+    static auto& backend = *new QtConsoleViewBackend;  // used until the process ends
+    return backend;
+}

@@ -46,3 +46,37 @@ void programCompleted(const std::string& closingLine);
 constexpr char kStartOwnLine = '\x02';
 
 }  // namespace nuvik::consoleview
+
+namespace nuvik {
+
+/**
+ * The console window's back end, behind the functions above, which it does
+ * as they say. The shell sets the platform's at start-up; until then, and in
+ * no-console mode, the null back end stands in: there is no window, and
+ * every request does nothing.
+ */
+class ConsoleViewBackend {
+  public:
+    virtual ~ConsoleViewBackend() = default;
+    virtual bool exists() = 0;
+    virtual void attachPipes(int inputWrite, int outputRead, int errorRead, int recordRead) = 0;
+    virtual void detachPipes() = 0;
+    virtual void setProps(int pointSize, int width, int height) = 0;
+    virtual void setFrame(int x, int y, int width, int height) = 0;
+    virtual void bringToFront(bool focus) = 0;
+    virtual void programCompleted(const std::string& closingLine) = 0;
+};
+
+/// The back end without a console window.
+ConsoleViewBackend& nullConsoleViewBackend();
+
+/// The back end for a platform loaded on first use (platformloading.h):
+/// until it is loaded there is no console window and requests do nothing;
+/// then they go to its console.
+ConsoleViewBackend& onDemandConsoleViewBackend();
+
+/// Makes the console's requests go to `backend`, which must outlive its use;
+/// nullptr restores the null back end. Set before the console starts.
+void setConsoleViewBackend(ConsoleViewBackend* backend);
+
+}  // namespace nuvik

@@ -109,7 +109,7 @@ void nuvik::applyConsoleFontFile() {}
 /// reading (the line is dropped, and the page greys it), 2 when the program
 /// has finished and the Return ends the run.
 extern "C" int nuvik_web_console_line(const char* line) {
-    if (nuvik::consoleview::programHasCompleted()) {
+    if (nuvik::webconsoleview::programHasCompleted()) {
         terminateApp();
         return 2;
     }

@@ -7,10 +7,11 @@
 #include <atomic>
 
 #include "consoleview-web.h"
-#include "consoleview.h"
+#include "consoleviewbackend-web.h"
 #include "guithread.h"
 
-namespace nuvik::consoleview {
+// The requests' steps, which the back end below gives the portable side.
+namespace nuvik::webconsoleview {
 
 namespace {
 
@@ -63,4 +64,34 @@ bool programHasCompleted() {
     return completed;
 }
 
-}  // namespace nuvik::consoleview
+}  // namespace nuvik::webconsoleview
+
+namespace {
+
+using namespace nuvik;
+
+class WebConsoleViewBackend final : public ConsoleViewBackend {
+  public:
+    bool exists() override { return webconsoleview::exists(); }
+    void attachPipes(int inputWrite, int outputRead, int errorRead, int recordRead) override {
+        webconsoleview::attachPipes(inputWrite, outputRead, errorRead, recordRead);
+    }
+    void detachPipes() override { webconsoleview::detachPipes(); }
+    void setProps(int pointSize, int width, int height) override {
+        webconsoleview::setProps(pointSize, width, height);
+    }
+    void setFrame(int x, int y, int width, int height) override {
+        webconsoleview::setFrame(x, y, width, height);
+    }
+    void bringToFront(bool focus) override { webconsoleview::bringToFront(focus); }
+    void programCompleted(const std::string& closingLine) override {
+        webconsoleview::programCompleted(closingLine);
+    }
+};
+
+}  // namespace
+
+nuvik::ConsoleViewBackend& nuvik::webConsoleViewBackend() {
+    static auto& backend = *new WebConsoleViewBackend;  // used until the process ends
+    return backend;
+}

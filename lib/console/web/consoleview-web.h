@@ -1,9 +1,12 @@
-// consoleview-web: what the page's console view tells the web streams.
+// consoleview-web: what the page's console view tells the web streams, and
+// the view's back end, for the shell to set.
 #pragma once
 
-namespace nuvik::consoleview {
+#include "consoleview.h"
+
+namespace nuvik::webconsoleview {
 
 /// True once the program has finished: the next Return ends the run.
 bool programHasCompleted();
 
-}  // namespace nuvik::consoleview
+}  // namespace nuvik::webconsoleview

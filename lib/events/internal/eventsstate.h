@@ -64,6 +64,9 @@ struct ScriptState {
 /// runs the process's exit, and destroying a condition variable that has a
 /// waiter blocks for ever.
 struct EventsState {
+    /// The timers' back end the shell set (timerbackend.cpp); null: none.
+    std::atomic<TimerBackend*> timerBackend{nullptr};
+
     // The queue (geventqueue.cpp).
     Queue<GEvent> eventQueue;
     std::mutex eventQueueLock;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gevents.h"
+#include "timerbackend.h"
 
 #include <cstdint>
 
@@ -37,15 +38,12 @@ void keyEventHandler(bool pressed, int key, bool typesCharacter, int modifiers =
 /// the handler posted (never a click; the events state keeps it).
 bool isClick(GMouseEvent& e);
 
-/// An interval timer's identity; every start makes a new one, 0 is none.
-using TimerId = std::uint64_t;
-
 /// Called by the timer back end on the GUI thread at each firing of timer id:
 /// posts its tick, counts down and stops a used-up timer. A timer that has
 /// been stopped or replaced posts nothing and is removed.
 void timerTicked(TimerId id);
 
-// Implemented by the timer back end; called from any thread, never waiting.
+// The timer back end's, from any thread, never waiting (timerbackend.h).
 
 /// Installs timer id in place of any other: first firing after milliseconds,
 /// then repeating.

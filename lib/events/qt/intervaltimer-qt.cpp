@@ -2,6 +2,7 @@
 // running timer, living on the GUI thread and reporting its firings to timerTicked.
 #include "geventqueue.h"
 #include "guithread.h"
+#include "intervaltimer-qt.h"
 
 #include <QTimer>
 
@@ -88,9 +89,7 @@ void sync(bool post) {
     }
 }
 
-}  // namespace
-
-void installPlatformTimer(TimerId id, double milliseconds) {
+void wantTimer(TimerId id, double milliseconds) {
     QtTimersState& s = qtState();
     bool post;
     {
@@ -102,7 +101,7 @@ void installPlatformTimer(TimerId id, double milliseconds) {
     sync(post);
 }
 
-void removePlatformTimer(TimerId id) {
+void stopWanting(TimerId id) {
     QtTimersState& s = qtState();
     bool post;
     {
@@ -112,6 +111,19 @@ void removePlatformTimer(TimerId id) {
         post = !std::exchange(s.syncPending, true);
     }
     sync(post);
+}
+
+class QtTimerBackend final : public TimerBackend {
+  public:
+    void installTimer(TimerId id, double milliseconds) override { wantTimer(id, milliseconds); }
+    void removeTimer(TimerId id) override { stopWanting(id); }
+};
+
+}  // namespace
+
+TimerBackend& qtTimerBackend() {
+    static auto& backend = *new QtTimerBackend;  // used until the process ends
+    return backend;
 }
 
 }  // namespace nuvik

@@ -5,23 +5,36 @@
 
 #include "geventqueue.h"
 #include "guithread.h"
+#include "intervaltimer-web.h"
 
 using namespace nuvik;
 
-void nuvik::installPlatformTimer(TimerId id, double milliseconds) {
-    runOnGuiThread([id, milliseconds] {
-        // clang-format off
-        EM_ASM({ Module.nuvik.startTimer($0, $1); }, static_cast<double>(id), milliseconds);
-        // clang-format on
-    });
-}
+namespace {
 
-void nuvik::removePlatformTimer(TimerId id) {
-    runOnGuiThread([id] {
-        // clang-format off
-        EM_ASM({ Module.nuvik.stopTimer($0); }, static_cast<double>(id));
-        // clang-format on
-    });
+class WebTimerBackend final : public TimerBackend {
+  public:
+    void installTimer(TimerId id, double milliseconds) override {
+        runOnGuiThread([id, milliseconds] {
+            // clang-format off
+            EM_ASM({ Module.nuvik.startTimer($0, $1); }, static_cast<double>(id), milliseconds);
+            // clang-format on
+        });
+    }
+
+    void removeTimer(TimerId id) override {
+        runOnGuiThread([id] {
+            // clang-format off
+            EM_ASM({ Module.nuvik.stopTimer($0); }, static_cast<double>(id));
+            // clang-format on
+        });
+    }
+};
+
+}  // namespace
+
+TimerBackend& nuvik::webTimerBackend() {
+    static auto& backend = *new WebTimerBackend;  // used until the process ends
+    return backend;
 }
 
 /// Main thread: a firing of timer `id` (a whole number below 2 to the 53rd).

@@ -14,6 +14,10 @@
 
 #include "errorpriv.h"
 
+namespace nuvik {
+class GuiThreadBackend;
+}
+
 namespace nuvik::foundation {
 
 /// The run settings of the environment (runsettings.cpp), read once.
@@ -87,6 +91,15 @@ struct FoundationState {
 
     ProgramClock clock;
     RandomGenerator random;
+
+    // The platform's back ends loaded on first use (platformloading.cpp).
+    /// What loads them, set once by the shell before any thread starts.
+    void (*platformLoader)() = nullptr;
+    std::once_flag platformLoading;
+    std::atomic<bool> platformLoaded{false};
+
+    /// The GUI thread's back end the shell set (guithread.cpp); null: none.
+    std::atomic<GuiThreadBackend*> guiThreadBackend{nullptr};
 
     // The GUI thread's hand-off (qt/guithread-qt.cpp).
     /// Posting under this mutex, and taking it first in the posted call,

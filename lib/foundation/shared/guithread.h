@@ -39,4 +39,39 @@ void haltGuiThread(int timeoutMs);
 // Sleeps for ms milliseconds; on the GUI thread, serves its events meanwhile.
 void sleepMilliseconds(int ms);
 
+/**
+ * The GUI thread's back end, behind the functions above, which it does as
+ * they say. The shell sets the platform's at start-up; until then, and in a
+ * program without the shell, the null back end stands in: there is no GUI
+ * thread, work handed to it runs at once on the caller's thread, and sleeps
+ * are plain sleeps.
+ */
+class GuiThreadBackend {
+  public:
+    virtual ~GuiThreadBackend() = default;
+    virtual void runOnGuiThread(std::function<void()> fn) = 0;
+    virtual bool isGuiThread() = 0;
+    virtual bool hasGuiApplication() = 0;
+    virtual void ensureGuiApplication() = 0;
+    virtual void hostGuiOnDemand(const std::function<void()>& startProgram,
+                                 const std::function<void()>& prepare) = 0;
+    virtual void haltGuiThread(int timeoutMs) = 0;
+    virtual void sleepMilliseconds(int ms) = 0;
+};
+
+/// The back end without a GUI thread.
+GuiThreadBackend& nullGuiThreadBackend();
+
+/**
+ * The back end that loads the platform's (platformloading.h) when the GUI
+ * is first needed: handing work to the GUI thread, or making the
+ * application object. Until then there is no GUI thread, sleeps are plain,
+ * and a host waits for the first need as the platform's host does.
+ */
+GuiThreadBackend& onDemandGuiThreadBackend();
+
+/// Makes the hand-off go through `backend`, which must outlive its use;
+/// nullptr restores the null back end. Set once, before the program thread starts.
+void setGuiThreadBackend(GuiThreadBackend* backend);
+
 }  // namespace nuvik

@@ -1,6 +1,6 @@
 // guithread-web: the GUI-thread hand-off in the browser, where the GUI thread
 // is the page's main thread and Main runs on a pthread beside it.
-#include "guithread.h"
+#include "guithread-web.h"
 
 #include <emscripten/em_asm.h>     // the page's timer
 #include <emscripten/threading.h>  // emscripten_async_run_in_main_runtime_thread
@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <thread>
 
-namespace nuvik {
+// The hand-off's steps, which the back end below gives the portable side.
+namespace nuvik::webguithread {
 
 namespace {
 
@@ -67,6 +68,35 @@ void haltGuiThread(int) {}
 void sleepMilliseconds(int ms) {
     if (ms <= 0 || isGuiThread()) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+}  // namespace nuvik::webguithread
+
+namespace nuvik {
+
+namespace {
+
+class WebGuiThreadBackend final : public GuiThreadBackend {
+  public:
+    void runOnGuiThread(std::function<void()> fn) override {
+        webguithread::runOnGuiThread(std::move(fn));
+    }
+    bool isGuiThread() override { return webguithread::isGuiThread(); }
+    bool hasGuiApplication() override { return webguithread::hasGuiApplication(); }
+    void ensureGuiApplication() override { webguithread::ensureGuiApplication(); }
+    void hostGuiOnDemand(const std::function<void()>& startProgram,
+                         const std::function<void()>& prepare) override {
+        webguithread::hostGuiOnDemand(startProgram, prepare);
+    }
+    void haltGuiThread(int timeoutMs) override { webguithread::haltGuiThread(timeoutMs); }
+    void sleepMilliseconds(int ms) override { webguithread::sleepMilliseconds(ms); }
+};
+
+}  // namespace
+
+GuiThreadBackend& webGuiThreadBackend() {
+    static auto& backend = *new WebGuiThreadBackend;  // used until the process ends
+    return backend;
 }
 
 }  // namespace nuvik

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "graphicsseam.h"
+
 namespace nuvik {
 
 /// A pixel box: columns left to right - 1, rows top to bottom - 1.
@@ -264,14 +266,8 @@ class GraphicsBackend {
     virtual void sleepMilliseconds(int ms) = 0;
 };
 
-/// The back end the graphics logic draws through: Qt's unless a test set another.
+/// The back end the graphics logic draws through: the one the shell or a
+/// test set (graphicsseam.h), else the null back end.
 GraphicsBackend& graphicsBackend();
-
-/// The back end on Qt.
-GraphicsBackend& qtGraphicsBackend();
-
-/// Makes the graphics logic draw through `backend`, which must outlive its use;
-/// nullptr restores Qt's. Set before the window is made. For tests.
-void setGraphicsBackend(GraphicsBackend* backend);
 
 }  // namespace nuvik

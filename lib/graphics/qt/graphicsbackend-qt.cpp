@@ -1,6 +1,7 @@
 // graphicsbackend-qt: the graphics back end on Qt: the window widget and its
 // images, Qt's fonts and decoders, and the GUI thread's event loop.
 #include "gbackend-qt.h"
+#include "graphicsbackend-qt.h"
 #include "guithread.h"
 
 namespace nuvik {

@@ -1,8 +1,6 @@
 // graphicsbackend-web: the graphics back end in the browser. The buffer and the
 // window's image are raster canvases in the program's memory; the window is the
 // page's <canvas id="nuvik-window">, which each flush shows the changed boxes of.
-// The portable code reaches its platform's back end by the desktop's name,
-// qtGraphicsBackend; in the web build that name gives this back end.
 #include <emscripten/em_asm.h>  // the page's canvas, drawn on the main thread
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "gbackend.h"
+#include "graphicsbackend-web.h"
 #include "guithread.h"
 #include "imagefiles-web.h"
 #include "rastercanvas.h"
@@ -179,7 +178,7 @@ class WebGraphicsBackend final : public GraphicsBackend {
 
 }  // namespace
 
-GraphicsBackend& qtGraphicsBackend() {
+GraphicsBackend& webGraphicsBackend() {
     static GraphicsBackend& backend = *new WebGraphicsBackend;  // used until the process ends
     return backend;
 }

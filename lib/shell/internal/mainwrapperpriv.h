@@ -3,8 +3,9 @@
 
 namespace nuvik {
 
-/// Console-mode set-up and event loop (Qt back end); the process ends in it.
-void customApplicationMain(int argc, char** argv);
+/// Console-mode set-up and event loop (Qt back end), `startProgram` run on
+/// the GUI thread once the loop runs; the process ends in it.
+void customApplicationMain(int argc, char** argv, void (*startProgram)());
 
 /// Makes the folder that holds the executable the working directory; leaves
 /// it unchanged when that folder cannot be found.

@@ -21,8 +21,8 @@ void saveNow();
  */
 void saveFromSignalHandler();
 
-/// Back end: makes the state that writing an image file needs now, so that
-/// it is still there when exit's handlers save the window: made later, it
+/// The Qt back end's (ShellPlatform::loadImageWritersAhead): makes the state that writing an image
+/// file needs now, so that it is still there when exit's handlers save the window: made later, it
 /// would be destroyed before them.
 void loadImageWritersAhead();
 

@@ -7,7 +7,8 @@ namespace nuvik::platformchoice {
 /**
  * Before any thread starts: when NUVIK_HEADLESS asks for it and no display
  * is reachable, makes the run headless (Qt's offscreen platform, sounds
- * silent unless a sink is set) and returns true.
+ * silent unless a sink is set) and returns true. Portable: the platform then
+ * draws with the project's fonts only (ShellPlatform::useProjectFontsOnly).
  */
 bool chooseHeadlessRun();
 

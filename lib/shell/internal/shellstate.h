@@ -1,7 +1,8 @@
 // shellstate: the shell's process-wide state: the status quitting ends with,
-// the program's own exit, and what the failure path keeps (the crash and
-// ending-signal handlers, the exception reports, the picture saved at the
-// end, the private runtime folder, the threads' pool of signal stacks).
+// the program's own exit, the platform's steps, and what the failure path
+// keeps (the crash and ending-signal handlers, the exception reports, the
+// picture saved at the end, the private runtime folder, the threads' pool of
+// signal stacks).
 #pragma once
 
 #include <pthread.h>
@@ -15,6 +16,10 @@
 
 #include "crashhandler.h"     // ProgramCrashSink
 #include "exceptionreport.h"  // ProgramEnding
+
+namespace nuvik {
+class ShellPlatform;
+}
 
 namespace nuvik::shell {
 
@@ -108,6 +113,13 @@ struct ThreadStartState {
 
 /// Made on first use and never destroyed, as every module's state is.
 struct ShellState {
+    /// The platform's steps the shell set (platformbackends.cpp); null: none.
+    std::atomic<ShellPlatform*> platform{nullptr};
+    /// Asked for before the platform module was loaded, done once it is
+    /// (platformloader.cpp).
+    std::atomic<bool> projectFontsOnly{false};
+    std::atomic<bool> startFailuresInOneLine{false};
+    std::atomic<bool> windowInputWanted{false};
     /// The status the process ends with when the application quits.
     std::atomic<int> exitStatus{0};
     /// Where an exit the program calls stands (programexit.cpp): running at 0.

@@ -368,7 +368,7 @@ QMenuBar* nuvik::createMenus() {
     return menuBar;
 }
 
-void nuvik::customApplicationMain(int argc, char** argv) {
+void nuvik::customApplicationMain(int argc, char** argv, void (*startProgram)()) {
     requireDisplay();
     nuvik::readFontConfigurationAhead();
     std::thread pluginFiles = loadImagePluginFilesAhead();
@@ -399,7 +399,7 @@ void nuvik::customApplicationMain(int argc, char** argv) {
     if (sessionBus) sessionBus->join();
 
     // Once the loop runs, as the end of launching is announced.
-    QTimer::singleShot(0, application, applicationDidFinishLaunching);
+    QTimer::singleShot(0, application, startProgram);
     QApplication::exec();
 
     // Something ended the loop without quitting: finish as quitting does.

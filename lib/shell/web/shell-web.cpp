@@ -14,14 +14,20 @@
 #include "foundationstate.h"
 #include "consolepriv.h"  // connectConsoleToStdio
 #include "consoleview.h"
+#include "consoleviewbackend-web.h"
 #include "crashhandler.h"
 #include "eventhooks.h"
 #include "exceptionreport.h"
+#include "graphicsbackend-web.h"
+#include "guithread-web.h"
 #include "gwindow.h"  // repaint() after Main returns
+#include "intervaltimer-web.h"
 #include "mainwrapper.h"
 #include "mainwrapperpriv.h"
+#include "platformbackends.h"
 #include "runsettings.h"
 #include "shell.h"
+#include "soundbackend-web.h"
 #include "stackframes.h"
 #include "startup.h"
 #include "startuppriv.h"
@@ -80,14 +86,11 @@ int runMainInConsole() {
     }
 }
 
-GWindow* theCurrentWindow() {
-    return currentWindow;
-}
-
 }  // namespace
 
 void startupMain(int, char**) {
     nuvik::foundation::state().mainEntered = true;  // the program's static initialisation is over
+    installPlatformBackends();
     refuseUnusableSettings();
     exceptionreport::installErrorReports();
     registerShellHooks();
@@ -99,6 +102,28 @@ void startupMain(int, char**) {
     std::exit(status);
 }
 
-void nuvik::connectWindowToEvents() {
-    setEventWindowHooks(theCurrentWindow, repaint);
+namespace nuvik {
+
+namespace {
+
+// The page is the display and the application; its script feeds the window's
+// input to the queue, and the program stays in its console element.
+class WebShellPlatform final : public ShellPlatform {
+  public:
+    void useProjectFontsOnly() override {}
+    void reportStartFailuresInOneLine() override {}
+    void prepareGuiWithoutConsole() override {}
+    void runConsoleApplication(int, char**, void (*)()) override {}
+    void loadImageWritersAhead() override {}
+    void connectWindowInput() override {}
+};
+
+}  // namespace
+
+PlatformBackends platformBackends() {
+    static auto& backend = *new WebShellPlatform;  // used until the process ends
+    return {&webGuiThreadBackend(), &webGraphicsBackend(), &webConsoleViewBackend(),
+            &webSoundBackend(),     &webTimerBackend(),    &backend};
 }
+
+}  // namespace nuvik

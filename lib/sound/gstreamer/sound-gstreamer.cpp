@@ -17,6 +17,7 @@
 // in push mode, where data flows only once the chain is built. Other files
 // stay in pull mode, where Ogg's demuxer finds the end of the stream and the
 // decoder's padding is cut off.
+#include "soundbackend-gstreamer.h"
 #include "soundbackend.h"
 
 #include "audiooutput.h"
@@ -808,7 +809,7 @@ class GStreamerSoundBackend final : public nuvik::SoundBackend {
 namespace nuvik {
 
 SoundBackend& gstreamerSoundBackend() {
-    static GStreamerSoundBackend backend;
+    static auto& backend = *new GStreamerSoundBackend;  // used until the process ends
     return backend;
 }
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "soundseam.h"
+
 namespace nuvik {
 
 /// What became of one attempt to play a file.
@@ -57,12 +59,5 @@ class SoundBackend {
     /// each for its length, because none can be opened.
     virtual bool hasAudioDevice() = 0;
 };
-
-/// The back end that plays through GStreamer.
-SoundBackend& gstreamerSoundBackend();
-
-/// Makes the sound unit play through `backend`, which must outlive its use,
-/// and start it afresh at the next call; nullptr restores GStreamer. For tests.
-void setSoundBackend(SoundBackend* backend);
 
 }  // namespace nuvik

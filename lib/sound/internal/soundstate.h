@@ -18,7 +18,7 @@ struct SoundState {
     bool soundsOn = true;
     /// Set once the audio system has started; a failed start tries again.
     bool initialized = false;
-    /// The back end chosen in place of the default; null: GStreamer.
+    /// The back end the shell or a test set; null: the null back end.
     SoundBackend* backend = nullptr;
 
     /// The sounds started beside the program (startedsounds.cpp).

@@ -1,9 +1,7 @@
 // sound-web: named sounds through the page's Web Audio. The page's script
 // decodes the file from the page's file system and plays it on the main
 // thread, reporting each sound's start and end here; the program thread waits
-// only in playNamedSound, for the end of its sound. The portable code reaches
-// its platform's back end by the desktop's name, gstreamerSoundBackend; in
-// the web build that name gives this back end.
+// only in playNamedSound, for the end of its sound.
 #include <emscripten/em_asm.h>  // the page's audio, on the main thread
 
 #include <condition_variable>
@@ -12,6 +10,7 @@
 #include <mutex>
 
 #include "guithread.h"
+#include "soundbackend-web.h"
 #include "soundbackend.h"
 
 namespace nuvik {
@@ -113,7 +112,7 @@ class WebSoundBackend final : public SoundBackend {
 
 }  // namespace
 
-SoundBackend& gstreamerSoundBackend() {
+SoundBackend& webSoundBackend() {
     static SoundBackend& backend = *new WebSoundBackend;  // used until the process ends
     return backend;
 }
