@@ -1,5 +1,5 @@
 // guithread-qt: the GUI-thread hand-off on Qt's event loop.
-#include "guithread.h"
+#include "guithread-qt.h"
 
 #include "error.h"
 #include "fontsahead-qt.h"
@@ -10,6 +10,8 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,7 +23,8 @@
 #include <mutex>
 #include <thread>
 
-namespace nuvik {
+// The hand-off's steps, which the back end below gives the portable side.
+namespace nuvik::qtguithread {
 
 namespace {
 
@@ -41,7 +44,19 @@ foundation::GuiHost& host() {
     return state().host;
 }
 
+// The display's server may go away at any moment: a write of this thread's
+// that finds its connection closed must fail, so that Qt reports the lost
+// display and ends the run with its status 1, rather than SIGPIPE ending it.
+// The program's own threads keep the signal for their writes.
+void keepLostDisplayFromSigpipe() {
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+}
+
 void makeApplication() {
+    keepLostDisplayFromSigpipe();
     readFontConfigurationAhead();
     auto* application =
         new QApplication(state().guiArgc, state().guiArgv);  // lives until the process ends
@@ -93,13 +108,6 @@ void hostGuiOnDemand(const std::function<void()>& startProgram,
 }
 
 void ensureGuiApplication() {
-    // Before main the shell has not chosen the platform, nor made the GUI
-    // thread: a global object that would start the GUI cannot yet.
-    if (foundation::beforeMain()) {
-        error(
-            "the graphics window, timers, sounds and console start with the program: use them "
-            "in Main or in the functions it calls, not in the making of a global object");
-    }
     // The GUI thread stayed in the parent: Qt's state here is a copy that no
     // thread serves, whose locks it may have held as the child was made.
     if (inForkedChild()) {
@@ -181,6 +189,35 @@ void sleepMilliseconds(int ms) {
         std::this_thread::sleep_for(
             std::chrono::milliseconds(std::min<qint64>(2, deadline.remainingTime())));
     } while (!deadline.hasExpired());
+}
+
+}  // namespace nuvik::qtguithread
+
+namespace nuvik {
+
+namespace {
+
+class QtGuiThreadBackend final : public GuiThreadBackend {
+  public:
+    void runOnGuiThread(std::function<void()> fn) override {
+        qtguithread::runOnGuiThread(std::move(fn));
+    }
+    bool isGuiThread() override { return qtguithread::isGuiThread(); }
+    bool hasGuiApplication() override { return qtguithread::hasGuiApplication(); }
+    void ensureGuiApplication() override { qtguithread::ensureGuiApplication(); }
+    void hostGuiOnDemand(const std::function<void()>& startProgram,
+                         const std::function<void()>& prepare) override {
+        qtguithread::hostGuiOnDemand(startProgram, prepare);
+    }
+    void haltGuiThread(int timeoutMs) override { qtguithread::haltGuiThread(timeoutMs); }
+    void sleepMilliseconds(int ms) override { qtguithread::sleepMilliseconds(ms); }
+};
+
+}  // namespace
+
+GuiThreadBackend& qtGuiThreadBackend() {
+    static auto& backend = *new QtGuiThreadBackend;  // used until the process ends
+    return backend;
 }
 
 }  // namespace nuvik
