@@ -22,6 +22,8 @@ namespace nuvik {
 
 namespace {
 
+constexpr const char* kModuleName = "libnuvik-platform.so";
+
 // The module's places: the one NUVIK_PLATFORM_MODULE names, the build
 // tree's, then the installed one.
 std::string moduleFile() {
@@ -32,6 +34,14 @@ std::string moduleFile() {
         if (place != nullptr && *place != '\0' && stat(place, &file) == 0) return place;
     }
     return NUVIK_INSTALLED_PLATFORM_MODULE;
+}
+
+// The module the program's run path leads to (its link gave it the folder of
+// the library it was built with, installed anywhere), unless one is named.
+void* moduleOnRunPath() {
+    const char* named = std::getenv("NUVIK_PLATFORM_MODULE");
+    if (named != nullptr && *named != '\0') return nullptr;
+    return dlopen(kModuleName, RTLD_NOW | RTLD_GLOBAL);
 }
 
 [[noreturn]] void cannotLoad(const std::string& problem) {
@@ -48,7 +58,8 @@ std::string moduleFile() {
 // shell asked of the platform before it was loaded.
 void loadModule() {
     const std::string file = moduleFile();
-    void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    void* module = moduleOnRunPath();
+    if (module == nullptr) module = dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (module == nullptr) cannotLoad(dlerror());
     using Entry = const PlatformBackends* (*)();
     auto entry = reinterpret_cast<Entry>(dlsym(module, "nuvikPlatformBackends"));

@@ -73,6 +73,15 @@ done
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ctest --test-dir "$template" \
     --output-on-failure >"$WORK_DIR/template-ctest.log" 2>&1 ||
     fail "the template's test: $(tail -20 "$WORK_DIR/template-ctest.log")"
+# A program built against the installed copy opens the installed platform
+# module, found by the run path its link was given, whichever prefix the
+# library was installed to (a sanitizer build links the platform in instead).
+if [[ -z "$sanitize" ]]; then
+    opened=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM NUVIK_HEADLESS=1 NUVIK_PAUSE_SCALE=0 \
+        LD_DEBUG=libs "$template/hello" 2>&1 >/dev/null | grep -o "calling init: [^ ]*libnuvik-platform.so" | sort -u)
+    [[ "$opened" == "calling init: $prefix/"*"/nuvik/libnuvik-platform.so" ]] ||
+        fail "the template's program opened the platform module from: ${opened:-nowhere}"
+fi
 
 # The template compiles with Nuvik's include folder alone: the installed
 # package brings neither Qt's nor GLib's folders, defines or -fPIC.
