@@ -143,14 +143,19 @@ void checkCreatableSize(double width, double height) {
 }
 
 void makeWindowAndBuffer() {
-    GCanvas* made = graphicsBackend().createBuffer(static_cast<int>(state().windowWidth),
-                                                   static_cast<int>(state().windowHeight));
+    GCanvas* made = nullptr;
+    {
+        // The back end's images change under the lock a flush takes.
+        std::lock_guard<std::recursive_timed_mutex> lock(state().osLock);
+        made = graphicsBackend().createBuffer(static_cast<int>(state().windowWidth),
+                                              static_cast<int>(state().windowHeight));
+    }
     if (made == nullptr) error("initGraphics: Can't create buffer for window");
     graphicsBackend().runOnGuiThread(showWindows);
-    // While the GUI thread shows the window, before anyone draws.
-    graphicsBackend().eraseNewBuffer();
     {
+        // While the GUI thread shows the window, before anyone draws.
         std::lock_guard<std::recursive_timed_mutex> lock(state().osLock);
+        graphicsBackend().eraseNewBuffer();
         state().buffer = made;
         state().changed.resize(static_cast<int>(state().windowWidth),
                                static_cast<int>(state().windowHeight));

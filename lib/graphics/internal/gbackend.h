@@ -171,13 +171,15 @@ class GraphicsBackend {
     virtual ~GraphicsBackend() = default;
 
     /**
-     * Program thread: makes the offscreen buffer at the screen's pixel ratio, and
-     * the window's image beside it; null when either cannot be allocated. Their
-     * pixels are white once `eraseNewBuffer` has run; until then the window shows white.
+     * Program thread, under the offscreen lock: makes the offscreen buffer at the
+     * screen's pixel ratio, and the window's image beside it; null when either
+     * cannot be allocated. Their pixels are white once `eraseNewBuffer` has run;
+     * until then the window shows white.
      */
     virtual GCanvas* createBuffer(int width, int height) = 0;
 
-    /// Program thread, after `createBuffer`: erases the buffer and the window's image to white.
+    /// Program thread, under the offscreen lock, after `createBuffer`: erases the
+    /// buffer and the window's image to white.
     virtual void eraseNewBuffer() = 0;
 
     /// GUI thread: creates the window with that content size at (0, 60) and shows it.

@@ -19,7 +19,7 @@
 
 #include "canvas-qt.h"
 #include "gbackend-qt.h"
-#include "gplatform.h"  // osLock, windowCloseRequested
+#include "termination.h"  // terminateApp: closing the window quits, as Quit does
 #include "guithread.h"
 #include "windowicon-qt.h"
 #include "windowinput-qt.h"
@@ -91,7 +91,7 @@ class GraphicsWidget : public QWidget {
     // The window stays; closing it quits the application, as Quit does.
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
-        gplatform::windowCloseRequested();
+        terminateApp();
     }
 
   private:
@@ -178,7 +178,6 @@ GCanvas* createBuffer(int width, int height) {
     QImage image = makeImage(width, height, ratio);
     QImage shown = makeImage(width, height, ratio);
     if (image.isNull() || shown.isNull()) return nullptr;
-    std::lock_guard<std::recursive_timed_mutex> lock(graphics::state().osLock);
     qtState().bufferImage = std::move(image);
     qtState().windowImage = std::move(shown);
     qtState().bufferCanvas = new QtCanvas(&qtState().bufferImage);
@@ -188,7 +187,6 @@ GCanvas* createBuffer(int width, int height) {
 // Writing every pixel of both images takes about a millisecond, which the
 // window's first showing on the GUI thread hides.
 void eraseNewBuffer() {
-    std::lock_guard<std::recursive_timed_mutex> lock(graphics::state().osLock);
     qtState().windowImage.fill(Qt::white);
     qtState().windowImageErased = true;
     qtState().bufferCanvas->erase();
