@@ -65,6 +65,13 @@ install(TARGETS ${NUVIK_INSTALLED_TARGETS} EXPORT NuvikTargets
 # The platform module, which a program opens from its installed place on
 # first use (lib/shell/platformloader.cpp).
 install(TARGETS nuvik-platform LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/nuvik COMPONENT library)
+# A program built against the installed package finds the module by its run
+# path, wherever the package was installed; in the build tree, by the place
+# the loader was built with. A sanitizer build links the platform in.
+if(NOT NUVIK_SANITIZE)
+  target_link_options(nuvik INTERFACE
+    "$<INSTALL_INTERFACE:LINKER:-rpath,$<INSTALL_PREFIX>/${CMAKE_INSTALL_LIBDIR}/nuvik>")
+endif()
 target_compile_definitions(nuvik-platform-loader PRIVATE
   NUVIK_INSTALLED_PLATFORM_MODULE="${CMAKE_INSTALL_FULL_LIBDIR}/nuvik/$<TARGET_FILE_NAME:nuvik-platform>")
 install(EXPORT NuvikTargets NAMESPACE Nuvik::

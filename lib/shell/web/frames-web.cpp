@@ -45,6 +45,11 @@ crashreport::StackEnds resolveEnds(const std::vector<std::uintptr_t>& innermost,
 
 namespace nuvik::programexit {
 
+// The page holds no exit: the run ends as the program's thread does.
+bool exitHeld() {
+    return false;
+}
+
 bool releaseHeldExit() {
     return false;
 }
