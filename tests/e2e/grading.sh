@@ -12,8 +12,9 @@ grade_output="$SOURCE_DIR/tools/grading/nuvik-grade-output"
 program="$BUILD_DIR/tests/events/scripted-program"
 [[ -x "$program" ]] || fail "missing $program"
 sanitize=$(sed -n 's/^NUVIK_SANITIZE:STRING=//p' "$BUILD_DIR/CMakeCache.txt")
-# Long enough for a drawing to be saved on a loaded machine; each time-out case waits it out.
-limit=$((5 * ${NUVIK_TEST_TIME_FACTOR:-1}))
+# Long enough for a drawing to be saved on a loaded machine; each time-out case
+# waits it out (about twelve of them: the test's own timeout allows for that).
+limit=$((3 * ${NUVIK_TEST_TIME_FACTOR:-1}))
 source_line() {
     grep -n "$1" "$SOURCE_DIR/tests/events/scripted-program.cpp" | head -n 1 | cut -d: -f1
 }
